@@ -1,0 +1,134 @@
+#include "settings.h"
+
+#include <QStringList>
+
+namespace ravix {
+
+std::optional<qint32> WholeOrText::toWhole() const
+{
+    if (const auto *whole = std::get_if<qint32>(&m_value))
+        return *whole;
+    bool ok = false;
+    const qint32 value = std::get<QString>(m_value).trimmed().toInt(&ok, 10);
+    return ok ? std::optional<qint32>(value) : std::nullopt;
+}
+
+QString WholeOrText::toText() const
+{
+    if (const auto *whole = std::get_if<qint32>(&m_value))
+        return QString::number(*whole);
+    return std::get<QString>(m_value);
+}
+
+namespace {
+
+#define RAVIX_FIELD_Int(name)                                                                              \
+    SettingField{#name, ValueKind::Int, &ClockSettings::name, nullptr, nullptr, &PendingSettings::name,   \
+                 nullptr, nullptr},
+#define RAVIX_FIELD_Colour(name)                                                                           \
+    SettingField{#name, ValueKind::Colour, &ClockSettings::name, nullptr, nullptr, nullptr, nullptr, nullptr},
+#define RAVIX_FIELD_Number(name)                                                                           \
+    SettingField{#name, ValueKind::Number, &ClockSettings::name, nullptr, nullptr, nullptr,               \
+                 &PendingSettings::name, nullptr},
+#define RAVIX_FIELD_Text(name)                                                                             \
+    SettingField{#name, ValueKind::Text, nullptr, &ClockSettings::name, nullptr, nullptr, nullptr,        \
+                 &PendingSettings::name},
+#define RAVIX_FIELD_Pos(name)                                                                              \
+    SettingField{#name, ValueKind::Pos, nullptr, nullptr, &WindowPos::name, nullptr, nullptr, nullptr},
+#define RAVIX_X(kind, name, def) RAVIX_FIELD_##kind(name)
+
+const SettingField kMainKeyFields[] = {RAVIX_MAIN_KEY_VALUES(RAVIX_X)};
+
+#undef RAVIX_X
+
+#define RAVIX_HOUR_MEMBERS(n) {&ClockSettings::HourWave##n, &ClockSettings::HourUse##n},
+struct HourSlot
+{
+    QString ClockSettings::*wave;
+    qint32 ClockSettings::*use;
+};
+const HourSlot kHourSlots[kWaveSlotCount] = {
+    RAVIX_HOUR_MEMBERS(1) RAVIX_HOUR_MEMBERS(2) RAVIX_HOUR_MEMBERS(3) RAVIX_HOUR_MEMBERS(4)
+    RAVIX_HOUR_MEMBERS(5) RAVIX_HOUR_MEMBERS(6) RAVIX_HOUR_MEMBERS(7) RAVIX_HOUR_MEMBERS(8)
+    RAVIX_HOUR_MEMBERS(9) RAVIX_HOUR_MEMBERS(10) RAVIX_HOUR_MEMBERS(11) RAVIX_HOUR_MEMBERS(12)
+    RAVIX_HOUR_MEMBERS(13) RAVIX_HOUR_MEMBERS(14) RAVIX_HOUR_MEMBERS(15) RAVIX_HOUR_MEMBERS(16)
+    RAVIX_HOUR_MEMBERS(17) RAVIX_HOUR_MEMBERS(18) RAVIX_HOUR_MEMBERS(19) RAVIX_HOUR_MEMBERS(20)
+    RAVIX_HOUR_MEMBERS(21) RAVIX_HOUR_MEMBERS(22) RAVIX_HOUR_MEMBERS(23) RAVIX_HOUR_MEMBERS(24)
+    RAVIX_HOUR_MEMBERS(25)};
+#undef RAVIX_HOUR_MEMBERS
+
+constexpr qint32 ClockSettings::*kGaps[] = {&ClockSettings::GAP1, &ClockSettings::GAP2, &ClockSettings::GAP3,
+                                             &ClockSettings::GAP4, &ClockSettings::GAP5, &ClockSettings::GAP6};
+
+} // namespace
+
+std::span<const SettingField> mainKeyFields()
+{
+    return kMainKeyFields;
+}
+
+void copyToPending(const ClockSettings &from, PendingSettings &to)
+{
+    for (const SettingField &f : kMainKeyFields) {
+        switch (f.kind) {
+        case ValueKind::Int:
+            to.*f.pendingInt = from.*f.clockInt;
+            break;
+        case ValueKind::Number:
+            to.*f.pendingNumber = WholeOrText(from.*f.clockInt);
+            break;
+        case ValueKind::Text:
+            to.*f.pendingText = from.*f.clockText;
+            break;
+        case ValueKind::Colour:
+        case ValueKind::Pos:
+            break;
+        }
+    }
+}
+
+QStringList commitPending(const PendingSettings &from, ClockSettings &to)
+{
+    QStringList notWhole;
+    for (const SettingField &f : kMainKeyFields) {
+        switch (f.kind) {
+        case ValueKind::Int:
+            to.*f.clockInt = from.*f.pendingInt;
+            break;
+        case ValueKind::Number:
+            if (const auto whole = (from.*f.pendingNumber).toWhole())
+                to.*f.clockInt = *whole;
+            else
+                notWhole << f.valueName();
+            break;
+        case ValueKind::Text:
+            to.*f.clockText = from.*f.pendingText;
+            break;
+        case ValueKind::Colour:
+        case ValueKind::Pos:
+            break;
+        }
+    }
+    to.rebuildAlarmTimeText();
+    return notWhole;
+}
+
+const QString &hourWave(const ClockSettings &s, int slot)
+{
+    Q_ASSERT(slot >= 1 && slot <= kWaveSlotCount);
+    return s.*kHourSlots[slot - 1].wave;
+}
+
+qint32 hourUse(const ClockSettings &s, int slot)
+{
+    Q_ASSERT(slot >= 1 && slot <= kWaveSlotCount);
+    return s.*kHourSlots[slot - 1].use;
+}
+
+qint32 gap(const ClockSettings &s, int n)
+{
+    Q_ASSERT(n >= 1 && n <= 6);
+    return s.*kGaps[n - 1];
+}
+
+} // namespace ravix

@@ -1,0 +1,160 @@
+// The clock's shared records: the live settings, the settings dialog's working copy,
+// the runtime state that is never stored, and the registered programs. The stored
+// fields of the first two are generated from the one table in settingsfields.h.
+#pragma once
+
+#include "settingsfields.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <optional>
+#include <span>
+#include <variant>
+
+namespace ravix {
+
+// The clock window's stored position (the values Wx and Wy), kept beside the settings.
+struct WindowPos
+{
+#define RAVIX_POS_MEMBER_Pos(name, def) qint32 name = def;
+#define RAVIX_POS_MEMBER_Int(name, def)
+#define RAVIX_POS_MEMBER_Colour(name, def)
+#define RAVIX_POS_MEMBER_Number(name, def)
+#define RAVIX_POS_MEMBER_Text(name, def)
+#define RAVIX_X(kind, name, def) RAVIX_POS_MEMBER_##kind(name, def)
+    RAVIX_MAIN_KEY_VALUES(RAVIX_X)
+#undef RAVIX_X
+    bool operator==(const WindowPos &) const = default;
+};
+
+// The live settings: one field per stored value, named after it, plus the derived
+// set-time text that the set-time chime compares with the time of day.
+struct ClockSettings
+{
+#define RAVIX_CLOCK_MEMBER_Int(name, def) qint32 name = def;
+#define RAVIX_CLOCK_MEMBER_Colour(name, def) qint32 name = def;
+#define RAVIX_CLOCK_MEMBER_Number(name, def) qint32 name = def;
+#define RAVIX_CLOCK_MEMBER_Text(name, def) QString name = QStringLiteral(def);
+#define RAVIX_CLOCK_MEMBER_Pos(name, def)
+#define RAVIX_X(kind, name, def) RAVIX_CLOCK_MEMBER_##kind(name, def)
+    RAVIX_MAIN_KEY_VALUES(RAVIX_X)
+#undef RAVIX_X
+
+    // Ah + ":" + Am + ":" + Asec, rebuilt after a load and at every commit.
+    QString AlarmTimeText = QStringLiteral("0:00:00");
+    void rebuildAlarmTimeText() { AlarmTimeText = Ah + u':' + Am + u':' + Asec; }
+
+    bool operator==(const ClockSettings &) const = default;
+};
+
+// A number field of the working copy: a whole number, or the text of its edit box
+// after the user typed into it.
+class WholeOrText
+{
+public:
+    WholeOrText(qint32 value = 0) : m_value(value) {}
+    WholeOrText(QString text) : m_value(std::move(text)) {}
+
+    bool isText() const { return std::holds_alternative<QString>(m_value); }
+    // The whole number, or nothing when the text is not a decimal whole number.
+    std::optional<qint32> toWhole() const;
+    QString toText() const;
+
+    bool operator==(const WholeOrText &) const = default;
+
+private:
+    std::variant<qint32, QString> m_value;
+};
+
+// The settings dialog's working copy. It has no colours (the dialog's preview holds the
+// pending ones), no position and no derived set-time text.
+struct PendingSettings
+{
+#define RAVIX_PENDING_MEMBER_Int(name, def) qint32 name = def;
+#define RAVIX_PENDING_MEMBER_Colour(name, def)
+#define RAVIX_PENDING_MEMBER_Number(name, def) WholeOrText name = def;
+#define RAVIX_PENDING_MEMBER_Text(name, def) QString name = QStringLiteral(def);
+#define RAVIX_PENDING_MEMBER_Pos(name, def)
+#define RAVIX_X(kind, name, def) RAVIX_PENDING_MEMBER_##kind(name, def)
+    RAVIX_MAIN_KEY_VALUES(RAVIX_X)
+#undef RAVIX_X
+
+    bool operator==(const PendingSettings &) const = default;
+};
+
+enum class ValueKind { Int, Colour, Number, Text, Pos };
+
+// One row of the stored-value table, with the places of the value in each record.
+struct SettingField
+{
+    const char *name;
+    ValueKind kind;
+    qint32 ClockSettings::*clockInt;
+    QString ClockSettings::*clockText;
+    qint32 WindowPos::*pos;
+    qint32 PendingSettings::*pendingInt;
+    WholeOrText PendingSettings::*pendingNumber;
+    QString PendingSettings::*pendingText;
+
+    QString valueName() const { return QString::fromLatin1(name); }
+};
+
+// The 101 values of the main key in their stored order.
+std::span<const SettingField> mainKeyFields();
+
+// Fills the working copy from the live settings (every field of the working copy).
+void copyToPending(const ClockSettings &from, PendingSettings &to);
+
+// Copies the working copy into the live settings. A number field whose text is not a
+// whole number keeps its live value; the names of such fields are returned so that the
+// caller can tell the user. The colours and the position are not part of the working copy.
+[[nodiscard]] QStringList commitPending(const PendingSettings &from, ClockSettings &to);
+
+// Per-hour sounds: slot 1..23 the hour, 24 midnight, 25 the set time.
+constexpr int kWaveSlotCount = 25;
+constexpr int kMidnightSlot = 24;
+constexpr int kSetTimeSlot = 25;
+const QString &hourWave(const ClockSettings &s, int slot);
+qint32 hourUse(const ClockSettings &s, int slot);
+
+// The six built-in tool switches GAP1..GAP6, n = 1..6.
+qint32 gap(const ClockSettings &s, int n);
+
+// State shared by the windows that is never stored; everything starts at 0.
+struct ClockRuntime
+{
+    int ChimeState = 0;
+    int CountdownRunning = 0;
+    qint64 CountdownTarget = 0;  // uptime seconds; 64-bit so that no uptime overflows it
+    qint64 CountdownEndHour = 0; // whole hours of uptime
+    int CountdownEndMinute = 0;
+    int CountdownEndSecond = 0;
+    int BounceDirX = 0;
+    int BounceDirY = 0;
+    int Dragging = 0;
+    int DragStartX = 0;
+    int DragStartY = 0;
+    int DialogOpen = 0;
+    int ExitMode = 0;
+};
+
+// A registered program: the command line and its menu title. "NONE" marks an empty slot
+// (in the path) or a missing title (in the title), compared exactly.
+inline const QString kNone = QStringLiteral("NONE");
+
+struct AppEntry
+{
+    QString path = kNone;
+    QString title = kNone;
+
+    bool isEmptySlot() const { return path == kNone; }
+    bool operator==(const AppEntry &) const = default;
+};
+
+constexpr int kAppSlotCount = 10;
+// Slots are numbered 1..10; slot n is element n - 1.
+using AppList = std::array<AppEntry, kAppSlotCount>;
+
+} // namespace ravix

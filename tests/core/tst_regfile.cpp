@@ -1,0 +1,127 @@
+#include "regfile.h"
+
+#include <QTest>
+
+using namespace ravix;
+
+class TestRegFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsEachValueForm_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<quint32>("type");
+        QTest::addColumn<QByteArray>("data");
+
+        QTest::newRow("dword") << QByteArray("\"v\"=dword:0000000f") << quint32(RegDword) << QByteArray("\x0f\0\0\0", 4);
+        QTest::newRow("dword negative") << QByteArray("\"v\"=dword:ffffffff") << quint32(RegDword)
+                                        << QByteArray("\xff\xff\xff\xff", 4);
+        QTest::newRow("dword short digits") << QByteArray("\"v\"=dword:1") << quint32(RegDword)
+                                            << QByteArray("\x01\0\0\0", 4);
+        QTest::newRow("text") << QByteArray("\"v\"=\"abc\"") << quint32(RegSz) << QByteArray("abc\0", 4);
+        QTest::newRow("empty text") << QByteArray("\"v\"=\"\"") << quint32(RegSz) << QByteArray("\0", 1);
+        QTest::newRow("escapes") << QByteArray("\"v\"=\"C:\\\\a \\\"b\\\"\"") << quint32(RegSz)
+                                 << QByteArray("C:\\a \"b\"\0", 9);
+        QTest::newRow("japanese") << QByteArray("\"v\"=\"ポラベル\"") << quint32(RegSz)
+                                  << QByteArray("ポラベル") + '\0';
+        QTest::newRow("expand sz") << QByteArray("\"v\"=hex(2):61,62,00") << quint32(RegExpandSz)
+                                   << QByteArray("ab\0", 3);
+        QTest::newRow("binary") << QByteArray("\"v\"=hex:01,02") << quint32(RegBinary) << QByteArray("\x01\x02");
+        QTest::newRow("empty binary") << QByteArray("\"v\"=hex:") << quint32(RegBinary) << QByteArray();
+        QTest::newRow("other type") << QByteArray("\"v\"=hex(b):01") << quint32(11) << QByteArray("\x01");
+        QTest::newRow("continued hex") << QByteArray("\"v\"=hex:01,\\\n  02") << quint32(RegBinary)
+                                       << QByteArray("\x01\x02");
+        QTest::newRow("crlf") << QByteArray("\"v\"=dword:00000002\r") << quint32(RegDword)
+                              << QByteArray("\x02\0\0\0", 4);
+    }
+    void readsEachValueForm()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(quint32, type);
+        QFETCH(QByteArray, data);
+
+        const RegFile file = RegFile::parse("REGEDIT4\n\n[K]\n" + line + "\n");
+        QCOMPARE(file.unreadableLines, 0);
+        const RegValue *v = file.findKey(QStringLiteral("K"))->find(QStringLiteral("v"));
+        QVERIFY(v);
+        QCOMPARE(v->type, type);
+        QCOMPARE(v->data, data);
+    }
+
+    void unreadableLineMakesItsValueMissing_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("bad dword") << QByteArray("\"v\"=dword:xyz");
+        QTest::newRow("too long dword") << QByteArray("\"v\"=dword:123456789");
+        QTest::newRow("open quote") << QByteArray("\"v\"=\"abc");
+        QTest::newRow("unknown escape") << QByteArray("\"v\"=\"a\\nb\"");
+        QTest::newRow("text after quote") << QByteArray("\"v\"=\"a\"b\"");
+        QTest::newRow("bad hex byte") << QByteArray("\"v\"=hex:1,02");
+        QTest::newRow("deletion") << QByteArray("\"v\"=-");
+        QTest::newRow("no data") << QByteArray("\"v\"=");
+    }
+    void unreadableLineMakesItsValueMissing()
+    {
+        QFETCH(QByteArray, line);
+        // An earlier good line of the same name does not survive a later broken one.
+        const RegFile file = RegFile::parse("REGEDIT4\n[K]\n\"v\"=dword:00000001\n" + line + "\n\"w\"=\"x\"\n");
+        QCOMPARE(file.unreadableLines, 1);
+        const RegKey *key = file.findKey(QStringLiteral("K"));
+        QVERIFY(!key->find(QStringLiteral("v")));
+        QVERIFY(key->find(QStringLiteral("w")));
+    }
+
+    void strayLinesAreCountedNotFatal()
+    {
+        const RegFile file = RegFile::parse("garbage\n\"early\"=dword:00000001\n; note\n[K]\n\"a\"=\"b\"\n[-K2]\n");
+        QCOMPARE(file.unreadableLines, 3); // garbage, a value outside any key, a key deletion
+        QCOMPARE(file.commentLines, 1);
+        QCOMPARE(file.keys.size(), 1);
+        QVERIFY(file.findKey(QStringLiteral("K"))->find(QStringLiteral("a")));
+    }
+
+    // Whatever bytes a value holds, writing and reading again gives the same value.
+    void roundTripsAnyData_data()
+    {
+        QTest::addColumn<quint32>("type");
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("plain text") << quint32(RegSz) << QByteArray("C:\\Program Files\\x.exe\0", 23);
+        QTest::newRow("text with newline") << quint32(RegSz) << QByteArray("a\nb\0", 4);
+        QTest::newRow("text without zero") << quint32(RegSz) << QByteArray("ab");
+        QTest::newRow("text with inner zero") << quint32(RegSz) << QByteArray("a\0b\0", 4);
+        QTest::newRow("invalid utf-8") << quint32(RegSz) << QByteArray("\x82\xa0\0", 3);
+        QTest::newRow("empty sz data") << quint32(RegSz) << QByteArray();
+        QTest::newRow("short dword") << quint32(RegDword) << QByteArray("\x01\x02");
+        QTest::newRow("expand") << quint32(RegExpandSz) << QByteArray("%HOME%\0", 7);
+        QTest::newRow("type zero") << quint32(RegNone) << QByteArray("\x00", 1);
+    }
+    void roundTripsAnyData()
+    {
+        QFETCH(quint32, type);
+        QFETCH(QByteArray, data);
+        RegFile file;
+        file.key(QStringLiteral("HKEY_CURRENT_USER\\Software\\x")).set({QStringLiteral("n\"a\\me"), type, data});
+        const RegFile again = RegFile::parse(file.serialize());
+        QCOMPARE(again.unreadableLines, 0);
+        QCOMPARE(again, file);
+    }
+
+    void writesTheReadableForm()
+    {
+        RegFile file;
+        RegKey &key = file.key(QStringLiteral("HKEY_CURRENT_USER\\Software\\morvane\\ravix"));
+        key.set(RegValue::dword(QStringLiteral("MRL"), 0));
+        key.set(RegValue::dword(QStringLiteral("CLLeter"), 16776960));
+        key.set(RegValue::text(QStringLiteral("Ah"), QStringLiteral("0")));
+        QCOMPARE(file.serialize(), QByteArray("REGEDIT4\n\n"
+                                              "[HKEY_CURRENT_USER\\Software\\morvane\\ravix]\n"
+                                              "\"MRL\"=dword:00000000\n"
+                                              "\"CLLeter\"=dword:00ffff00\n"
+                                              "\"Ah\"=\"0\"\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRegFile)
+#include "tst_regfile.moc"

@@ -1,0 +1,307 @@
+#include "settingsstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace ravix;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+// A main key holding every value from MRL up to, but not including, `stopBefore`, with
+// non-default values so that what was read can be told from the defaults.
+QByteArray mainKeyUpTo(const QString &stopBefore, const QByteArray &extraLine = {})
+{
+    QByteArray out = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\morvane\\ravix]\n";
+    for (const SettingField &f : mainKeyFields()) {
+        if (f.valueName() == stopBefore)
+            break;
+        if (f.kind == ValueKind::Text)
+            out += QByteArray("\"") + f.name + "\"=\"t-" + f.name + "\"\n";
+        else
+            out += QByteArray("\"") + f.name + "\"=dword:00000002\n";
+    }
+    return out + extraLine;
+}
+
+} // namespace
+
+class TestSettingsStore : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_path;
+
+    void load(ClockSettings &s, WindowPos &pos, AppList &apps) { SettingsStore(m_path).LoadSettings(s, pos, apps); }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_path = m_dir.filePath(QStringLiteral("cfg/morvane/ravix.reg"));
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+    }
+
+    void defaultPathFollowsXdgConfigHome()
+    {
+        qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
+        QCOMPARE(SettingsStore().filePath(), m_dir.path() + QStringLiteral("/morvane/ravix.reg"));
+    }
+
+    void firstRunGivesDefaults()
+    {
+        ClockSettings s;
+        s.MRL = 9;
+        WindowPos pos{1, 2};
+        AppList apps;
+        apps[0].path = QStringLiteral("x");
+        load(s, pos, apps);
+        QCOMPARE(s, ClockSettings{});
+        QCOMPARE(pos, (WindowPos{360, 150}));
+        QCOMPARE(apps, AppList{});
+    }
+
+    // The first value that is missing or of the wrong kind stops the reading of its key.
+    void stopRule_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("firstDefault"); // empty: everything was read
+
+        QTest::newRow("CLBack missing") << mainKeyUpTo(QStringLiteral("CLBack")) << QStringLiteral("CLBack");
+        QTest::newRow("FSZ as text") << mainKeyUpTo(QStringLiteral("FSZ"), "\"FSZ\"=\"15\"\n\"Wx\"=dword:00000001\n")
+                                     << QStringLiteral("FSZ");
+        QTest::newRow("dword too long") << mainKeyUpTo(QStringLiteral("MSP"), "\"MSP\"=hex(4):01,00,00,00,00\n")
+                                        << QStringLiteral("MSP");
+        QTest::newRow("unreadable line") << mainKeyUpTo(QStringLiteral("ARMTIME"), "\"ARMTIME\"=dword:zz\n")
+                                         << QStringLiteral("ARMTIME");
+        QTest::newRow("text of dword type") << mainKeyUpTo(QStringLiteral("Ah"), "\"Ah\"=dword:00000001\n")
+                                            << QStringLiteral("Ah");
+        QTest::newRow("complete") << mainKeyUpTo(QString()) << QString();
+    }
+    void stopRule()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, firstDefault);
+        writeFile(m_path, file);
+        ClockSettings s;
+        WindowPos pos;
+        AppList apps;
+        load(s, pos, apps);
+
+        const ClockSettings defaults;
+        const WindowPos defaultPos;
+        bool reading = true;
+        for (const SettingField &f : mainKeyFields()) {
+            if (f.valueName() == firstDefault)
+                reading = false;
+            const QString name = f.valueName();
+            switch (f.kind) {
+            case ValueKind::Text:
+                QCOMPARE(s.*f.clockText, reading ? QStringLiteral("t-") + name : defaults.*f.clockText);
+                break;
+            case ValueKind::Pos:
+                QCOMPARE(pos.*f.pos, reading ? 2 : defaultPos.*f.pos);
+                break;
+            default:
+                QCOMPARE(s.*f.clockInt, reading ? 2 : defaults.*f.clockInt);
+            }
+        }
+    }
+
+    void missingOrEmptyTextsReadAsEmpty()
+    {
+        // Ah is missing: it becomes empty (not "0") and the reading goes on with Am.
+        QByteArray file = mainKeyUpTo(QString());
+        file.replace("\"Ah\"=\"t-Ah\"\n", "");
+        file.replace("\"Am\"=\"t-Am\"", "\"Am\"=hex(1):");
+        writeFile(m_path, file);
+        ClockSettings s;
+        WindowPos pos;
+        AppList apps;
+        load(s, pos, apps);
+        QCOMPARE(s.Ah, QString());
+        QCOMPARE(s.Am, QString());
+        QCOMPARE(s.Asec, QStringLiteral("t-Asec"));
+        QCOMPARE(s.fixvxy4, 2);
+        s.rebuildAlarmTimeText();
+        QCOMPARE(s.AlarmTimeText, QStringLiteral("::t-Asec"));
+    }
+
+    void expandTextIsReadUnexpandedUpToItsZero()
+    {
+        writeFile(m_path, mainKeyUpTo(QStringLiteral("Ah"), "\"Ah\"=hex(2):24,48,4f,4d,45,00,78\n"));
+        ClockSettings s;
+        WindowPos pos;
+        AppList apps;
+        load(s, pos, apps);
+        QCOMPARE(s.Ah, QStringLiteral("$HOME"));
+        QCOMPARE(s.Am, QString()); // a missing text reads as empty and the reading goes on
+        QCOMPARE(s.Ibar, ClockSettings{}.Ibar); // the first missing number ends it
+    }
+
+    void saveAndLoadRoundTrip()
+    {
+        ClockSettings s;
+        s.MRL = 3;
+        s.FSZ = 40;
+        s.CLBack = 0x123456;
+        s.Ah = QStringLiteral("9");
+        s.UseWav = QStringLiteral("/home/u/音 \"x\"\\y.wav");
+        s.HourWave25 = QStringLiteral("C:\\a;b $(c).wav");
+        s.WAh = -1;
+        s.rebuildAlarmTimeText();
+        SettingsStore store(m_path);
+        QVERIFY(store.SaveSettings(s, -20, 3000));
+
+        ClockSettings loaded;
+        WindowPos pos;
+        AppList apps;
+        load(loaded, pos, apps);
+        loaded.rebuildAlarmTimeText();
+        QCOMPARE(loaded, s);
+        QCOMPARE(pos, (WindowPos{-20, 3000}));
+
+        // The file is private to the user and lists the values in the stored order.
+        QFileInfo info(m_path);
+        QCOMPARE(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+        const QByteArray text = readFile(m_path);
+        QVERIFY(text.startsWith("REGEDIT4\n"));
+        QVERIFY(text.indexOf("\"MRL\"=dword:00000003") < text.indexOf("\"Wx\"=dword:ffffffec"));
+        QVERIFY(text.indexOf("\"Wx\"") < text.indexOf("\"fixvxy4\"=dword:00000000"));
+    }
+
+    void appListRoundTripAndEmptyPath()
+    {
+        AppList apps;
+        apps[2] = {QString(), QStringLiteral("三番")}; // an empty path is a registered program
+        apps[9] = {QStringLiteral("/opt/my app/run --x"), kNone};
+        SettingsStore store(m_path);
+        QVERIFY(store.SaveAppList(apps));
+
+        ClockSettings s;
+        WindowPos pos;
+        AppList loaded;
+        load(s, pos, loaded);
+        QCOMPARE(loaded, apps);
+        QVERIFY(!loaded[2].isEmptySlot());
+        QVERIFY(readFile(m_path).contains("\"APPATH3\"=\"\"\n\"APNAME3\"=\"三番\"\n"));
+    }
+
+    void appListStopsAtFirstBrokenValue()
+    {
+        writeFile(m_path, "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\morvane\\ravixap]\n"
+                          "\"APPATH1\"=\"/bin/a\"\n\"APNAME1\"=\"A\"\n\"APPATH2\"=dword:00000001\n"
+                          "\"APNAME2\"=\"B\"\n");
+        ClockSettings s;
+        WindowPos pos;
+        AppList apps;
+        load(s, pos, apps);
+        QCOMPARE(apps[0], (AppEntry{QStringLiteral("/bin/a"), QStringLiteral("A")}));
+        QCOMPARE(apps[1], AppEntry{});
+    }
+
+    void saveKeepsOtherKeysAndUnknownValues()
+    {
+        writeFile(m_path, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\morvane\\ravixap]\n\"APPATH1\"=\"/bin/true\"\n"
+                          "\n[HKEY_CURRENT_USER\\Software\\morvane\\ravix]\n\"Extra\"=hex:01\n\"MRL\"=dword:00000001\n"
+                          "\n[HKEY_CURRENT_USER\\Software\\Other]\n\"x\"=\"y\"\n");
+        SettingsStore store(m_path);
+        QVERIFY(store.SaveSettings(ClockSettings{}, 1, 2));
+        QVERIFY(store.SaveAppList(AppList{}));
+
+        const RegFile reg = RegFile::parse(readFile(m_path));
+        QCOMPARE(reg.keys.size(), 3);
+        const RegKey *main = reg.findKey(kMainKeyPath);
+        QCOMPARE(main->values.size(), 102);
+        QCOMPARE(main->values.first().name, QStringLiteral("MRL"));
+        QCOMPARE(main->values.last(), (RegValue{QStringLiteral("Extra"), RegBinary, "\x01"}));
+        QCOMPARE(reg.findKey(kAppKeyPath)->values.size(), 20);
+        QCOMPARE(*reg.findKey(QStringLiteral("HKEY_CURRENT_USER\\Software\\Other"))->find(QStringLiteral("x")),
+                 RegValue::text(QStringLiteral("x"), QStringLiteral("y")));
+        QVERIFY(!QFileInfo::exists(m_path + QStringLiteral(".bak"))); // nothing was lost, so no backup
+    }
+
+    void handEditedFileIsBackedUpBeforeItsFirstRewrite()
+    {
+        const QByteArray original = mainKeyUpTo(QString(), "; my note\n\"Broken\"=dword:?\n");
+        writeFile(m_path, original);
+        SettingsStore store(m_path);
+        QVERIFY(store.SaveSettings(ClockSettings{}, 0, 0));
+        QCOMPARE(readFile(m_path + QStringLiteral(".bak")), original);
+        QCOMPARE(RegFile::parse(readFile(m_path)).unreadableLines, 0);
+        // A later save over the now clean file makes no further copy.
+        QVERIFY(store.SaveSettings(ClockSettings{}, 0, 0));
+        QVERIFY(!QFileInfo::exists(m_path + QStringLiteral(".bak.1")));
+        // A second broken edit gets a backup of its own; the first one stays.
+        writeFile(m_path, "junk\n");
+        QVERIFY(store.SaveSettings(ClockSettings{}, 0, 0));
+        QCOMPARE(readFile(m_path + QStringLiteral(".bak.1")), QByteArray("junk\n"));
+        QCOMPARE(readFile(m_path + QStringLiteral(".bak")), original);
+    }
+
+    void failedSaveKeepsTheOldFileWhole()
+    {
+        SettingsStore store(m_path);
+        QVERIFY(store.SaveSettings(ClockSettings{}, 5, 6));
+        const QByteArray before = readFile(m_path);
+
+        // A full disk: the process may write only a few bytes.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 64;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        ClockSettings changed;
+        changed.MRL = 1;
+        const StoreResult settingsResult = store.SaveSettings(changed, 7, 8);
+        const StoreResult appsResult = store.SaveAppList(AppList{});
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
+
+        QVERIFY(!settingsResult);
+        QCOMPARE(settingsResult.message, QStringLiteral("'MRL' の設定に失敗しました"));
+        QVERIFY(!appsResult);
+        QCOMPARE(appsResult.message, QStringLiteral("'APPATH1' の設定に失敗しました"));
+        QCOMPARE(readFile(m_path), before);
+        QCOMPARE(QDir(QFileInfo(m_path).absolutePath()).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("ravix.reg"), QStringLiteral("ravix.reg.lock")})); // no temporary left
+    }
+
+    void storeThatCannotBeOpened()
+    {
+        // The folder of the store is a plain file, so nothing can be created there.
+        writeFile(m_dir.filePath(QStringLiteral("cfg/morvane")), "not a folder");
+        SettingsStore store(m_path);
+        const StoreResult settingsResult = store.SaveSettings(ClockSettings{}, 0, 0);
+        QVERIFY(!settingsResult);
+        QCOMPARE(settingsResult.message, QStringLiteral("'MRL' の設定に失敗しました"));
+        const StoreResult appsResult = store.SaveAppList(AppList{});
+        QVERIFY(!appsResult);
+        QVERIFY(appsResult.message.isEmpty()); // the app list reports nothing when it cannot open
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsStore)
+#include "tst_settingsstore.moc"

@@ -1,0 +1,141 @@
+// Test stand-ins for every platform seam: a clock that is set and advanced by hand, and
+// recorders for sounds, started programs, opened links, session ends, the notification
+// area and the taskbar entry.
+#pragma once
+
+#include "clock.h"
+#include "linkopener.h"
+#include "notificationarea.h"
+#include "processstarter.h"
+#include "screen.h"
+#include "sessionender.h"
+#include "sound.h"
+#include "windowsystem.h"
+
+#include <QList>
+#include <QSize>
+#include <QStringList>
+
+namespace ravix::test {
+
+class FakeClock final : public Clock
+{
+public:
+    QDateTime now() const override { return m_now; }
+    qint64 uptimeMs() const override { return m_uptimeMs; }
+
+    void set(const QDateTime &now, qint64 uptimeMs)
+    {
+        m_now = now;
+        m_uptimeMs = uptimeMs;
+    }
+    void advanceMs(qint64 ms)
+    {
+        m_now = m_now.addMSecs(ms);
+        m_uptimeMs += ms;
+    }
+
+private:
+    QDateTime m_now = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
+    qint64 m_uptimeMs = 0;
+};
+
+class FakeScreen final : public ScreenInfo
+{
+public:
+    explicit FakeScreen(QSize size = {800, 600}) : m_size(size) {}
+    QSize primarySize() const override { return m_size; }
+    void setSize(QSize size)
+    {
+        m_size = size;
+        Q_EMIT changed();
+    }
+
+private:
+    QSize m_size;
+};
+
+class FakeSound final : public SoundPlayer
+{
+public:
+    struct Played
+    {
+        QString what; // "beep" or the path
+        Overlap overlap = Overlap::DropIfPlaying;
+        bool operator==(const Played &) const = default;
+    };
+    void beep() override { played << Played{QStringLiteral("beep"), Overlap::DropIfPlaying}; }
+    void playWave(const QString &path, Overlap overlap) override { played << Played{path, overlap}; }
+
+    QList<Played> played;
+};
+
+class FakeProcessStarter final : public ProcessStarter
+{
+public:
+    bool startDetached(const QString &program, const QStringList &arguments) override
+    {
+        started << (QStringList{program} + arguments);
+        return succeed;
+    }
+    QList<QStringList> started;
+    bool succeed = true;
+};
+
+class FakeLinkOpener final : public LinkOpener
+{
+public:
+    bool openUrl(const QUrl &url) override
+    {
+        opened << url;
+        return succeed;
+    }
+    QList<QUrl> opened;
+    bool succeed = true;
+};
+
+class FakeSessionEnder final : public SessionEnder
+{
+public:
+    void end(Mode mode) override { requests << mode; }
+    QList<Mode> requests;
+};
+
+class FakeNotificationArea final : public NotificationArea
+{
+public:
+    struct Call
+    {
+        QString op; // "add", "modify", "remove"
+        quint32 id = 0;
+        QString tip;
+        bool operator==(const Call &) const = default;
+    };
+    bool add(quint32 id, const QIcon &, const QString &tip) override { return record({QStringLiteral("add"), id, tip}); }
+    bool modify(quint32 id, const QIcon &, const QString &tip) override
+    {
+        return record({QStringLiteral("modify"), id, tip});
+    }
+    bool remove(quint32 id) override { return record({QStringLiteral("remove"), id, {}}); }
+
+    void sendMouse(quint32 id, int message, QPoint pos = {100, 100}) { Q_EMIT mouseMessage(id, message, pos); }
+
+    QList<Call> calls;
+    bool succeed = true;
+
+private:
+    bool record(const Call &call)
+    {
+        calls << call;
+        return succeed;
+    }
+};
+
+class FakeWindowSystem final : public WindowSystem
+{
+public:
+    void setTaskbarEntry(QWidget *, bool shown) override { taskbarCalls << shown; }
+    QList<bool> taskbarCalls;
+};
+
+} // namespace ravix::test
