@@ -157,4 +157,15 @@ constexpr int kAppSlotCount = 10;
 // Slots are numbered 1..10; slot n is element n - 1.
 using AppList = std::array<AppEntry, kAppSlotCount>;
 
+// Everything the windows share: the live settings, the dialogs' working copies, the
+// runtime state and the registered programs. One instance, owned by the program.
+struct SharedState
+{
+    ClockSettings settings;
+    PendingSettings pending;
+    ClockRuntime runtime;
+    AppList apps;
+    AppList pendingApps; // the registration dialog's working copy; it outlives the dialog
+};
+
 } // namespace ravix

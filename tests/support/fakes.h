@@ -8,6 +8,7 @@
 #include "notificationarea.h"
 #include "processstarter.h"
 #include "screen.h"
+#include "services.h"
 #include "sessionender.h"
 #include "sound.h"
 #include "windowsystem.h"
@@ -136,6 +137,24 @@ class FakeWindowSystem final : public WindowSystem
 public:
     void setTaskbarEntry(QWidget *, bool shown) override { taskbarCalls << shown; }
     QList<bool> taskbarCalls;
+};
+
+// All fakes at once, with the bundle that hands them to the windows.
+struct FakeServices
+{
+    FakeClock clock;
+    FakeScreen screen;
+    FakeSound sound;
+    FakeProcessStarter processes;
+    FakeLinkOpener links;
+    FakeSessionEnder session;
+    FakeNotificationArea notificationArea;
+    FakeWindowSystem windowSystem;
+
+    Services services()
+    {
+        return {&clock, &screen, &sound, &processes, &links, &session, &notificationArea, &windowSystem};
+    }
 };
 
 } // namespace ravix::test

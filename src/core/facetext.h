@@ -1,0 +1,27 @@
+// The clock face: the text for the current time in its 12/24-hour, seconds and
+// milliseconds forms, or the time since the machine started.
+#pragma once
+
+#include "settings.h"
+
+#include <QString>
+#include <QTime>
+
+namespace ravix {
+
+// Uptime in whole hours, minutes within the hour and seconds within the minute. The
+// count is 64-bit, so the split stays meaningful at any uptime.
+struct UptimeSplit
+{
+    qint64 hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    bool operator==(const UptimeSplit &) const = default;
+};
+UptimeSplit splitUptime(qint64 uptimeMs);
+
+// The face for TimeType1/2/3: the time of day (ms included), or the uptime; empty for
+// any other combination.
+QString faceText(const ClockSettings &settings, const QTime &timeOfDay, qint64 uptimeMs);
+
+} // namespace ravix
