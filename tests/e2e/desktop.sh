@@ -1,0 +1,277 @@
+#!/usr/bin/env bash
+# A private desktop for running the clock where a user would: an X server, a window
+# manager, an XEmbed tray, a D-Bus session bus and, on request, a sound server and a
+# system bus with a stand-in login manager. Everything lives in a temporary HOME/XDG
+# tree, every daemon is started by us, waited for and stopped again by its PID.
+#
+# Source it and call desktop_start / desktop_stop, or run it as
+#   desktop.sh COMMAND [ARGS...]
+# to run one command on a fresh desktop.
+#
+# Switches, read by desktop_start (set them before calling it):
+#   DESKTOP_SIZE=1024x768      screen size
+#   DESKTOP_TRAY=1             start trayer (0: a desktop without a notification area)
+#   DESKTOP_PULSE=0            start PulseAudio with a null sink
+#   DESKTOP_SYSTEM_BUS=0       start a private system bus with a mocked logind on it
+#   DESKTOP_KEEP=0             keep the temporary tree after desktop_stop
+#
+# What desktop_start exports: DISPLAY, HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR,
+# XDG_CACHE_HOME, XDG_DATA_HOME, DBUS_SESSION_BUS_ADDRESS, DESKTOP_DIR (the tree),
+# DESKTOP_TRAY_WINDOW (trayer's top window id), and with the sound server PULSE_SERVER,
+# PULSE_SINK, PULSE_CLIENTCONFIG, DESKTOP_PULSE_MONITOR; with the system bus
+# DBUS_SYSTEM_BUS_ADDRESS and DESKTOP_LOGIND_LOG (the mock's call log).
+
+DESKTOP_PIDS=()    # daemons, in start order
+DESKTOP_EXTRA=()   # other processes that desktop_stop must end first (desktop_track)
+DESKTOP_DIR=
+
+_desktop_log() { echo "desktop: $*" >&2; }
+
+# desktop_wait SECONDS DESCRIPTION COMMAND...: polls COMMAND every 0.1 s until it succeeds.
+desktop_wait() {
+    local limit=$1 what=$2
+    shift 2
+    local deadline=$((SECONDS + limit))
+    until "$@" >/dev/null 2>&1; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            _desktop_log "gave up waiting ${limit}s for $what"
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+_desktop_alive() { kill -0 "$1" 2>/dev/null; }
+
+# desktop_track PID: have desktop_stop end this process too (before the daemons).
+desktop_track() { DESKTOP_EXTRA+=("$1"); }
+
+# Ends one process by its PID: TERM, up to 5 s of grace, then KILL; reaps it if it is ours.
+desktop_kill() {
+    local pid=$1 i
+    _desktop_alive "$pid" || { wait "$pid" 2>/dev/null; return 0; }
+    kill -TERM "$pid" 2>/dev/null
+    for i in $(seq 50); do
+        _desktop_alive "$pid" || break
+        # a zombie child of ours counts as ended once reaped
+        if [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" = Z ]; then break; fi
+        sleep 0.1
+    done
+    if _desktop_alive "$pid" && [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" != Z ]; then
+        _desktop_log "PID $pid did not end on TERM, killing it"
+        kill -KILL "$pid" 2>/dev/null
+    fi
+    wait "$pid" 2>/dev/null
+    return 0
+}
+
+_desktop_start_xvfb() {
+    local size=${DESKTOP_SIZE:-1024x768}
+    local fifo=$DESKTOP_DIR/displayfd
+    : >"$fifo"
+    # -displayfd picks a free display itself and writes its number once it accepts clients.
+    Xvfb -displayfd 7 -screen 0 "${size}x24" -nolisten tcp -noreset +extension RANDR \
+        7>"$fifo" >"$DESKTOP_DIR/log/xvfb.log" 2>&1 &
+    DESKTOP_PIDS+=($!)
+    local pid=$!
+    local deadline=$((SECONDS + 20))
+    until grep -q '^[0-9][0-9]*$' "$fifo" 2>/dev/null; do
+        if ! _desktop_alive "$pid" || [ "$SECONDS" -ge "$deadline" ]; then
+            _desktop_log "Xvfb did not start; its log:"
+            cat "$DESKTOP_DIR/log/xvfb.log" >&2
+            return 1
+        fi
+        sleep 0.05
+    done
+    export DISPLAY=":$(head -n1 "$fifo")"
+    desktop_wait 10 "the X server on $DISPLAY" xwininfo -root || return 1
+}
+
+_desktop_wm_ready() {
+    local id
+    id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*') || return 1
+    xprop -id "$id" _NET_WM_NAME 2>/dev/null | grep -qi openbox
+}
+
+_desktop_start_openbox() {
+    openbox --sm-disable >"$DESKTOP_DIR/log/openbox.log" 2>&1 &
+    DESKTOP_PIDS+=($!)
+    desktop_wait 15 "openbox to manage the screen" _desktop_wm_ready || {
+        cat "$DESKTOP_DIR/log/openbox.log" >&2
+        return 1
+    }
+}
+
+# trayer's top window (named "panel"), once it is mapped.
+desktop_tray_window() {
+    xwininfo -root -tree 2>/dev/null | awk '/"panel": \("panel" "trayer"\)/ { print $1 }' | while read -r id; do
+        if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+            echo "$id"
+            break
+        fi
+    done | grep .
+}
+
+_desktop_start_trayer() {
+    trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
+        --SetPartialStrut false --transparent false --tint 0x404040 --expand true \
+        >"$DESKTOP_DIR/log/trayer.log" 2>&1 &
+    DESKTOP_PIDS+=($!)
+    local pid=$!
+    desktop_wait 15 "trayer's panel to be mapped" desktop_tray_window || {
+        cat "$DESKTOP_DIR/log/trayer.log" >&2
+        return 1
+    }
+    _desktop_alive "$pid" || { _desktop_log "trayer ended at start"; return 1; }
+    DESKTOP_TRAY_WINDOW=$(desktop_tray_window)
+    export DESKTOP_TRAY_WINDOW
+}
+
+# A bus configuration that allows everything and activates nothing but from our own
+# folder, so that no desktop service is started behind our back and outlives the test.
+_desktop_bus_config() {
+    local name=$1
+    mkdir -p "$DESKTOP_DIR/$name-services"
+    cat >"$DESKTOP_DIR/$name.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$DESKTOP_DIR/$name.sock</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>$DESKTOP_DIR/$name-services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+    echo "$DESKTOP_DIR/$name.conf"
+}
+
+_desktop_bus_answers() {
+    dbus-send --bus="$1" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetId
+}
+
+# _desktop_start_bus NAME: starts a private bus; prints its address.
+_desktop_start_bus() {
+    local name=$1 conf
+    conf=$(_desktop_bus_config "$name")
+    dbus-daemon --config-file="$conf" --nofork --nopidfile >"$DESKTOP_DIR/log/$name-bus.log" 2>&1 &
+    DESKTOP_PIDS+=($!)
+    local address="unix:path=$DESKTOP_DIR/$name.sock"
+    desktop_wait 10 "the private $name bus" _desktop_bus_answers "$address" || {
+        cat "$DESKTOP_DIR/log/$name-bus.log" >&2
+        return 1
+    }
+    BUS_ADDRESS=$address
+}
+
+_desktop_logind_answers() {
+    # Introspection is not written to the mock's call log, so the log holds only what
+    # the clock asked for.
+    dbus-send --bus="$DBUS_SYSTEM_BUS_ADDRESS" --print-reply --dest=org.freedesktop.login1 \
+        /org/freedesktop/login1 org.freedesktop.DBus.Introspectable.Introspect | grep -q '"PowerOff"'
+}
+
+_desktop_start_system_bus() {
+    _desktop_start_bus system || return 1
+    export DBUS_SYSTEM_BUS_ADDRESS=$BUS_ADDRESS
+    export DESKTOP_LOGIND_LOG=$DESKTOP_DIR/log/logind-calls.log
+    : >"$DESKTOP_LOGIND_LOG"
+    # The Debian interpreter: it has the dbusmock module, a python earlier on PATH may not.
+    /usr/bin/python3 -m dbusmock --system --template logind -l "$DESKTOP_LOGIND_LOG" \
+        >"$DESKTOP_DIR/log/logind.log" 2>&1 &
+    DESKTOP_PIDS+=($!)
+    desktop_wait 20 "the mocked logind on the private system bus" _desktop_logind_answers || {
+        cat "$DESKTOP_DIR/log/logind.log" >&2
+        return 1
+    }
+}
+
+_desktop_start_pulse() {
+    export PULSE_CLIENTCONFIG=$DESKTOP_DIR/pulse-client.conf
+    printf 'autospawn = no\n' >"$PULSE_CLIENTCONFIG"
+    export PULSE_SERVER=unix:$DESKTOP_DIR/pulse.sock
+    export PULSE_SINK=ravix_null
+    export DESKTOP_PULSE_MONITOR=ravix_null.monitor
+    # -n: none of the system's default modules, only ours. As root PulseAudio warns that
+    # it is meant for a user, and runs.
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disallow-exit \
+        --log-target=stderr --log-level=warning \
+        -L "module-native-protocol-unix socket=$DESKTOP_DIR/pulse.sock auth-anonymous=1" \
+        -L "module-null-sink sink_name=ravix_null rate=44100 channels=2" \
+        -L "module-default-device-restore" \
+        >"$DESKTOP_DIR/log/pulseaudio.log" 2>&1 &
+    DESKTOP_PIDS+=($!)
+    desktop_wait 20 "PulseAudio to answer" pactl info || {
+        cat "$DESKTOP_DIR/log/pulseaudio.log" >&2
+        return 1
+    }
+    pactl set-default-sink ravix_null >/dev/null 2>&1 || true
+}
+
+desktop_start() {
+    DESKTOP_PIDS=()
+    DESKTOP_EXTRA=()
+    DESKTOP_DIR=$(mktemp -d "${TMPDIR:-/tmp}/ravix-desktop.XXXXXX") || return 1
+    export DESKTOP_DIR
+    mkdir -p "$DESKTOP_DIR"/{home,config,cache,data,runtime,log}
+    chmod 700 "$DESKTOP_DIR/runtime"
+    export HOME=$DESKTOP_DIR/home
+    export XDG_CONFIG_HOME=$DESKTOP_DIR/config
+    export XDG_CACHE_HOME=$DESKTOP_DIR/cache
+    export XDG_DATA_HOME=$DESKTOP_DIR/data
+    export XDG_RUNTIME_DIR=$DESKTOP_DIR/runtime
+    unset XDG_SESSION_TYPE WAYLAND_DISPLAY DBUS_SYSTEM_BUS_ADDRESS PULSE_SERVER PULSE_SINK SESSION_MANAGER
+    export QT_QPA_PLATFORM=xcb
+    export NO_AT_BRIDGE=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=0
+    trap desktop_stop EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+
+    _desktop_start_xvfb || { desktop_stop; return 1; }
+    _desktop_start_bus session || { desktop_stop; return 1; }
+    export DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS
+    _desktop_start_openbox || { desktop_stop; return 1; }
+    if [ "${DESKTOP_TRAY:-1}" = 1 ]; then
+        _desktop_start_trayer || { desktop_stop; return 1; }
+    fi
+    if [ "${DESKTOP_SYSTEM_BUS:-0}" = 1 ]; then
+        _desktop_start_system_bus || { desktop_stop; return 1; }
+    fi
+    if [ "${DESKTOP_PULSE:-0}" = 1 ]; then
+        _desktop_start_pulse || { desktop_stop; return 1; }
+    fi
+    return 0
+}
+
+desktop_stop() {
+    local i
+    for ((i = ${#DESKTOP_EXTRA[@]} - 1; i >= 0; i--)); do
+        desktop_kill "${DESKTOP_EXTRA[i]}"
+    done
+    # Last started, first stopped: the X server goes last, after its clients.
+    for ((i = ${#DESKTOP_PIDS[@]} - 1; i >= 0; i--)); do
+        desktop_kill "${DESKTOP_PIDS[i]}"
+    done
+    DESKTOP_EXTRA=()
+    DESKTOP_PIDS=()
+    if [ -n "$DESKTOP_DIR" ] && [ -d "$DESKTOP_DIR" ] && [ "${DESKTOP_KEEP:-0}" != 1 ]; then
+        rm -rf "$DESKTOP_DIR"
+    fi
+    DESKTOP_DIR=
+    trap - EXIT
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    # Run as a program: one command on a fresh desktop.
+    [ $# -gt 0 ] || { echo "usage: $0 COMMAND [ARGS...]" >&2; exit 2; }
+    desktop_start || exit 1
+    "$@"
+    rc=$?
+    desktop_stop
+    exit $rc
+fi
