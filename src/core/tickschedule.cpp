@@ -1,0 +1,27 @@
+#include "tickschedule.h"
+
+#include <algorithm>
+
+namespace ravix {
+
+namespace {
+
+// Milliseconds to the next whole second of a count, 1..1000 (a count that sits exactly
+// on a boundary has just had its second, so the next one is a full second away).
+qint64 toNextSecond(qint64 ms)
+{
+    const qint64 intoSecond = ((ms % 1000) + 1000) % 1000;
+    return 1000 - intoSecond;
+}
+
+} // namespace
+
+int msUntilNextTick(qint64 wallMsOfDay, qint64 uptimeMs, bool showsMilliseconds)
+{
+    const qint64 next = std::min(toNextSecond(wallMsOfDay), toNextSecond(uptimeMs)) + 1;
+    if (showsMilliseconds)
+        return int(std::min<qint64>(next, kMillisecondFaceIntervalMs));
+    return int(next);
+}
+
+} // namespace ravix
