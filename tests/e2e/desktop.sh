@@ -112,7 +112,8 @@ desktop_tray_window() {
     done | grep .
 }
 
-_desktop_start_trayer() {
+# desktop_start_tray: starts trayer (also later, on a desktop started without it).
+desktop_start_tray() {
     trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
         --SetPartialStrut false --transparent false --tint 0x404040 --expand true \
         >"$DESKTOP_DIR/log/trayer.log" 2>&1 &
@@ -237,7 +238,7 @@ desktop_start() {
     export DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS
     _desktop_start_openbox || { desktop_stop; return 1; }
     if [ "${DESKTOP_TRAY:-1}" = 1 ]; then
-        _desktop_start_trayer || { desktop_stop; return 1; }
+        desktop_start_tray || { desktop_stop; return 1; }
     fi
     if [ "${DESKTOP_SYSTEM_BUS:-0}" = 1 ]; then
         _desktop_start_system_bus || { desktop_stop; return 1; }

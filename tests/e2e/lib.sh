@@ -94,7 +94,8 @@ ravix_start() {
     sleep 0.5
 }
 
-# ravix_wait_exit SECONDS: waits for the clock to end; prints its exit status.
+# ravix_wait_exit SECONDS: waits for the clock to end and sets RAVIX_STATUS to its exit
+# status; fails when it still runs after SECONDS.
 ravix_wait_exit() {
     local deadline=$((SECONDS + $1))
     while kill -0 "$RAVIX_PID" 2>/dev/null && [ "$(ps -o stat= -p "$RAVIX_PID" | cut -c1)" != Z ]; do
@@ -102,7 +103,7 @@ ravix_wait_exit() {
         sleep 0.1
     done
     wait "$RAVIX_PID"
-    echo $?
+    RAVIX_STATUS=$?
 }
 
 # ravix_stop: ends the clock (if it still runs) before the next case.

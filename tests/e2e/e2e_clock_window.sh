@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The clock window as the window manager sees it: the start position pulled into the
+# screen, kept above other windows by APTOP, in the taskbar with the face as its title
+# by Ibar.
+source "$(dirname "$0")/lib.sh" "$@"
+e2e_begin
+
+# Wx Wy APTOP Ibar | expected left, top (R: flush right, B: flush bottom) | above | taskbar
+cases=(
+    "5000 5000 1 0 | R B | yes | no"
+    "-300 -40 0 1 | 0 0 | no | yes"
+    "100 200 1 1 | 100 200 | yes | yes"
+    "100 200 0 0 | 100 200 | no | no"
+)
+
+has_state() { clock_wm_state | grep -qx "$1"; }
+lacks_state() { ! has_state "$1"; }
+
+# The title must be "ポラベル " and the face the clock traced last (a second boundary
+# may fall between the two reads, so a few attempts).
+title_is_face() {
+    local face
+    face=$(tail -n1 "$TRACE" | cut -d' ' -f2-)
+    [ -n "$face" ] && [ "$(clock_wm_name)" = "ポラベル $face" ]
+}
+
+for row in "${cases[@]}"; do
+    IFS='|' read -r fixture where above taskbar <<<"$row"
+    read -r wx wy aptop ibar <<<"$fixture"
+    read -r ex ey <<<"$where"
+    above=$(echo $above) taskbar=$(echo $taskbar)
+    e2e_log "case: $row"
+    TRACE=$DESKTOP_DIR/face-trace.txt
+    : >"$TRACE"
+    store_write Wx="$wx" Wy="$wy" APTOP="$aptop" Ibar="$ibar"
+    ravix_start RAVIX_TRACE_FACE="$TRACE"
+
+    read -r x y w h < <(clock_geometry)
+    [ "$ex" = R ] && ex=$((SCREEN_W - w))
+    [ "$ey" = B ] && ey=$((SCREEN_H - h))
+    expect_eq "position of a clock stored at ($wx, $wy)" "$ex $ey" "$x $y"
+
+    if [ "$above" = yes ]; then
+        desktop_wait 5 "ABOVE" has_state _NET_WM_STATE_ABOVE || e2e_fail "APTOP=$aptop: not kept above"
+    else
+        desktop_wait 5 "no ABOVE" lacks_state _NET_WM_STATE_ABOVE || e2e_fail "APTOP=$aptop: kept above"
+    fi
+    if [ "$taskbar" = yes ]; then
+        desktop_wait 5 "no SKIP_TASKBAR" lacks_state _NET_WM_STATE_SKIP_TASKBAR ||
+            e2e_fail "Ibar=$ibar: the clock is left out of the taskbar"
+        desktop_wait 5 "the face in the title" title_is_face ||
+            e2e_fail "Ibar=$ibar: title '$(clock_wm_name)', last face '$(tail -n1 "$TRACE")'"
+    else
+        desktop_wait 5 "SKIP_TASKBAR" has_state _NET_WM_STATE_SKIP_TASKBAR ||
+            e2e_fail "Ibar=$ibar: the clock has a taskbar entry"
+    fi
+    ravix_stop
+done
+e2e_log "PASS"

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The clock moving on the screen: drifting and wrapping at the edges, pinned to a
+# corner, and dragged with the mouse (then pulled back inside the screen).
+source "$(dirname "$0")/lib.sh" "$@"
+e2e_begin
+
+# Samples the clock's position ten times a second for three seconds.
+sample_positions() {
+    local i
+    for i in $(seq 30); do
+        clock_geometry
+        sleep 0.1
+    done
+}
+
+e2e_log "drifting"
+# settings | axis that moves (x/y) | direction (-1 towards 0, +1 away from 0)
+drifts=(
+    "MRL=1 MoveW1=40 MSP=50 Wx=500 Wy=300 | x | -1"
+    "MUD=1 MoveW2=30 MSP=50 Wx=500 Wy=300 | y | 1"
+)
+for row in "${drifts[@]}"; do
+    IFS='|' read -r settings axis dir <<<"$row"
+    axis=$(echo $axis) dir=$(echo $dir)
+    e2e_log "case: $row"
+    # shellcheck disable=SC2086
+    store_write $settings
+    ravix_start
+    samples=$(sample_positions)
+    ravix_stop
+    # Steps along the axis: forward ones, wraps (a jump back by more than half the
+    # screen), and any movement on the other axis.
+    read -r forward wraps other < <(awk -v axis="$axis" -v dir="$dir" -v W="$SCREEN_W" -v H="$SCREEN_H" '
+        { a = (axis == "x") ? $1 : $2; b = (axis == "x") ? $2 : $1
+          if (NR > 1) {
+              d = (a - pa) * dir
+              if (d > 0) forward++
+              if (d < -((axis == "x") ? W : H) / 2) wraps++
+              if (b != pb) other++
+          }
+          pa = a; pb = b }
+        END { print forward + 0, wraps + 0, other + 0 }' <<<"$samples")
+    [ "$forward" -ge 15 ] || e2e_fail "$row: only $forward forward steps in 3 s: $(echo $samples)"
+    [ "$wraps" -ge 1 ] || e2e_fail "$row: the clock did not wrap at the edge: $(echo $samples)"
+    expect_eq "$row: moves on the other axis" 0 "$other"
+done
+
+e2e_log "pinned"
+# corner flags | expected corner (L/R, T/B)
+pins=(
+    "fixvxy1=1 fixvxy2=1 | R B"
+    "fixvxy1=0 fixvxy4=1 | L B"
+)
+for row in "${pins[@]}"; do
+    IFS='|' read -r flags corner <<<"$row"
+    read -r cx cy <<<"$corner"
+    e2e_log "case: $row"
+    # shellcheck disable=SC2086
+    store_write fixviewxy=1 $flags MRL=1 MoveW1=40 MSP=50 Wx=300 Wy=300
+    ravix_start
+    sleep 1
+    read -r x y w h < <(clock_geometry)
+    ex=0 ey=0
+    [ "$cx" = R ] && ex=$((SCREEN_W - w))
+    [ "$cy" = B ] && ey=$((SCREEN_H - h))
+    expect_eq "pinned clock ($flags)" "$ex $ey" "$x $y"
+    sleep 1
+    expect_eq "pinned clock a second later ($flags)" "$ex $ey" "$(clock_geometry | cut -d' ' -f1-2)"
+    ravix_stop
+done
+
+e2e_log "dragging"
+# pointer movement dx dy | expected left, top ("+": start position plus the movement)
+drags=(
+    "120 70 | + +"
+    "-400 -30 | 0 +"
+)
+for row in "${drags[@]}"; do
+    IFS='|' read -r movement where <<<"$row"
+    read -r dx dy <<<"$movement"
+    read -r ex ey <<<"$where"
+    e2e_log "case: $row"
+    store_write Wx=300 Wy=300
+    ravix_start
+    read -r x y w h < <(clock_geometry)
+    px=$((x + w / 2)) py=$((y + h / 2))
+    xdotool mousemove --sync "$px" "$py" mousedown 1
+    for i in 1 2 3 4 5; do
+        xdotool mousemove --sync $((px + dx * i / 5)) $((py + dy * i / 5))
+        sleep 0.05
+    done
+    xdotool mouseup 1
+    sleep 0.5
+    [ "$ex" = + ] && ex=$((x + dx))
+    [ "$ey" = + ] && ey=$((y + dy))
+    expect_eq "clock dragged by ($dx, $dy) from ($x, $y)" "$ex $ey" "$(clock_geometry | cut -d' ' -f1-2)"
+    ravix_stop
+done
+e2e_log "PASS"
