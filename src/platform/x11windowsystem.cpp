@@ -1,0 +1,97 @@
+#include "x11windowsystem.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace ravix {
+
+namespace {
+
+struct FreeDeleter
+{
+    void operator()(void *p) const { std::free(p); }
+};
+template<typename T>
+using XcbReply = std::unique_ptr<T, FreeDeleter>;
+
+xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name);
+    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+xcb_window_t rootOf(xcb_connection_t *c, xcb_window_t window)
+{
+    const XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+    return tree ? tree->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+// EWMH: a mapped window's state is changed by asking the window manager.
+void requestState(xcb_connection_t *c, xcb_window_t window, xcb_atom_t netWmState, xcb_atom_t state, bool add)
+{
+    const xcb_window_t root = rootOf(c, window);
+    if (root == XCB_WINDOW_NONE)
+        return;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = netWmState;
+    event.data.data32[0] = add ? 1 : 0; // _NET_WM_STATE_ADD / _NET_WM_STATE_REMOVE
+    event.data.data32[1] = state;
+    event.data.data32[2] = 0;
+    event.data.data32[3] = 1; // the request comes from an ordinary application
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+}
+
+// Before mapping, the window's own property is what the window manager reads. Qt merges
+// its own states into whatever the property holds when it maps the window.
+void writeStateProperty(xcb_connection_t *c, xcb_window_t window, xcb_atom_t netWmState, xcb_atom_t state, bool add)
+{
+    std::vector<xcb_atom_t> atoms;
+    const xcb_get_property_cookie_t cookie = xcb_get_property(c, 0, window, netWmState, XCB_ATOM_ATOM, 0, 1024);
+    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
+    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+        const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+        atoms.assign(data, data + xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t)));
+    }
+    std::erase(atoms, state);
+    if (add)
+        atoms.push_back(state);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, netWmState, XCB_ATOM_ATOM, 32, uint32_t(atoms.size()),
+                        atoms.data());
+}
+
+} // namespace
+
+void X11WindowSystem::setTaskbarEntry(QWidget *window, bool shown)
+{
+    if (!window || !qGuiApp)
+        return;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t *c = x11->connection();
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t netWmState = internAtom(c, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskbar = internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    if (netWmState == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
+        return;
+    const bool skip = !shown;
+    if (window->isVisible())
+        requestState(c, id, netWmState, skipTaskbar, skip);
+    else
+        writeStateProperty(c, id, netWmState, skipTaskbar, skip);
+    xcb_flush(c);
+}
+
+} // namespace ravix
