@@ -137,11 +137,14 @@ popup_windows() {
     done
 }
 
-# Mapped menus (override-redirect windows typed as pop-up or drop-down menus).
+# The clock's mapped menus: its override-redirect windows that are not tool tips (Qt
+# types a pop-up menu under X11 as a normal window, so the type cannot tell more).
 menu_windows() {
     local id
     for id in $(popup_windows); do
-        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_MENU' && echo "$id"
+        xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -q "= $RAVIX_PID\$" || continue
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_TOOLTIP' && continue
+        echo "$id"
     done
 }
 
