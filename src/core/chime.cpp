@@ -1,0 +1,149 @@
+#include "chime.h"
+
+#include "countdown.h"
+
+#include <array>
+#include <initializer_list>
+
+namespace ravix {
+
+namespace {
+
+// The hourly chime is four tests, all made: ARMTIME 1 chimes every hour, and each row
+// below adds its hours for ARMTIME from 1 up to its limit.
+struct HourlyRule
+{
+    qint32 maxArmTime;
+    std::initializer_list<int> hours;
+};
+const std::array<HourlyRule, 3> kHourlyRules{{
+    {2, {3, 9, 15, 21}},
+    {3, {6, 18}},
+    {4, {0, 12}},
+}};
+
+// WT1..WT3: 1 chimes once at a fixed uptime, 2 at every listed minute mark.
+struct ElapsedRule
+{
+    qint32 ClockSettings::*setting;
+    qint64 onceHour;
+    int onceMinute;
+    std::initializer_list<int> everyMinutes;
+};
+const std::array<ElapsedRule, 3> kElapsedRules{{
+    {&ClockSettings::WT1, 0, 10, {0, 10, 20, 30, 40, 50}},
+    {&ClockSettings::WT2, 0, 30, {0, 30}},
+    {&ClockSettings::WT3, 1, 0, {0}},
+}};
+
+bool contains(std::initializer_list<int> list, int value)
+{
+    for (int v : list)
+        if (v == value)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString longTimeText(const QTime &time)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(time.hour())
+        .arg(time.minute(), 2, 10, QLatin1Char('0'))
+        .arg(time.second(), 2, 10, QLatin1Char('0'));
+}
+
+bool hourlyChimeAt(qint32 armTime, int hour)
+{
+    bool chimes = armTime == 1;
+    for (const HourlyRule &rule : kHourlyRules)
+        if (armTime >= 1 && armTime <= rule.maxArmTime && contains(rule.hours, hour))
+            chimes = true;
+    return chimes;
+}
+
+bool elapsedChimeAt(const ClockSettings &settings, const UptimeSplit &uptime)
+{
+    // Summed in 64 bits: stored values are not limited, and a negative one switches the
+    // elapsed-time chimes off as a whole.
+    if (qint64(settings.WT1) + settings.WT2 + settings.WT3 + settings.WT4 <= 0)
+        return false;
+    if (uptime.seconds != 0)
+        return false;
+    bool chimes = false;
+    for (const ElapsedRule &rule : kElapsedRules) {
+        const qint32 mode = settings.*rule.setting;
+        if (mode == 1 && uptime.hours == rule.onceHour && uptime.minutes == rule.onceMinute)
+            chimes = true;
+        if (mode == 2 && contains(rule.everyMinutes, uptime.minutes))
+            chimes = true;
+    }
+    if (settings.WT4 == 1 && uptime.hours == settings.WAh && uptime.minutes == settings.WAm)
+        chimes = true;
+    return chimes;
+}
+
+int waveSlotFor(bool setTimeMatched, int hour)
+{
+    if (setTimeMatched)
+        return kSetTimeSlot;
+    return hour == 0 ? kMidnightSlot : hour;
+}
+
+ChimeStepResult chimeStep(const ClockSettings &settings, ClockRuntime &runtime, const QTime &timeOfDay,
+                          qint64 uptimeMs)
+{
+    ChimeStepResult result;
+    const int hour = timeOfDay.hour();
+    bool setTimeMatched = false;
+
+    if (runtime.ChimeState == chimestate::Idle) {
+        if (timeOfDay.minute() == 0 && timeOfDay.second() == 0 && hourlyChimeAt(settings.ARMTIME, hour))
+            runtime.ChimeState = chimestate::HourOrSetTime;
+        if (settings.ARMTIME == 5 && settings.AlarmTimeText == longTimeText(timeOfDay)) {
+            runtime.ChimeState = chimestate::HourOrSetTime;
+            setTimeMatched = true;
+        }
+        if (elapsedChimeAt(settings, splitUptime(uptimeMs)))
+            runtime.ChimeState = chimestate::Elapsed;
+        if (runtime.CountdownRunning == 1 && countdownEndsAt(runtime, uptimeMs))
+            runtime.ChimeState = chimestate::CountdownEnd;
+    }
+
+    std::optional<ChimeSound> choice;
+    switch (runtime.ChimeState) {
+    case chimestate::HourOrSetTime:
+        if (settings.HUW == 0) {
+            choice = ChimeSound{settings.UWav, settings.UseWav};
+        } else if (settings.HUW == 1) {
+            const int slot = waveSlotFor(setTimeMatched, hour);
+            choice = ChimeSound{hourUse(settings, slot), hourWave(settings, slot)};
+        }
+        break;
+    case chimestate::Elapsed:
+        choice = ChimeSound{settings.UWav2, settings.UseWav2};
+        break;
+    case chimestate::CountdownEnd:
+        choice = ChimeSound{settings.TWav, settings.TMWav};
+        runtime.CountdownRunning = 0;
+        result.countdownEnded = true;
+        break;
+    default:
+        return result;
+    }
+
+    result.due = runtime.ChimeState;
+    if (choice && (choice->selector == 0 || choice->selector == 1))
+        result.sound = choice;
+    runtime.ChimeState = chimestate::HoldOff;
+    result.startHoldOff = true;
+    return result;
+}
+
+void endChimeHoldOff(ClockRuntime &runtime)
+{
+    runtime.ChimeState = chimestate::Idle;
+}
+
+} // namespace ravix

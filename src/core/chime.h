@@ -1,0 +1,70 @@
+// The clock's chimes: which chime is due in a tick of the clock window and what it
+// sounds. Hourly and set-time chimes follow the time of day; elapsed-time chimes and the
+// end of the countdown follow the uptime. A chime matches one exact second and the tick
+// runs many times within it, so a chime that has sounded holds every further chime off
+// for two seconds.
+#pragma once
+
+#include "facetext.h"
+#include "settings.h"
+
+#include <QString>
+#include <QTime>
+#include <optional>
+
+namespace ravix {
+
+// The values of ClockRuntime::ChimeState.
+namespace chimestate {
+constexpr int Idle = 0; // the tick looks for a due chime
+constexpr int HourOrSetTime = 1;
+constexpr int Elapsed = 2;
+constexpr int CountdownEnd = 3;
+constexpr int HoldOff = 9; // a chime has sounded; nothing is looked for until the hold-off ends
+} // namespace chimestate
+
+constexpr int kChimeHoldOffMs = 2000;
+
+// A sound choice: selector 0 the desktop's warning beep, 1 the WAVE file at the path.
+struct ChimeSound
+{
+    qint32 selector = 0;
+    QString path;
+    bool operator==(const ChimeSound &) const = default;
+};
+
+// What one tick's chime step asks of the window.
+struct ChimeStepResult
+{
+    int due = chimestate::Idle;      // the chime that was due: 1, 2 or 3; 0 for none
+    std::optional<ChimeSound> sound; // empty when nothing is due or the stored selector is neither 0 nor 1
+    bool startHoldOff = false;       // start the two-second hold-off timer
+    bool countdownEnded = false;     // the countdown has stopped: reset the menu caption
+    bool operator==(const ChimeStepResult &) const = default;
+};
+
+// The time of day as the set time is written: the hour in 24-hour form without a
+// leading zero, then ":mm:ss" (9:05:00, 23:59:59). The same in every locale.
+QString longTimeText(const QTime &time);
+
+// Whether the hourly chime of ARMTIME sounds at the whole hour `hour` (0..23).
+bool hourlyChimeAt(qint32 armTime, int hour);
+
+// Whether one of the elapsed-time rules WT1..WT4 holds at this uptime.
+bool elapsedChimeAt(const ClockSettings &settings, const UptimeSplit &uptime);
+
+// The per-hour sound slot of an hourly or set-time chime: 25 for the set time, else the
+// hour with midnight as 24.
+int waveSlotFor(bool setTimeMatched, int hour);
+
+// One tick's chime step: looks for a due chime while none is held off (a later rule
+// overriding an earlier one, so the countdown beats the elapsed-time chimes, which beat
+// the hourly and set-time chimes), then says what to sound. A stored selector other than
+// 0 or 1 sounds nothing but still goes through the hold-off, so that later chimes sound.
+[[nodiscard]] ChimeStepResult chimeStep(const ClockSettings &settings, ClockRuntime &runtime,
+                                        const QTime &timeOfDay, qint64 uptimeMs);
+
+// The end of the hold-off: chimes are looked for again.
+void endChimeHoldOff(ClockRuntime &runtime);
+
+} // namespace ravix

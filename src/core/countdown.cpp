@@ -1,0 +1,63 @@
+#include "countdown.h"
+
+#include "facetext.h"
+
+namespace ravix {
+
+void armCountdown(ClockRuntime &runtime, qint64 uptimeMs, qint64 hours, qint64 minutes, qint64 seconds)
+{
+    const qint64 u = uptimeMs / 1000;
+    runtime.CountdownTarget = u + hours * 3600 + minutes * 60 + seconds;
+
+    qint64 endHour = u / 3600 + hours;
+    qint64 endMinute = (u / 60) % 60 + minutes;
+    qint64 endSecond = u % 60 + seconds;
+    if (endSecond > 59) {
+        endMinute += 1;
+        endSecond -= 60;
+    }
+    if (endMinute > 59) {
+        endHour += 1;
+        endMinute -= 60;
+    }
+    // A length outside 0..59 minutes or seconds (only a hand-edited store holds one)
+    // would leave an end second that the uptime never shows, and the countdown would
+    // never end. The end moment is then taken from the target itself, which is what the
+    // carries give for every length in range.
+    if (endMinute < 0 || endMinute > 59 || endSecond < 0 || endSecond > 59) {
+        const qint64 t = runtime.CountdownTarget;
+        endHour = t / 3600;
+        endMinute = (t / 60) % 60;
+        endSecond = t % 60;
+    }
+    runtime.CountdownEndHour = endHour;
+    runtime.CountdownEndMinute = int(endMinute);
+    runtime.CountdownEndSecond = int(endSecond);
+}
+
+bool countdownEndsAt(const ClockRuntime &runtime, qint64 uptimeMs)
+{
+    const UptimeSplit u = splitUptime(uptimeMs);
+    return u.hours == runtime.CountdownEndHour && u.minutes == runtime.CountdownEndMinute &&
+           u.seconds == runtime.CountdownEndSecond;
+}
+
+QString countdownMenuCommand(const ClockSettings &settings, ClockRuntime &runtime, qint64 uptimeMs)
+{
+    if (runtime.CountdownRunning == 1) {
+        runtime.CountdownRunning = 0;
+        return kTimerStartCaption;
+    }
+    if (settings.Th == 0 && settings.Tm == 0 && settings.Ts == 0)
+        return kTimerStartCaption;
+    armCountdown(runtime, uptimeMs, settings.Th, settings.Tm, settings.Ts);
+    runtime.CountdownRunning = 1;
+    return kTimerStopCaption;
+}
+
+const QString &countdownCaption(const ClockRuntime &runtime)
+{
+    return runtime.CountdownRunning == 1 ? kTimerStopCaption : kTimerStartCaption;
+}
+
+} // namespace ravix

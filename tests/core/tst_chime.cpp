@@ -1,0 +1,403 @@
+#include "chime.h"
+#include "countdown.h"
+
+#include <QLocale>
+#include <QTest>
+
+using namespace ravix;
+
+namespace {
+
+// One chime as the window would see it: when it was due and what it sounded.
+struct Heard
+{
+    QString at;     // time of day, H:mm:ss
+    QString uptime; // uptime, H:mm:ss
+    int due = 0;
+    QString sound; // "beep", the path, or empty for nothing
+};
+
+QString uptimeText(qint64 ms)
+{
+    const UptimeSplit u = splitUptime(ms);
+    return QStringLiteral("%1:%2:%3")
+        .arg(u.hours)
+        .arg(u.minutes, 2, 10, QLatin1Char('0'))
+        .arg(u.seconds, 2, 10, QLatin1Char('0'));
+}
+
+// Runs the chime step through simulated time, several ticks in every second of both time
+// bases, with the two-second hold-off ending (as its timer would) before the first tick
+// at or after its end.
+class ChimeSim
+{
+public:
+    ClockSettings settings;
+    ClockRuntime runtime;
+    QList<Heard> heard;
+    int countdownEnds = 0;
+
+    void run(QTime from, qint64 uptimeFromMs, qint64 durationMs, qint64 stepMs = 400)
+    {
+        const QDateTime start(QDate(2024, 3, 1), from);
+        qint64 holdOffEnd = -1;
+        for (qint64 t = 0; t <= durationMs; t += stepMs) {
+            if (holdOffEnd >= 0 && t >= holdOffEnd) {
+                endChimeHoldOff(runtime);
+                holdOffEnd = -1;
+            }
+            const QTime now = start.addMSecs(t).time();
+            const qint64 uptime = uptimeFromMs + t;
+            const ChimeStepResult r = chimeStep(settings, runtime, now, uptime);
+            if (r.due == chimestate::Idle)
+                continue;
+            QString sound;
+            if (r.sound)
+                sound = r.sound->selector == 0 ? QStringLiteral("beep") : r.sound->path;
+            heard << Heard{longTimeText(now), uptimeText(uptime), r.due, sound};
+            if (r.countdownEnded)
+                ++countdownEnds;
+            if (r.startHoldOff)
+                holdOffEnd = t + kChimeHoldOffMs;
+        }
+    }
+
+    QStringList times() const
+    {
+        QStringList l;
+        for (const Heard &h : heard)
+            l << h.at;
+        return l;
+    }
+    QStringList uptimes() const
+    {
+        QStringList l;
+        for (const Heard &h : heard)
+            l << h.uptime;
+        return l;
+    }
+};
+
+QStringList wholeHours(std::initializer_list<int> hours)
+{
+    QStringList l;
+    for (int h : hours)
+        l << QStringLiteral("%1:00:00").arg(h);
+    return l;
+}
+
+constexpr qint64 kDayMs = 24 * 3600 * 1000;
+
+} // namespace
+
+class TestChime : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void longTimeTextIsTheSameInEveryLocale_data()
+    {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("midnight") << QTime(0, 0) << QStringLiteral("0:00:00");
+        QTest::newRow("morning, no leading zero") << QTime(9, 5) << QStringLiteral("9:05:00");
+        QTest::newRow("afternoon in 24-hour form") << QTime(13, 7, 9) << QStringLiteral("13:07:09");
+        QTest::newRow("last second") << QTime(23, 59, 59, 999) << QStringLiteral("23:59:59");
+    }
+    void longTimeTextIsTheSameInEveryLocale()
+    {
+        QFETCH(QTime, time);
+        QFETCH(QString, text);
+        for (const char *name : {"C", "en_US", "ja_JP", "de_DE"}) {
+            QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+            QCOMPARE(longTimeText(time), text);
+        }
+        QLocale::setDefault(QLocale::c());
+    }
+
+    // A whole simulated day for each ARMTIME: exactly the chimes of the table.
+    void dayOfHourlyAndSetTimeChimes_data()
+    {
+        QTest::addColumn<int>("armTime");
+        QTest::addColumn<QString>("ah");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("negative: none") << -1 << QStringLiteral("9") << QStringList{};
+        QTest::newRow("0: none") << 0 << QStringLiteral("9") << QStringList{};
+        QTest::newRow("1: every hour")
+            << 1 << QStringLiteral("9") << wholeHours({0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                                       12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23});
+        QTest::newRow("2: every 3 hours")
+            << 2 << QStringLiteral("9") << wholeHours({0, 3, 6, 9, 12, 15, 18, 21});
+        QTest::newRow("3: every 6 hours") << 3 << QStringLiteral("9") << wholeHours({0, 6, 12, 18});
+        QTest::newRow("4: every 12 hours") << 4 << QStringLiteral("9") << wholeHours({0, 12});
+        QTest::newRow("5: the set time only")
+            << 5 << QStringLiteral("9") << QStringList{QStringLiteral("9:05:00")};
+        QTest::newRow("5: a leading zero never matches") << 5 << QStringLiteral("09") << QStringList{};
+        QTest::newRow("6: none") << 6 << QStringLiteral("9") << QStringList{};
+    }
+    void dayOfHourlyAndSetTimeChimes()
+    {
+        QFETCH(int, armTime);
+        QFETCH(QString, ah);
+        QFETCH(QStringList, expected);
+        ChimeSim sim;
+        sim.settings.ARMTIME = armTime;
+        sim.settings.Ah = ah;
+        sim.settings.Am = QStringLiteral("05");
+        sim.settings.Asec = QStringLiteral("00");
+        sim.settings.rebuildAlarmTimeText();
+        // The uptime runs on an offset of its own; no elapsed-time chime is set.
+        sim.run(QTime(0, 0), 5 * 3600 * 1000 + 321, kDayMs - 1);
+        QCOMPARE(sim.times(), expected);
+        for (const Heard &h : std::as_const(sim.heard)) {
+            QCOMPARE(h.due, chimestate::HourOrSetTime);
+            QCOMPARE(h.sound, QStringLiteral("beep"));
+        }
+    }
+
+    void perHourSoundSlots_data()
+    {
+        QTest::addColumn<int>("armTime");
+        QTest::addColumn<QTime>("at");
+        QTest::addColumn<QString>("sound");
+        QTest::newRow("midnight is slot 24") << 1 << QTime(0, 0) << QStringLiteral("slot24.wav");
+        QTest::newRow("13:00 is slot 13") << 1 << QTime(13, 0) << QStringLiteral("slot13.wav");
+        QTest::newRow("the set time is slot 25, even on the hour")
+            << 5 << QTime(12, 0) << QStringLiteral("slot25.wav");
+    }
+    void perHourSoundSlots()
+    {
+        QFETCH(int, armTime);
+        QFETCH(QTime, at);
+        QFETCH(QString, sound);
+        ClockSettings s;
+        s.HUW = 1;
+        s.ARMTIME = armTime;
+        s.Ah = QStringLiteral("12");
+        s.Am = s.Asec = QStringLiteral("00");
+        s.rebuildAlarmTimeText();
+        s.HourUse12 = s.HourUse13 = s.HourUse24 = s.HourUse25 = 1;
+        s.HourWave12 = QStringLiteral("slot12.wav");
+        s.HourWave13 = QStringLiteral("slot13.wav");
+        s.HourWave24 = QStringLiteral("slot24.wav");
+        s.HourWave25 = QStringLiteral("slot25.wav");
+        ClockRuntime rt;
+        const ChimeStepResult r = chimeStep(s, rt, at, 0);
+        QVERIFY(r.sound);
+        QCOMPARE(r.sound->selector, 1);
+        QCOMPARE(r.sound->path, sound);
+    }
+
+    void elapsedTimeRules_data()
+    {
+        QTest::addColumn<QList<int>>("wt"); // WT1..WT4, WAh, WAm
+        QTest::addColumn<qint64>("fromS");
+        QTest::addColumn<qint64>("forS");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList none;
+        QTest::newRow("WT1 1 once at 0:10:00")
+            << QList{1, 0, 0, 0, 0, 0} << 0LL << 3 * 3600LL << QStringList{QStringLiteral("0:10:00")};
+        QTest::newRow("WT1 1 after the mark has passed")
+            << QList{1, 0, 0, 0, 0, 0} << 2 * 3600LL << 3 * 3600LL << none;
+        QTest::newRow("WT1 2 every 10 minutes")
+            << QList{2, 0, 0, 0, 0, 0} << 2 * 3600LL + 1 << 3600LL
+            << QStringList{QStringLiteral("2:10:00"), QStringLiteral("2:20:00"), QStringLiteral("2:30:00"),
+                           QStringLiteral("2:40:00"), QStringLiteral("2:50:00"), QStringLiteral("3:00:00")};
+        QTest::newRow("WT2 1 once at 0:30:00")
+            << QList{0, 1, 0, 0, 0, 0} << 0LL << 2 * 3600LL << QStringList{QStringLiteral("0:30:00")};
+        QTest::newRow("WT2 2 every 30 minutes")
+            << QList{0, 2, 0, 0, 0, 0} << 5LL << 3600LL
+            << QStringList{QStringLiteral("0:30:00"), QStringLiteral("1:00:00")};
+        QTest::newRow("WT3 1 once at 1:00:00")
+            << QList{0, 0, 1, 0, 0, 0} << 0LL << 3 * 3600LL << QStringList{QStringLiteral("1:00:00")};
+        QTest::newRow("WT3 2 every hour")
+            << QList{0, 0, 2, 0, 0, 0} << 30 * 3600LL + 1 << 3 * 3600LL
+            << QStringList{QStringLiteral("31:00:00"), QStringLiteral("32:00:00"),
+                           QStringLiteral("33:00:00")};
+        QTest::newRow("WT4 1 at WAh:WAm")
+            << QList{0, 0, 0, 1, 2, 15} << 0LL << 4 * 3600LL << QStringList{QStringLiteral("2:15:00")};
+        QTest::newRow("WT2 2 and WT3 2 at 3:00:00: one chime")
+            << QList{0, 2, 2, 0, 0, 0} << 2 * 3600LL + 59 * 60 << 120LL
+            << QStringList{QStringLiteral("3:00:00")};
+        QTest::newRow("other values match nothing") << QList{3, 3, 3, 2, 0, 10} << 0LL << 2 * 3600LL << none;
+        QTest::newRow("a negative setting silences the rest")
+            << QList{2, -5, 0, 0, 0, 0} << 0LL << 3600LL << none;
+    }
+    void elapsedTimeRules()
+    {
+        QFETCH(QList<int>, wt);
+        QFETCH(qint64, fromS);
+        QFETCH(qint64, forS);
+        QFETCH(QStringList, expected);
+        ChimeSim sim;
+        sim.settings.WT1 = wt[0];
+        sim.settings.WT2 = wt[1];
+        sim.settings.WT3 = wt[2];
+        sim.settings.WT4 = wt[3];
+        sim.settings.WAh = wt[4];
+        sim.settings.WAm = wt[5];
+        sim.settings.UWav2 = 1;
+        sim.settings.UseWav2 = QStringLiteral("elapsed.wav");
+        // The wall clock is set apart from the uptime's marks; no hourly chime is set.
+        sim.run(QTime(10, 17, 33, 250), fromS * 1000 + 77, forS * 1000);
+        QCOMPARE(sim.uptimes(), expected);
+        for (const Heard &h : std::as_const(sim.heard)) {
+            QCOMPARE(h.due, chimestate::Elapsed);
+            QCOMPARE(h.sound, QStringLiteral("elapsed.wav"));
+        }
+    }
+
+    // Rules due in the same second: the countdown beats the elapsed-time chimes, which
+    // beat the hourly and set-time chimes; only one sound starts.
+    void laterRulesWin_data()
+    {
+        QTest::addColumn<bool>("hourly");
+        QTest::addColumn<bool>("elapsed");
+        QTest::addColumn<bool>("countdown");
+        QTest::addColumn<int>("due");
+        QTest::addColumn<QString>("sound");
+        QTest::newRow("hourly alone") << true << false << false << 1 << QStringLiteral("hour.wav");
+        QTest::newRow("elapsed beats hourly") << true << true << false << 2 << QStringLiteral("elapsed.wav");
+        QTest::newRow("countdown beats hourly") << true << false << true << 3 << QStringLiteral("end.wav");
+        QTest::newRow("countdown beats all") << true << true << true << 3 << QStringLiteral("end.wav");
+    }
+    void laterRulesWin()
+    {
+        QFETCH(bool, hourly);
+        QFETCH(bool, elapsed);
+        QFETCH(bool, countdown);
+        QFETCH(int, due);
+        QFETCH(QString, sound);
+        ClockSettings s;
+        s.ARMTIME = hourly ? 1 : 0;
+        s.WT3 = elapsed ? 2 : 0;
+        s.UWav = s.UWav2 = s.TWav = 1;
+        s.UseWav = QStringLiteral("hour.wav");
+        s.UseWav2 = QStringLiteral("elapsed.wav");
+        s.TMWav = QStringLiteral("end.wav");
+        s.Ts = 5;
+        ClockRuntime rt;
+        const qint64 endUptimeMs = 7 * 3600 * 1000 + 400;
+        if (countdown) {
+            (void)countdownMenuCommand(s, rt, endUptimeMs - 5000);
+            QCOMPARE(rt.CountdownRunning, 1);
+        }
+        const ChimeStepResult r = chimeStep(s, rt, QTime(15, 0, 0, 300), endUptimeMs);
+        QCOMPARE(r.due, due);
+        QCOMPARE(r.sound, (ChimeSound{1, sound}));
+        QVERIFY(r.startHoldOff);
+        QCOMPARE(r.countdownEnded, countdown);
+        QCOMPARE(rt.ChimeState, chimestate::HoldOff);
+        QCOMPARE(rt.CountdownRunning, 0);
+        // Held off: the same second, ticked again, starts nothing.
+        QCOMPARE(chimeStep(s, rt, QTime(15, 0, 0, 900), endUptimeMs + 600), ChimeStepResult{});
+    }
+
+    // A set-time chime and an elapsed-time chime some seconds apart: the second one is
+    // lost while the first is held off.
+    void holdOffLosesALaterTrigger_data()
+    {
+        QTest::addColumn<int>("gapS");
+        QTest::addColumn<int>("chimes");
+        QTest::newRow("1 s later: lost") << 1 << 1;
+        QTest::newRow("3 s later: heard") << 3 << 2;
+    }
+    void holdOffLosesALaterTrigger()
+    {
+        QFETCH(int, gapS);
+        QFETCH(int, chimes);
+        ChimeSim sim;
+        sim.settings.ARMTIME = 5;
+        sim.settings.Ah = QStringLiteral("9");
+        sim.settings.Am = QStringLiteral("05");
+        sim.settings.Asec = QStringLiteral("00");
+        sim.settings.rebuildAlarmTimeText();
+        sim.settings.WT1 = 1;
+        // The uptime reaches 0:10:00 gapS seconds after the wall clock reaches 9:05:00.
+        const qint64 uptimeAtStart = (10 * 60 - gapS - 10) * 1000LL;
+        sim.run(QTime(9, 4, 50, 100), uptimeAtStart, 20000);
+        QCOMPARE(sim.heard.size(), chimes);
+        QCOMPARE(sim.heard.first().at, QStringLiteral("9:05:00"));
+    }
+
+    // An hourly chime, an elapsed-time chime and the countdown's end, five seconds
+    // apart. A stored selector other than 0 or 1 silences its own chime only: it still
+    // goes through the hold-off, so the chimes after it sound.
+    void unknownSelectorSilencesOnlyItsOwnChime_data()
+    {
+        QTest::addColumn<int>("huw");
+        QTest::addColumn<int>("uwav");
+        QTest::addColumn<int>("hourUse1");
+        QTest::addColumn<int>("uwav2");
+        QTest::addColumn<int>("twav");
+        QTest::addColumn<int>("silent");
+        QTest::newRow("UWav 2") << 0 << 2 << 0 << 0 << 0 << 0;
+        QTest::newRow("HUW 2") << 2 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("HourUse1 7") << 1 << 0 << 7 << 0 << 0 << 0;
+        QTest::newRow("UWav2 -1") << 0 << 0 << 0 << -1 << 0 << 1;
+        QTest::newRow("TWav 5") << 0 << 0 << 0 << 0 << 5 << 2;
+    }
+    void unknownSelectorSilencesOnlyItsOwnChime()
+    {
+        QFETCH(int, huw);
+        QFETCH(int, uwav);
+        QFETCH(int, hourUse1);
+        QFETCH(int, uwav2);
+        QFETCH(int, twav);
+        QFETCH(int, silent);
+        ChimeSim sim;
+        ClockSettings &s = sim.settings;
+        s.HUW = huw;
+        s.UWav = uwav;
+        s.HourUse1 = hourUse1;
+        s.UWav2 = uwav2;
+        s.TWav = twav;
+        s.ARMTIME = 1;
+        s.WT1 = 2;
+        s.Ts = 20;
+        // Wall clock 0:59:50 and uptime 0:09:45: the hour at 1:00:00, the uptime's
+        // 0:10:00 at 1:00:05, the countdown's end at 1:00:10.
+        const qint64 uptimeMs = (9 * 60 + 45) * 1000;
+        (void)countdownMenuCommand(s, sim.runtime, uptimeMs);
+        sim.run(QTime(0, 59, 50), uptimeMs, 30 * 1000);
+
+        QStringList times, sounds;
+        for (const Heard &h : std::as_const(sim.heard)) {
+            times << h.at;
+            sounds << h.sound;
+        }
+        QCOMPARE(times, (QStringList{QStringLiteral("1:00:00"), QStringLiteral("1:00:05"),
+                                     QStringLiteral("1:00:10")}));
+        QStringList expected(3, QStringLiteral("beep"));
+        expected[silent].clear();
+        QCOMPARE(sounds, expected);
+        QCOMPARE(sim.countdownEnds, 1);
+        QCOMPARE(sim.runtime.CountdownRunning, 0);
+        QCOMPARE(sim.runtime.ChimeState, chimestate::Idle);
+    }
+
+    // The countdown started from the menu is heard once at its end second, even at an
+    // uptime that no longer fits in 32 bits.
+    void countdownEndsInTheTick_data()
+    {
+        QTest::addColumn<qint64>("startMs");
+        QTest::newRow("fresh boot") << 1234LL;
+        QTest::newRow("past 2^31 ms") << (qint64(1) << 31) - 1500;
+        QTest::newRow("past 2^32 ms") << (qint64(1) << 32) + 987;
+    }
+    void countdownEndsInTheTick()
+    {
+        QFETCH(qint64, startMs);
+        ChimeSim sim;
+        sim.settings.Ts = 3;
+        QCOMPARE(countdownMenuCommand(sim.settings, sim.runtime, startMs), kTimerStopCaption);
+        sim.run(QTime(10, 20, 30), startMs, 10000, 250);
+        QCOMPARE(sim.uptimes(), QStringList{uptimeText(startMs + 3000)});
+        QCOMPARE(sim.heard[0].due, chimestate::CountdownEnd);
+        QCOMPARE(sim.countdownEnds, 1);
+        QCOMPARE(countdownCaption(sim.runtime), kTimerStartCaption);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestChime)
+#include "tst_chime.moc"
