@@ -1,0 +1,144 @@
+#include "chimecontroller.h"
+#include "countdown.h"
+#include "fakes.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace ravix;
+using ravix::test::FakeSound;
+using Played = FakeSound::Played;
+using Overlap = SoundPlayer::Overlap;
+
+Q_DECLARE_METATYPE(FakeSound::Played)
+
+namespace {
+const QDateTime kHour(QDate(2024, 3, 1), QTime(15, 0, 0, 200));
+const QString kWave = QStringLiteral("/tmp/chime.wav");
+} // namespace
+
+class TestChimeController : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void soundOfASelector_data()
+    {
+        QTest::addColumn<bool>("tryVariant");
+        QTest::addColumn<int>("selector");
+        QTest::addColumn<QList<Played>>("played");
+        const Played beep{QStringLiteral("beep"), Overlap::DropIfPlaying};
+        QTest::newRow("chime 0: beep") << false << 0 << QList{beep};
+        QTest::newRow("chime 1: file, never interrupting")
+            << false << 1 << QList{Played{kWave, Overlap::DropIfPlaying}};
+        QTest::newRow("chime 2: nothing") << false << 2 << QList<Played>{};
+        QTest::newRow("try 0: beep") << true << 0 << QList{beep};
+        QTest::newRow("try 1: file, interrupting") << true << 1 << QList{Played{kWave, Overlap::Interrupt}};
+    }
+    void soundOfASelector()
+    {
+        QFETCH(bool, tryVariant);
+        QFETCH(int, selector);
+        QFETCH(QList<Played>, played);
+        SharedState state;
+        FakeSound sound;
+        ChimeController chimes(state, sound);
+        if (tryVariant)
+            chimes.TryChimeSound(selector, kWave);
+        else
+            chimes.PlayChimeSound(selector, kWave);
+        QCOMPARE(sound.played, played);
+    }
+
+    // A chime starts its sound and Timer2; until Timer2 fires nothing else is raised,
+    // afterwards the next chime sounds. Timer2 is the window's when it has one.
+    void timer2HoldsOffAndRearms_data()
+    {
+        QTest::addColumn<bool>("windowHasTimer2");
+        QTest::newRow("the window's Timer2") << true;
+        QTest::newRow("a Timer2 of its own") << false;
+    }
+    void timer2HoldsOffAndRearms()
+    {
+        QFETCH(bool, windowHasTimer2);
+        SharedState state;
+        state.settings.ARMTIME = 1;
+        state.settings.UWav = 1;
+        state.settings.UseWav = kWave;
+        FakeSound sound;
+        QObject window;
+        QTimer *windowTimer2 = nullptr;
+        if (windowHasTimer2) {
+            windowTimer2 = new QTimer(&window);
+            windowTimer2->setObjectName(QStringLiteral("Timer2"));
+        }
+        ChimeController chimes(state, sound, windowTimer2, &window);
+        const QList<QTimer *> timers = window.findChildren<QTimer *>(QStringLiteral("Timer2"));
+        QCOMPARE(timers.size(), 1);
+        QTimer *timer2 = timers.first();
+        QCOMPARE(chimes.Timer2(), timer2);
+        QCOMPARE(timer2->interval(), 2000);
+        QVERIFY(timer2->isSingleShot());
+        QVERIFY(!timer2->isActive());
+
+        chimes.step(kHour, 5000);
+        QCOMPARE(sound.played, (QList{Played{kWave, Overlap::DropIfPlaying}}));
+        QVERIFY(timer2->isActive());
+        QCOMPARE(state.runtime.ChimeState, 9);
+
+        chimes.step(kHour.addMSecs(500), 5500);
+        QCOMPARE(sound.played.size(), 1);
+
+        // Let the timer itself end the hold-off, without waiting two seconds.
+        timer2->start(1);
+        QTRY_COMPARE(state.runtime.ChimeState, 0);
+        QVERIFY(!timer2->isActive());
+        chimes.step(kHour.addMSecs(700), 5700);
+        QCOMPARE(sound.played.size(), 2);
+    }
+
+    // The menu item's caption follows the countdown: started and stopped by the
+    // command, reset when the tick finds the end.
+    void countdownCaption()
+    {
+        SharedState state;
+        state.settings.Ts = 3;
+        state.settings.TWav = 0;
+        FakeSound sound;
+        ChimeController chimes(state, sound);
+        QSignalSpy captions(&chimes, &ChimeController::countdownCaptionChanged);
+        const qint64 startMs = (qint64(1) << 32) + 250;
+
+        chimes.STimerClick(startMs);
+        chimes.STimerClick(startMs + 100);
+        chimes.STimerClick(startMs + 200);
+        QCOMPARE(state.runtime.CountdownRunning, 1);
+        for (qint64 ms = 0; ms <= 4000; ms += 500)
+            chimes.step(kHour.addSecs(60).addMSecs(ms), startMs + 200 + ms);
+        QCOMPARE(state.runtime.CountdownRunning, 0);
+        QCOMPARE(sound.played, (QList{Played{QStringLiteral("beep"), Overlap::DropIfPlaying}}));
+
+        QStringList seen;
+        for (const QList<QVariant> &args : std::as_const(captions))
+            seen << args.at(0).toString();
+        QCOMPARE(seen,
+                 (QStringList{kTimerStopCaption, kTimerStartCaption, kTimerStopCaption, kTimerStartCaption}));
+    }
+
+    // The length is all zero: the command leaves the countdown stopped.
+    void countdownWithoutLength()
+    {
+        SharedState state;
+        FakeSound sound;
+        ChimeController chimes(state, sound);
+        QSignalSpy captions(&chimes, &ChimeController::countdownCaptionChanged);
+        chimes.STimerClick(1000);
+        QCOMPARE(state.runtime.CountdownRunning, 0);
+        QCOMPARE(captions.size(), 1);
+        QCOMPARE(captions.at(0).at(0).toString(), kTimerStartCaption);
+    }
+};
+
+QTEST_MAIN(TestChimeController)
+#include "tst_chimecontroller.moc"
