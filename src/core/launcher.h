@@ -1,0 +1,54 @@
+// How the clock turns a command line from its menu into a program and its arguments.
+// The whole text is the command line: nothing of it ever reaches a shell, so `;`, `$()`
+// and globs in a registered path stay literal. The program is found at the beginning of
+// the line the way the registered paths were written for: a quoted program is taken as
+// it stands; an unquoted one that contains blanks is tried prefix by prefix at each
+// blank, shortest first, and the first prefix naming a runnable program wins, so a path
+// picked with the browse button works unquoted, blanks and all.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <span>
+
+namespace ravix {
+
+struct CommandLine
+{
+    QString program;
+    QStringList arguments;
+    bool operator==(const CommandLine &) const = default;
+};
+
+// Whether a candidate program (a path with a slash, or a bare name looked up on PATH)
+// can be started.
+using ProgramTest = std::function<bool(const QString &candidate)>;
+
+// The test the clock uses: an executable regular file, or a program found on PATH.
+bool isRunnableProgram(const QString &candidate);
+
+// The program and its arguments of a command line, or nothing when no program can be
+// found in it (an empty line, an empty quoted name, or no prefix naming a program).
+// The arguments after the program are split as QProcess::splitCommand splits them.
+[[nodiscard]] std::optional<CommandLine> splitCommandLine(const QString &text, const ProgramTest &isProgram);
+
+// The built-in tools of the programs submenu. Each has the command line of the classic
+// tool, tried first, and then the desktop programs that do the same job here, tried in
+// order. The disk defragmenter has no counterpart.
+struct BuiltInTool
+{
+    const char *itemName;    // the menu item's objectName
+    const char *commandLine; // the classic tool's command line
+    std::span<const char *const> alternatives;
+};
+
+std::span<const BuiltInTool> builtInTools();
+
+// The command line to start for a tool: the classic one when it names a program, else
+// the first alternative that does, else nothing.
+[[nodiscard]] std::optional<QString> toolCommandLine(const BuiltInTool &tool, const ProgramTest &isProgram);
+
+} // namespace ravix
