@@ -1,0 +1,73 @@
+#include "cp932.h"
+
+#include <QTest>
+
+using namespace ravix;
+
+class TestCp932 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void size_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("bytes");
+        QTest::newRow("empty") << QString() << qsizetype(0);
+        QTest::newRow("ASCII") << QStringLiteral("am 12:30:15") << qsizetype(11);
+        QTest::newRow("full-width") << QStringLiteral("ポラベル") << qsizetype(8);
+        QTest::newRow("half-width katakana") << QStringLiteral("ﾎﾟﾗﾍﾞﾙ abc") << qsizetype(10);
+        QTest::newRow("NEC specials") << QStringLiteral("①②") << qsizetype(4);
+        QTest::newRow("date hint") << QStringLiteral("1999(平成 11)年5月3日(月曜日)") << qsizetype(29);
+        // Characters that CP932 lacks count as the two-byte substitute.
+        QTest::newRow("emoji") << QStringLiteral("\U0001F600") << qsizetype(2);
+        QTest::newRow("accented Latin") << QStringLiteral("\u00e9") << qsizetype(2);
+    }
+    void size()
+    {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, bytes);
+        QCOMPARE(cp932Size(text), bytes);
+    }
+
+    void truncate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("maxBytes");
+        QTest::addColumn<QString>("expected");
+        const QString hint =
+            QStringLiteral("ポラベル 2019(令和 1)年12月31日(火曜日) ポラベル 2019(令和 1)年12月31日(火曜日)");
+        QTest::newRow("tray tip of 79 bytes")
+            << hint << qsizetype(63)
+            << QStringLiteral("ポラベル 2019(令和 1)年12月31日(火曜日) ポラベル 2019(令和 1)年");
+        QTest::newRow("short text untouched")
+            << QStringLiteral("ポラベル") << qsizetype(63) << QStringLiteral("ポラベル");
+        QTest::newRow("exactly the limit") << QString(63, u'x') << qsizetype(63) << QString(63, u'x');
+        QTest::newRow("ASCII over the limit") << QString(70, u'x') << qsizetype(63) << QString(63, u'x');
+        QTest::newRow("cut would split a kanji") << QStringLiteral("ab") + QString(40, u'あ') << qsizetype(63)
+                                                 << QStringLiteral("ab") + QString(30, u'あ');
+        QTest::newRow("half-width katakana one byte each")
+            << QString(70, u'ｱ') << qsizetype(63) << QString(63, u'ｱ');
+        QTest::newRow("mixed widths")
+            << QStringLiteral("ｱあｲいｳ") << qsizetype(6) << QStringLiteral("ｱあｲい");
+        QTest::newRow("emoji does not fit")
+            << QString(62, u'x') + QStringLiteral("\U0001F600") << qsizetype(63) << QString(62, u'x');
+        QTest::newRow("emoji fits whole") << QString(61, u'x') + QStringLiteral("\U0001F600") << qsizetype(63)
+                                          << QString(61, u'x') + QStringLiteral("\U0001F600");
+        QTest::newRow("no half surrogate pair")
+            << QStringLiteral("\U0001F600\U0001F600") << qsizetype(3) << QStringLiteral("\U0001F600");
+        QTest::newRow("zero bytes") << QStringLiteral("abc") << qsizetype(0) << QString();
+    }
+    void truncate()
+    {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, maxBytes);
+        QFETCH(QString, expected);
+        const QString cut = truncateToCp932Bytes(text, maxBytes);
+        QCOMPARE(cut, expected);
+        QVERIFY(cp932Size(cut) <= maxBytes);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCp932)
+#include "tst_cp932.moc"

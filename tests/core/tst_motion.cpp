@@ -1,0 +1,184 @@
+#include "motion.h"
+
+#include <QTest>
+
+using namespace ravix;
+
+namespace {
+
+// The screen of every case: 800 x 600, the clock 100 x 44 unless a row says otherwise.
+constexpr int kW = 800;
+constexpr int kH = 600;
+constexpr int kh = 44;
+
+} // namespace
+
+Q_DECLARE_METATYPE(ravix::MotionResult)
+Q_DECLARE_METATYPE(ravix::ScreenPoint)
+
+namespace ravix {
+char *toString(const MotionResult &r)
+{
+    return QTest::toString(
+        QStringLiteral("(%1, %2) dir %3/%4").arg(r.x).arg(r.y).arg(r.BounceDirX).arg(r.BounceDirY));
+}
+char *toString(const ScreenPoint &p)
+{
+    return QTest::toString(QStringLiteral("(%1, %2)").arg(p.x).arg(p.y));
+}
+} // namespace ravix
+
+class TestMotion : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void step_data()
+    {
+        QTest::addColumn<int>("type1");
+        QTest::addColumn<int>("mrl");
+        QTest::addColumn<int>("mud");
+        QTest::addColumn<int>("moveW1");
+        QTest::addColumn<int>("moveW2");
+        QTest::addColumn<int>("fixview");
+        QTest::addColumn<int>("corners"); // fixvxy1..4 as the digits of a four-digit number
+        QTest::addColumn<int>("w");
+        QTest::addColumn<MotionResult>("before");
+        QTest::addColumn<MotionResult>("after");
+
+        // clang-format off
+        QTest::newRow("leftward wraps to the right edge") << 0 << 1 << 0 << 5 << 1 << 0 << 0 << 100
+            << MotionResult{2, 100, 1, 0} << MotionResult{700, 100, 0, 0};
+        QTest::newRow("leftward plain step") << 0 << 1 << 0 << 5 << 1 << 0 << 0 << 100
+            << MotionResult{300, 100, 0, 0} << MotionResult{295, 100, 0, 0};
+        QTest::newRow("rightward to the edge stays") << 0 << 2 << 0 << 5 << 1 << 0 << 0 << 100
+            << MotionResult{695, 100, 0, 0} << MotionResult{700, 100, 1, 0};
+        QTest::newRow("rightward past the edge wraps") << 0 << 2 << 0 << 5 << 1 << 0 << 0 << 100
+            << MotionResult{698, 100, 0, 0} << MotionResult{0, 100, 1, 0};
+        QTest::newRow("bounce turns past the left edge") << 0 << 3 << 0 << 5 << 1 << 0 << 0 << 100
+            << MotionResult{3, 100, 0, 0} << MotionResult{-2, 100, 1, 0};
+        QTest::newRow("bounce after the turn moves right") << 0 << 3 << 0 << 5 << 1 << 0 << 0 << 100
+            << MotionResult{0, 100, 1, 0} << MotionResult{5, 100, 1, 0};
+        QTest::newRow("bounce turns past the right edge") << 0 << 3 << 0 << 5 << 1 << 0 << 0 << 100
+            << MotionResult{698, 100, 1, 0} << MotionResult{703, 100, 0, 0};
+        QTest::newRow("bounce on the right edge does not turn") << 0 << 3 << 0 << 5 << 1 << 0 << 0 << 100
+            << MotionResult{695, 100, 1, 0} << MotionResult{700, 100, 1, 0};
+        QTest::newRow("bounce with an unknown direction stays") << 0 << 3 << 0 << 5 << 1 << 0 << 0 << 100
+            << MotionResult{300, 100, 2, 0} << MotionResult{300, 100, 2, 0};
+        QTest::newRow("downward wraps to the top") << 0 << 0 << 1 << 1 << 10 << 0 << 0 << 100
+            << MotionResult{300, 550, 0, 1} << MotionResult{300, 0, 0, 0};
+        QTest::newRow("downward to the bottom stays") << 0 << 0 << 1 << 1 << 6 << 0 << 0 << 100
+            << MotionResult{300, 550, 0, 0} << MotionResult{300, 556, 0, 0};
+        QTest::newRow("upward wraps to the bottom") << 0 << 0 << 2 << 1 << 10 << 0 << 0 << 100
+            << MotionResult{300, 5, 0, 0} << MotionResult{300, 556, 0, 1};
+        QTest::newRow("up-down turns past the bottom") << 0 << 0 << 3 << 1 << 10 << 0 << 0 << 100
+            << MotionResult{300, 550, 0, 0} << MotionResult{300, 560, 0, 1};
+        QTest::newRow("up-down turns past the top") << 0 << 0 << 3 << 1 << 5 << 0 << 0 << 100
+            << MotionResult{300, 3, 0, 1} << MotionResult{300, -2, 0, 0};
+        QTest::newRow("diagonal up-left") << 0 << 1 << 2 << 5 << 10 << 0 << 0 << 100
+            << MotionResult{100, 100, 0, 0} << MotionResult{95, 90, 0, 1};
+        QTest::newRow("diagonal wraps both axes") << 0 << 1 << 2 << 5 << 10 << 0 << 0 << 100
+            << MotionResult{2, 5, 0, 0} << MotionResult{700, 556, 0, 1};
+        QTest::newRow("diagonal wraps one axis") << 0 << 1 << 2 << 5 << 10 << 0 << 0 << 100
+            << MotionResult{2, 300, 0, 0} << MotionResult{700, 290, 0, 1};
+        QTest::newRow("still horizontally") << 0 << 0 << 0 << 5 << 10 << 0 << 0 << 100
+            << MotionResult{300, 300, 1, 1} << MotionResult{300, 300, 1, 1};
+        QTest::newRow("unknown modes") << 0 << 4 << -1 << 5 << 10 << 0 << 0 << 100
+            << MotionResult{300, 300, 0, 0} << MotionResult{300, 300, 0, 0};
+        QTest::newRow("pinned bottom right despite motion") << 0 << 1 << 1 << 5 << 10 << 1 << 100 << 100
+            << MotionResult{300, 300, 0, 0} << MotionResult{700, 556, 0, 0};
+        QTest::newRow("pinned bottom right, wider face") << 0 << 1 << 1 << 5 << 10 << 1 << 100 << 120
+            << MotionResult{680, 556, 0, 0} << MotionResult{680, 556, 0, 0};
+        QTest::newRow("pinned top right") << 0 << 0 << 0 << 5 << 10 << 1 << 1000 << 100
+            << MotionResult{300, 300, 0, 0} << MotionResult{700, 0, 0, 0};
+        QTest::newRow("pinned top left") << 0 << 0 << 0 << 5 << 10 << 1 << 10 << 100
+            << MotionResult{300, 300, 0, 0} << MotionResult{0, 0, 0, 0};
+        QTest::newRow("pinned bottom left") << 0 << 0 << 0 << 5 << 10 << 1 << 1 << 100
+            << MotionResult{300, 300, 0, 0} << MotionResult{0, 556, 0, 0};
+        QTest::newRow("last corner wins") << 0 << 0 << 0 << 5 << 10 << 1 << 1101 << 100
+            << MotionResult{300, 300, 0, 0} << MotionResult{0, 556, 0, 0};
+        QTest::newRow("pinned without a corner") << 0 << 1 << 1 << 5 << 10 << 1 << 0 << 100
+            << MotionResult{300, 300, 0, 0} << MotionResult{300, 300, 0, 0};
+        QTest::newRow("corner flag 2 is off") << 0 << 0 << 0 << 5 << 10 << 1 << 2000 << 100
+            << MotionResult{300, 300, 0, 0} << MotionResult{300, 300, 0, 0};
+        QTest::newRow("unknown placement") << 0 << 1 << 1 << 5 << 10 << 2 << 1000 << 100
+            << MotionResult{300, 300, 0, 0} << MotionResult{300, 300, 0, 0};
+        QTest::newRow("hidden clock does not move") << 2 << 1 << 1 << 5 << 10 << 0 << 0 << 100
+            << MotionResult{2, 550, 1, 1} << MotionResult{2, 550, 1, 1};
+        QTest::newRow("hidden clock is not pinned") << 3 << 0 << 0 << 5 << 10 << 1 << 100 << 100
+            << MotionResult{300, 300, 0, 0} << MotionResult{300, 300, 0, 0};
+        QTest::newRow("uptime face moves too") << 1 << 1 << 0 << 5 << 10 << 0 << 0 << 100
+            << MotionResult{300, 300, 0, 0} << MotionResult{295, 300, 0, 0};
+        // clang-format on
+    }
+    void step()
+    {
+        QFETCH(int, type1);
+        QFETCH(int, mrl);
+        QFETCH(int, mud);
+        QFETCH(int, moveW1);
+        QFETCH(int, moveW2);
+        QFETCH(int, fixview);
+        QFETCH(int, corners);
+        QFETCH(int, w);
+        QFETCH(MotionResult, before);
+        QFETCH(MotionResult, after);
+        ClockSettings s;
+        s.TimeType1 = type1;
+        s.MRL = mrl;
+        s.MUD = mud;
+        s.MoveW1 = moveW1;
+        s.MoveW2 = moveW2;
+        s.fixviewxy = fixview;
+        s.fixvxy1 = corners / 1000 % 10;
+        s.fixvxy2 = corners / 100 % 10;
+        s.fixvxy3 = corners / 10 % 10;
+        s.fixvxy4 = corners % 10;
+        QCOMPARE(MotionStep(before.x, before.y, w, kh, kW, kH, s, before.BounceDirX, before.BounceDirY),
+                 after);
+    }
+
+    void clamp_data()
+    {
+        QTest::addColumn<ScreenPoint>("from");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<ScreenPoint>("to");
+        QTest::newRow("inside stays") << ScreenPoint{300, 200} << QSize(100, 44) << ScreenPoint{300, 200};
+        QTest::newRow("on the far edges stays")
+            << ScreenPoint{700, 556} << QSize(100, 44) << ScreenPoint{700, 556};
+        QTest::newRow("far start position")
+            << ScreenPoint{2000, 2000} << QSize(100, 44) << ScreenPoint{700, 556};
+        QTest::newRow("past the left and top") << ScreenPoint{-2, -7} << QSize(100, 44) << ScreenPoint{0, 0};
+        QTest::newRow("face widened on the edge")
+            << ScreenPoint{700, 556} << QSize(120, 50) << ScreenPoint{680, 550};
+        QTest::newRow("wider than the screen")
+            << ScreenPoint{50, 100} << QSize(900, 44) << ScreenPoint{0, 100};
+        QTest::newRow("taller than the screen")
+            << ScreenPoint{50, 100} << QSize(100, 700) << ScreenPoint{50, 0};
+    }
+    void clamp()
+    {
+        QFETCH(ScreenPoint, from);
+        QFETCH(QSize, size);
+        QFETCH(ScreenPoint, to);
+        QCOMPARE(ClampToScreen(from.x, from.y, size.width(), size.height(), kW, kH), to);
+    }
+
+    // A bounce past the left edge: the tick puts the clock on the edge, the next step
+    // carries it back to the right.
+    void bounceTurnsWithTheTick()
+    {
+        ClockSettings s;
+        s.MRL = 3;
+        s.MoveW1 = 5;
+        MotionResult r = MotionStep(3, 100, 100, kh, kW, kH, s, 0, 0);
+        QCOMPARE(r, (MotionResult{-2, 100, 1, 0}));
+        const ScreenPoint p = ClampToScreen(r.x, r.y, 100, kh, kW, kH);
+        QCOMPARE(p, (ScreenPoint{0, 100}));
+        r = MotionStep(p.x, p.y, 100, kh, kW, kH, s, r.BounceDirX, r.BounceDirY);
+        QCOMPARE(r, (MotionResult{5, 100, 1, 0}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMotion)
+#include "tst_motion.moc"
