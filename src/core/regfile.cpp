@@ -184,6 +184,13 @@ QList<QByteArray> logicalLines(QByteArrayView text)
 
 } // namespace
 
+QString decodeUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(bytes);
+}
+
 RegValue RegValue::dword(const QString &name, qint32 value)
 {
     const quint32 bits = quint32(value);
@@ -251,7 +258,7 @@ RegFile RegFile::parse(QByteArrayView text)
             continue;
         }
         if (line.startsWith('[') && line.endsWith(']') && !line.startsWith("[-")) {
-            current = &file.key(QString::fromUtf8(line.sliced(1, line.size() - 2)));
+            current = &file.key(decodeUtf8(line.sliced(1, line.size() - 2)));
             continue;
         }
         RegValue value;
@@ -263,7 +270,7 @@ RegFile RegFile::parse(QByteArrayView text)
         } else {
             QByteArray name;
             named = readQuoted(line, pos, name);
-            value.name = QString::fromUtf8(name);
+            value.name = decodeUtf8(name);
         }
         named = named && pos < line.size() && line[pos] == '=';
         if (named && current && readData(QByteArrayView(line).sliced(pos + 1), value)) {

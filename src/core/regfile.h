@@ -18,6 +18,9 @@ enum RegType : quint32 {
     RegDword = 4,
 };
 
+// UTF-8 to text exactly as written: a byte-order mark at the start is kept as a character.
+QString decodeUtf8(QByteArrayView bytes);
+
 struct RegValue
 {
     QString name;

@@ -49,7 +49,7 @@ public:
         if (v->type != RegSz && v->type != RegExpandSz)
             return stop();
         const qsizetype end = v->data.indexOf('\0');
-        out = QString::fromUtf8(end < 0 ? v->data : v->data.left(end));
+        out = decodeUtf8(QByteArrayView(v->data).first(end < 0 ? v->data.size() : end));
         return true;
     }
 

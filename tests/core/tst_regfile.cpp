@@ -108,6 +108,17 @@ private Q_SLOTS:
         QCOMPARE(again, file);
     }
 
+    // A name or key that begins with a byte-order mark keeps it through a rewrite.
+    void keepsLeadingByteOrderMarks()
+    {
+        const QByteArray text = "REGEDIT4\n[\xEF\xBB\xBFK]\n\"\xEF\xBB\xBF\xEF\xBB\xBFn\"=\"\xEF\xBB\xBFv\"\n";
+        const RegFile file = RegFile::parse(text);
+        QCOMPARE(file.keys.first().path, QStringLiteral("\uFEFFK"));
+        QCOMPARE(file.keys.first().values.first().name, QStringLiteral("\uFEFF\uFEFFn"));
+        QCOMPARE(RegFile::parse(file.serialize()), file);
+        QCOMPARE(decodeUtf8(file.keys.first().values.first().data.chopped(1)), QStringLiteral("\uFEFFv"));
+    }
+
     void writesTheReadableForm()
     {
         RegFile file;
