@@ -24,4 +24,14 @@ int msUntilNextTick(qint64 wallMsOfDay, qint64 uptimeMs, bool showsMilliseconds)
     return int(next);
 }
 
+bool motionStepMayMove(const ClockSettings &settings)
+{
+    if (settings.TimeType1 >= 2)
+        return false;
+    const auto drifts = [](qint32 mode) { return mode >= 1 && mode <= 3; };
+    if (settings.fixviewxy == 0)
+        return drifts(settings.MRL) || drifts(settings.MUD);
+    return settings.fixviewxy == 1;
+}
+
 } // namespace ravix

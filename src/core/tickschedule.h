@@ -4,6 +4,8 @@
 // shows milliseconds needs a display-rate cadence.
 #pragma once
 
+#include "settings.h"
+
 #include <QtGlobal>
 
 namespace ravix {
@@ -16,5 +18,9 @@ constexpr int kMillisecondFaceIntervalMs = 16;
 // comes first, with one millisecond of margin so that the new second has surely begun.
 // At most kMillisecondFaceIntervalMs when the face shows milliseconds. Always >= 1.
 int msUntilNextTick(qint64 wallMsOfDay, qint64 uptimeMs, bool showsMilliseconds);
+
+// Whether a drift step can move the window with these settings at all: a shown clock
+// that drifts along an axis or is pinned to a corner. Otherwise the drift timer can sleep.
+bool motionStepMayMove(const ClockSettings &settings);
 
 } // namespace ravix

@@ -36,6 +36,36 @@ private Q_SLOTS:
         QCOMPARE(msUntilNextTick(wallMsOfDay, uptimeMs, showsMs), expected);
     }
 
+    void motionMayMove_data()
+    {
+        QTest::addColumn<int>("timeType1");
+        QTest::addColumn<int>("fixviewxy");
+        QTest::addColumn<int>("MRL");
+        QTest::addColumn<int>("MUD");
+        QTest::addColumn<bool>("mayMove");
+        QTest::newRow("still by default") << 0 << 0 << 0 << 0 << false;
+        QTest::newRow("drifts left") << 0 << 0 << 1 << 0 << true;
+        QTest::newRow("bounces up and down") << 1 << 0 << 0 << 3 << true;
+        QTest::newRow("unknown modes do nothing") << 0 << 0 << 4 << -1 << false;
+        QTest::newRow("pinned") << 0 << 1 << 0 << 0 << true;
+        QTest::newRow("unknown placement") << 0 << 2 << 1 << 1 << false;
+        QTest::newRow("hidden clock") << 2 << 0 << 1 << 1 << false;
+    }
+    void motionMayMove()
+    {
+        QFETCH(int, timeType1);
+        QFETCH(int, fixviewxy);
+        QFETCH(int, MRL);
+        QFETCH(int, MUD);
+        QFETCH(bool, mayMove);
+        ClockSettings s;
+        s.TimeType1 = timeType1;
+        s.fixviewxy = fixviewxy;
+        s.MRL = MRL;
+        s.MUD = MUD;
+        QCOMPARE(motionStepMayMove(s), mayMove);
+    }
+
     // Following the schedule from any start and any offset between the two clocks, the
     // tick sees every second of both, within 1 ms after the second has begun.
     void everySecondIsSeen_data()
