@@ -1,0 +1,31 @@
+// The notification area of a Linux desktop through Qt's tray icons: an XEmbed tray, or a
+// StatusNotifierItem host where one runs. Clicks on an icon come back as the button
+// messages that the clock's tray component understands.
+#pragma once
+
+#include "notificationarea.h"
+
+#include <QHash>
+#include <QSystemTrayIcon>
+
+namespace ravix {
+
+class QtNotificationArea final : public NotificationArea
+{
+    Q_OBJECT
+public:
+    using NotificationArea::NotificationArea;
+
+    // An icon is added even where the desktop has no tray yet: Qt docks a shown icon as
+    // soon as a tray appears.
+    bool add(quint32 id, const QIcon &icon, const QString &tip) override;
+    bool modify(quint32 id, const QIcon &icon, const QString &tip) override;
+    bool remove(quint32 id) override;
+
+private:
+    void activated(quint32 id, QSystemTrayIcon::ActivationReason reason);
+
+    QHash<quint32, QSystemTrayIcon *> m_icons;
+};
+
+} // namespace ravix

@@ -1,0 +1,305 @@
+#include "fakes.h"
+#include "icontray.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QPixmap>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+using namespace ravix;
+using test::FakeNotificationArea;
+using Call = FakeNotificationArea::Call;
+
+namespace {
+
+QIcon clockIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::cyan);
+    return QIcon(pixmap);
+}
+
+const QString kAdd = QStringLiteral("add");
+const QString kModify = QStringLiteral("modify");
+const QString kRemove = QStringLiteral("remove");
+
+// What a tray icon reported, one word per event, in order.
+class EventLog : public QObject
+{
+public:
+    explicit EventLog(TIconTray &tray)
+    {
+        connect(&tray, &TIconTray::OnClick, this, [this] { events << QStringLiteral("click"); });
+        connect(&tray, &TIconTray::OnDblClick, this, [this] { events << QStringLiteral("dblclick"); });
+        connect(&tray, &TIconTray::OnMouseDown, this,
+                [this](Qt::MouseButton b, TrayShift s, QPoint) { events << word(u"down ", b, s); });
+        connect(&tray, &TIconTray::OnMouseUp, this,
+                [this](Qt::MouseButton b, TrayShift s, QPoint) { events << word(u"up ", b, s); });
+        connect(&tray, &TIconTray::OnMouseMove, this,
+                [this](TrayShift, QPoint) { events << QStringLiteral("move"); });
+    }
+    QStringList events;
+
+private:
+    static QString word(QStringView what, Qt::MouseButton b, const TrayShift &s)
+    {
+        const char16_t name = b == Qt::LeftButton ? u'L' : b == Qt::RightButton ? u'R' : u'M';
+        return what.toString() + QChar(name) + (s.doubleClick ? QStringLiteral(" double") : QString());
+    }
+};
+
+} // namespace
+
+class TestIconTray : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void longHintIsCutAndRefreshedAgain()
+    {
+        FakeNotificationArea area;
+        TIconTray tray(area, nullptr);
+        tray.setIcon(clockIcon());
+        tray.loaded();
+        area.calls.clear();
+
+        const QString longHint =
+            QStringLiteral("ポラベル 2019(令和 1)年12月31日(火曜日) ポラベル 2019(令和 1)年12月31日(火曜日)");
+        const QString cut = QStringLiteral("ポラベル 2019(令和 1)年12月31日(火曜日) ポラベル 2019(令和 1)年");
+        tray.setHint(longHint);
+        QCOMPARE(tray.Hint(), cut);
+        // The full text differs from the stored beginning: the icon is refreshed again.
+        tray.setHint(longHint);
+        QCOMPARE(area.calls, (QList<Call>{{kModify, tray.IconId(), cut}, {kModify, tray.IconId(), cut}}));
+    }
+
+    void sameHintMakesNoCall()
+    {
+        FakeNotificationArea area;
+        TIconTray tray(area, nullptr);
+        tray.setIcon(clockIcon());
+        tray.setHint(QStringLiteral("ポラベル"));
+        area.calls.clear();
+        tray.setHint(QStringLiteral("ポラベル"));
+        QVERIFY(area.calls.isEmpty());
+    }
+
+    void showHintOffGivesAnEmptyTip()
+    {
+        FakeNotificationArea area;
+        TIconTray tray(area, nullptr);
+        QVERIFY(tray.ShowHint());
+        tray.setIcon(clockIcon());
+        tray.setHint(QStringLiteral("5月3日"));
+        area.calls.clear();
+
+        tray.setShowHint(false);
+        QCOMPARE(tray.Hint(), QStringLiteral("5月3日"));
+        tray.setShowHint(false); // no change, no call
+        tray.setShowHint(true);
+        const quint32 id = tray.IconId();
+        QCOMPARE(area.calls,
+                 (QList<Call>{{kModify, id, QString()}, {kModify, id, QStringLiteral("5月3日")}}));
+    }
+
+    void emptyIconIsNeverShown()
+    {
+        FakeNotificationArea area;
+        TIconTray tray(area, nullptr);
+        tray.setHint(QStringLiteral("ポラベル"));
+        tray.loaded();
+        QVERIFY(tray.UpdateIcon(true));
+        QVERIFY(area.calls.isEmpty());
+        QVERIFY(!tray.Registered());
+    }
+
+    void clearingTheIconRemovesIt()
+    {
+        FakeNotificationArea area;
+        TIconTray tray(area, nullptr);
+        tray.setHint(QStringLiteral("ポラベル"));
+        tray.setIcon(clockIcon());
+        QVERIFY(tray.Registered());
+        tray.setIcon(QIcon());
+        QVERIFY(!tray.Registered());
+        tray.setHint(QStringLiteral("5月3日"));
+        const quint32 id = tray.IconId();
+        QCOMPARE(area.calls, (QList<Call>{{kAdd, id, QStringLiteral("ポラベル")}, {kRemove, id, QString()}}));
+    }
+
+    void destroyingTheComponentRemovesTheIcon()
+    {
+        FakeNotificationArea area;
+        quint32 id = 0;
+        {
+            TIconTray tray(area, nullptr);
+            id = tray.IconId();
+            tray.setIcon(clockIcon());
+        }
+        {
+            TIconTray never(area, nullptr); // never shown, nothing to remove
+        }
+        QCOMPARE(area.calls, (QList<Call>{{kAdd, id, QString()}, {kRemove, id, QString()}}));
+    }
+
+    void instancesGetConsecutiveIds()
+    {
+        FakeNotificationArea area;
+        TIconTray first(area, nullptr);
+        TIconTray second(area, nullptr);
+        QCOMPARE(second.IconId(), first.IconId() + 1);
+        QCOMPARE(TIconTray::IconTrayCount(), second.IconId());
+        first.setIcon(clockIcon());
+        second.setIcon(clockIcon());
+        QCOMPARE(area.calls,
+                 (QList<Call>{{kAdd, first.IconId(), QString()}, {kAdd, second.IconId(), QString()}}));
+    }
+
+    void refusalKeepsTheState_data()
+    {
+        QTest::addColumn<bool>("registeredBefore");
+        QTest::addColumn<bool>("show");
+        QTest::addColumn<QString>("op");
+        QTest::newRow("add refused") << false << true << kAdd;
+        QTest::newRow("modify refused") << true << true << kModify;
+        QTest::newRow("remove refused") << true << false << kRemove;
+    }
+    void refusalKeepsTheState()
+    {
+        QFETCH(bool, registeredBefore);
+        QFETCH(bool, show);
+        QFETCH(QString, op);
+        FakeNotificationArea area;
+        TIconTray tray(area, nullptr);
+        QSignalSpy errors(&tray, &TIconTray::registrationError);
+        area.succeed = registeredBefore;
+        tray.setIcon(clockIcon());
+        QCOMPARE(tray.Registered(), registeredBefore);
+        errors.clear();
+        area.calls.clear();
+
+        area.succeed = false;
+        QCOMPARE(tray.UpdateIcon(show), false);
+        QCOMPARE(tray.Registered(), registeredBefore);
+        QCOMPARE(area.calls.size(), 1);
+        QCOMPARE(area.calls.first().op, op);
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().first().toString(), QStringLiteral("Registration Error"));
+
+        // A hint given while refused stays stored.
+        tray.setHint(QStringLiteral("5月3日"));
+        QCOMPARE(tray.Hint(), QStringLiteral("5月3日"));
+        QCOMPARE(errors.size(), 2);
+    }
+
+    void mouseMessages_data()
+    {
+        QTest::addColumn<int>("message");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<bool>("menuOpens");
+        const auto l = [](std::initializer_list<const char *> words) {
+            QStringList list;
+            for (const char *w : words)
+                list << QString::fromLatin1(w);
+            return list;
+        };
+        QTest::newRow("512 move") << 512 << l({"move"}) << false;
+        QTest::newRow("513 left press") << 513 << l({"down L"}) << false;
+        QTest::newRow("514 left release") << 514 << l({"click", "up L"}) << true;
+        QTest::newRow("515 left double click") << 515 << l({"dblclick", "down L double"}) << false;
+        QTest::newRow("516 right press") << 516 << l({"down R"}) << false;
+        QTest::newRow("517 right release") << 517 << l({"up R"}) << true;
+        QTest::newRow("518 right double click") << 518 << l({"down R double"}) << false;
+        QTest::newRow("519 middle press") << 519 << l({"down M"}) << false;
+        QTest::newRow("520 middle release") << 520 << l({"up M"}) << false;
+        QTest::newRow("521 middle double click") << 521 << l({"down M double"}) << false;
+        QTest::newRow("other message") << 1024 << QStringList() << false;
+    }
+    void mouseMessages()
+    {
+        QFETCH(int, message);
+        QFETCH(QStringList, expected);
+        QFETCH(bool, menuOpens);
+        FakeNotificationArea area;
+        TIconTray tray(area, nullptr);
+        const EventLog log(tray);
+        // Both buttons on the one menu, as the clock has it.
+        QMenu menu;
+        menu.addAction(QStringLiteral("ポラベルの終了"));
+        tray.setLBtnPopupMenu(&menu);
+        tray.setRBtnPopupMenu(&menu);
+
+        area.sendMouse(tray.IconId() + 1, message); // another icon's message
+        QVERIFY(log.events.isEmpty());
+        QVERIFY(!menu.isVisible());
+
+        area.sendMouse(tray.IconId(), message, QPoint(300, 200));
+        QCOMPARE(log.events, expected);
+        QCOMPARE(menu.isVisible(), menuOpens);
+    }
+
+    void eventsCarryThePosition()
+    {
+        FakeNotificationArea area;
+        TIconTray tray(area, nullptr);
+        QSignalSpy ups(&tray, &TIconTray::OnMouseUp);
+        area.sendMouse(tray.IconId(), 517, QPoint(321, 123));
+        QCOMPARE(ups.size(), 1);
+        QCOMPARE(ups.first().at(0).value<Qt::MouseButton>(), Qt::RightButton);
+        QCOMPARE(ups.first().at(2).toPoint(), QPoint(321, 123));
+    }
+
+    void destroyedMenuClearsBothProperties()
+    {
+        FakeNotificationArea area;
+        TIconTray tray(area, nullptr);
+        auto menu = std::make_unique<QMenu>();
+        tray.setLBtnPopupMenu(menu.get());
+        tray.setRBtnPopupMenu(menu.get());
+        menu.reset();
+        QCOMPARE(tray.LBtnPopupMenu(), nullptr);
+        QCOMPARE(tray.RBtnPopupMenu(), nullptr);
+        QSignalSpy ups(&tray, &TIconTray::OnMouseUp);
+        area.sendMouse(tray.IconId(), 514);
+        area.sendMouse(tray.IconId(), 517);
+        QCOMPARE(ups.size(), 2);
+    }
+
+    void clickHandlerMayEndTheComponent()
+    {
+        FakeNotificationArea area;
+        auto *tray = new TIconTray(area, nullptr);
+        QMenu menu;
+        tray->setLBtnPopupMenu(&menu);
+        connect(tray, &TIconTray::OnClick, tray, [tray] { delete tray; });
+        const quint32 id = tray->IconId();
+        area.sendMouse(id, 514);
+        QVERIFY(!menu.isVisible());
+    }
+
+    void hideMainFormHidesTheOwnerAtTheEndOfLoading_data()
+    {
+        QTest::addColumn<bool>("hide");
+        QTest::newRow("default keeps the window") << false;
+        QTest::newRow("HideMainForm hides it") << true;
+    }
+    void hideMainFormHidesTheOwnerAtTheEndOfLoading()
+    {
+        QFETCH(bool, hide);
+        FakeNotificationArea area;
+        QWidget window;
+        window.show();
+        auto *tray = new TIconTray(area, &window);
+        QVERIFY(!tray->HideMainForm());
+        tray->setHideMainForm(hide);
+        tray->setIcon(clockIcon());
+        tray->loaded();
+        QCOMPARE(window.isVisible(), !hide);
+        QVERIFY(tray->Registered());
+    }
+};
+
+QTEST_MAIN(TestIconTray)
+#include "tst_icontray.moc"
