@@ -1,0 +1,424 @@
+#include "clockwindow.h"
+#include "fakes.h"
+#include "icontray.h"
+#include "settingsstore.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace ravix;
+using ravix::test::FakeServices;
+
+namespace {
+
+const QStringList kToolItems = {QStringLiteral("N4"), QStringLiteral("N5"), QStringLiteral("N7"),
+                                QStringLiteral("N11"), QStringLiteral("N10"), QStringLiteral("N6"),
+                                QStringLiteral("N8"), QStringLiteral("N9"), QStringLiteral("N13")};
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A clock with its store in a temporary folder and fake services; the store is written
+// first with the given settings, position and programs, as a previous run would have.
+struct ClockFixture
+{
+    QTemporaryDir dir;
+    FakeServices fakes;
+    SharedState state;
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<TForm1> window;
+
+    explicit ClockFixture(const ClockSettings *stored = nullptr, QPoint pos = {360, 150}, const AppList *apps = nullptr)
+    {
+        store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("morvane/ravix.reg")));
+        if (stored)
+            (void)store->SaveSettings(*stored, pos.x(), pos.y());
+        if (apps)
+            (void)store->SaveAppList(*apps);
+        fakes.clock.set(QDateTime(QDate(1999, 5, 3), QTime(15, 4, 5, 7)), 3725000);
+        window = std::make_unique<TForm1>(state, *store, fakes.services());
+    }
+    QAction *item(const QString &name) const { return window->menuAction(name); }
+    QSize labelSize() const { return window->Label1->size(); }
+};
+
+void sendMouse(QWidget *target, QEvent::Type type, Qt::MouseButton button, QPoint pos)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, QPointF(pos), target->mapToGlobal(QPointF(pos)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+class TestClockWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstRun()
+    {
+        ClockFixture c;
+        QCOMPARE(c.window->pos(), QPoint(360, 150));
+        for (const QString &name : kToolItems)
+            QVERIFY2(c.item(name)->isVisible(), qPrintable(name));
+        for (int slot = 1; slot <= kAppSlotCount; ++slot)
+            QVERIFY(!c.item(QStringLiteral("AP%1").arg(slot, 2, 10, QLatin1Char('0')))->isVisible());
+        QVERIFY(c.item(QStringLiteral("QuitWindows"))->isEnabled());
+        QVERIFY(c.window->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(c.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(c.window->Label1->pos(), QPoint(2, 2));
+        QVERIFY(c.window->Label1->font().bold());
+        QCOMPARE(c.window->Label1->font().pointSize(), 15);
+        // Cyan figures on black: the stored colours hold red in the low byte.
+        QCOMPARE(c.window->Label1->palette().color(QPalette::WindowText), QColor(0, 255, 255));
+        QCOMPARE(c.window->Label1->palette().color(QPalette::Window), QColor(0, 0, 0));
+        QCOMPARE(c.window->Timer3->interval(), 500);
+        QCOMPARE(c.window->iconTray()->Hint(), QStringLiteral("ポラベル"));
+    }
+
+    void toolMenuRule_data()
+    {
+        QTest::addColumn<QList<int>>("gaps");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::newRow("notepad and explorer off") << QList<int>{0, 0, 1, 1, 1, 1}
+                                                  << QStringList{QStringLiteral("N4"), QStringLiteral("N5"),
+                                                                 QStringLiteral("N7")};
+        QTest::newRow("one of the pair keeps the separator")
+            << QList<int>{1, 0, 1, 1, 1, 1} << QStringList{QStringLiteral("N5")};
+        QTest::newRow("disk tools off") << QList<int>{1, 1, 1, 0, 0, 0}
+                                        << QStringList{QStringLiteral("N6"), QStringLiteral("N8"),
+                                                       QStringLiteral("N9"), QStringLiteral("N13")};
+        QTest::newRow("only the control panel")
+            << QList<int>{0, 0, 1, 0, 0, 0}
+            << QStringList{QStringLiteral("N4"), QStringLiteral("N5"), QStringLiteral("N7"), QStringLiteral("N6"),
+                           QStringLiteral("N8"), QStringLiteral("N9"), QStringLiteral("N13")};
+        QTest::newRow("any non-zero value counts") << QList<int>{-1, 7, 2, 1, 1, 0} << QStringList{QStringLiteral("N9")};
+    }
+    void toolMenuRule()
+    {
+        QFETCH(QList<int>, gaps);
+        QFETCH(QStringList, hidden);
+        ClockSettings s;
+        s.GAP1 = gaps[0];
+        s.GAP2 = gaps[1];
+        s.GAP3 = gaps[2];
+        s.GAP4 = gaps[3];
+        s.GAP5 = gaps[4];
+        s.GAP6 = gaps[5];
+        ClockFixture c(&s);
+        for (const QString &name : kToolItems)
+            QVERIFY2(c.item(name)->isVisible() != hidden.contains(name), qPrintable(name));
+    }
+
+    void registeredPrograms_data()
+    {
+        QTest::addColumn<QStringList>("paths");  // slots 1.. in order; the rest stay "NONE"
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("shown");  // the items shown, with their captions
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("only the third")
+            << QStringList{QStringLiteral("NONE"), QStringLiteral("NONE"), QStringLiteral("/usr/bin/xterm -e top")}
+            << QStringList{QStringLiteral("NONE"), QStringLiteral("二番"), QStringLiteral("端末")}
+            << QStringList{QStringLiteral("AP03")} << QStringList{QStringLiteral("端末")};
+        QTest::newRow("letter case and empty paths count as programs")
+            << QStringList{QStringLiteral("none"), QString()} << QStringList{QStringLiteral("小文字"), QStringLiteral("NONE")}
+            << QStringList{QStringLiteral("AP01"), QStringLiteral("AP02")}
+            << QStringList{QStringLiteral("小文字"), QStringLiteral("NONE")};
+        QTest::newRow("an ampersand is shown as it stands")
+            << QStringList{QStringLiteral("a")} << QStringList{QStringLiteral("Tom & Jerry")}
+            << QStringList{QStringLiteral("AP01")} << QStringList{QStringLiteral("Tom & Jerry")};
+    }
+    void registeredPrograms()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, captions);
+        AppList apps;
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            apps[size_t(i)] = AppEntry{paths[i], titles[i]};
+        ClockFixture c(nullptr, {360, 150}, &apps);
+        for (int slot = 1; slot <= kAppSlotCount; ++slot) {
+            const QString name = QStringLiteral("AP%1").arg(slot, 2, 10, QLatin1Char('0'));
+            QAction *item = c.item(name);
+            QCOMPARE(item->data().toInt(), slot);
+            const qsizetype at = shown.indexOf(name);
+            QCOMPARE(item->isVisible(), at >= 0);
+            if (at >= 0)
+                QCOMPARE(item->iconText(), captions[at]);
+        }
+    }
+
+    void quitWindowsFollowsEW1()
+    {
+        ClockSettings s;
+        s.EW1 = 0;
+        ClockFixture c(&s);
+        QVERIFY(!c.item(QStringLiteral("QuitWindows"))->isEnabled());
+        c.state.settings.EW1 = 1;
+        c.window->applyQuitWindowsRule();
+        QVERIFY(c.item(QStringLiteral("QuitWindows"))->isEnabled());
+    }
+
+    void closeSaves_data()
+    {
+        QTest::addColumn<int>("timeType1");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("shown clock saves") << 0 << true;
+        QTest::newRow("uptime clock saves") << 1 << true;
+        QTest::newRow("hidden clock leaves the store") << 2 << false;
+    }
+    void closeSaves()
+    {
+        QFETCH(int, timeType1);
+        QFETCH(bool, saves);
+        ClockSettings s;
+        s.TimeType1 = timeType1;
+        ClockFixture c(&s, {50, 60});
+        const QByteArray before = readFile(c.store->filePath());
+        QVERIFY(!before.isEmpty());
+        QSignalSpy closed(c.window.get(), &TForm1::closed);
+        c.window->move(123, 45);
+        c.window->menuAction(QStringLiteral("Exit1"))->trigger();
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(!c.window->iconTray());
+        QVERIFY(!c.window->Timer1->isActive());
+        QVERIFY(!c.window->Timer3->isActive());
+        if (!saves) {
+            QCOMPARE(readFile(c.store->filePath()), before);
+            return;
+        }
+        ClockSettings loaded;
+        WindowPos pos;
+        AppList apps;
+        c.store->LoadSettings(loaded, pos, apps);
+        QCOMPARE(QPoint(pos.Wx, pos.Wy), QPoint(123, 45));
+        // A second close (the session ending afterwards) runs nothing again.
+        c.window->move(1, 1);
+        c.window->close();
+        c.store->LoadSettings(loaded, pos, apps);
+        QCOMPARE(QPoint(pos.Wx, pos.Wy), QPoint(123, 45));
+        QCOMPARE(closed.size(), 1);
+    }
+
+    void faceFollowsTheClock()
+    {
+        ClockFixture c;
+        c.window->Timer1Timer();
+        QCOMPARE(c.window->Label1->text(), QStringLiteral("15:04:05"));
+        QCOMPARE(c.window->size(), c.labelSize() + QSize(4, 4));
+        const int narrow = c.labelSize().width();
+
+        c.state.settings.TimeType1 = 1;
+        c.window->Timer1Timer();
+        QCOMPARE(c.window->Label1->text(), QStringLiteral("1時間 2分 5秒 経過"));
+        QVERIFY(c.labelSize().width() > narrow);
+        QCOMPARE(c.window->size(), c.labelSize() + QSize(4, 4));
+
+        // The chimes run inside the tick with the tick's readings.
+        QList<qint64> chimed;
+        c.window->chimeStep = [&chimed](const QDateTime &, qint64 uptimeMs) { chimed << uptimeMs; };
+        c.fakes.clock.advanceMs(1000);
+        c.window->Timer1Timer();
+        QCOMPARE(chimed, QList<qint64>{3726000});
+        QCOMPARE(c.window->Label1->text(), QStringLiteral("1時間 2分 6秒 経過"));
+        QVERIFY(c.window->Timer1->isActive());
+    }
+
+    void visibilityAndTaskbar_data()
+    {
+        QTest::addColumn<int>("timeType1");
+        QTest::addColumn<int>("ibar");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QList<bool>>("taskbarCalls");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("in the taskbar with the face") << 0 << 1 << true << QList<bool>{true}
+                                                      << QStringLiteral("ポラベル 15:04:05");
+        QTest::newRow("hidden, taskbar title without a face")
+            << 2 << 1 << false << QList<bool>{true} << QStringLiteral("ポラベル ");
+        QTest::newRow("out of the taskbar") << 0 << 0 << true << QList<bool>{false} << QStringLiteral("ポラベル");
+        QTest::newRow("other Ibar values leave it") << 0 << 2 << true << QList<bool>{} << QStringLiteral("ポラベル");
+    }
+    void visibilityAndTaskbar()
+    {
+        QFETCH(int, timeType1);
+        QFETCH(int, ibar);
+        QFETCH(bool, visible);
+        QFETCH(QList<bool>, taskbarCalls);
+        QFETCH(QString, title);
+        ClockSettings s;
+        s.TimeType1 = timeType1;
+        s.Ibar = ibar;
+        ClockFixture c(&s);
+        c.window->show();
+        c.window->Timer1Timer();
+        c.window->Timer1Timer(); // unchanged values are not set again
+        QCOMPARE(c.window->isVisible(), visible);
+        QCOMPARE(c.fakes.windowSystem.taskbarCalls, taskbarCalls);
+        QCOMPARE(c.window->windowTitle(), title);
+        if (!visible)
+            QCOMPARE(c.window->Label1->text(), QString());
+    }
+
+    void dateHint_data()
+    {
+        QTest::addColumn<int>("shint");
+        QTest::addColumn<QString>("windowHint");
+        QTest::addColumn<QString>("trayHint");
+        const QString date = QStringLiteral("5月3日");
+        const QString own = QStringLiteral("ポラベル");
+        QTest::newRow("none") << 0 << QString() << own;
+        QTest::newRow("on the window") << 1 << date << own;
+        QTest::newRow("on the tray icon") << 2 << QString() << date;
+        QTest::newRow("on both") << 3 << date << date;
+        QTest::newRow("other values nowhere") << 4 << QString() << own;
+    }
+    void dateHint()
+    {
+        QFETCH(int, shint);
+        QFETCH(QString, windowHint);
+        QFETCH(QString, trayHint);
+        ClockSettings s;
+        s.Shint = shint;
+        ClockFixture c(&s);
+        c.window->Timer1Timer();
+        QCOMPARE(c.window->toolTip(), windowHint);
+        QCOMPARE(c.window->iconTray()->Hint(), trayHint);
+    }
+
+    // Put back to the tray's own hint by a commit, the tray gets the date again on the
+    // next tick; the window's hint text appears as soon as its switch goes on.
+    void dateHintAfterChanges()
+    {
+        ClockSettings s;
+        s.Shint = 3;
+        ClockFixture c(&s);
+        c.window->Timer1Timer();
+        c.window->iconTray()->setHint(QStringLiteral("ポラベル"));
+        c.window->setHintSwitch(false);
+        QCOMPARE(c.window->toolTip(), QString());
+        c.window->Timer1Timer();
+        QCOMPARE(c.window->iconTray()->Hint(), QStringLiteral("5月3日"));
+        c.window->setHintSwitch(true);
+        QCOMPARE(c.window->toolTip(), QStringLiteral("5月3日"));
+    }
+
+    void startPositionIsPulledOntoTheScreen_data()
+    {
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<QString>("where"); // R, B: flush right / bottom
+        QTest::newRow("far right and down") << QPoint(2000, 2000) << QStringLiteral("R B");
+        QTest::newRow("left of and above") << QPoint(-300, -40) << QStringLiteral("0 0");
+        QTest::newRow("inside stays") << QPoint(100, 200) << QStringLiteral("100 200");
+    }
+    void startPositionIsPulledOntoTheScreen()
+    {
+        QFETCH(QPoint, stored);
+        QFETCH(QString, where);
+        ClockSettings s;
+        ClockFixture c(&s, stored);
+        c.window->Timer1Timer();
+        const QStringList parts = where.split(u' ');
+        const int x = parts[0] == u"R" ? 800 - c.window->width() : parts[0].toInt();
+        const int y = parts[1] == u"B" ? 600 - c.window->height() : parts[1].toInt();
+        QCOMPARE(c.window->pos(), QPoint(x, y));
+    }
+
+    void drag_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<QPoint>("moved");
+        QTest::addColumn<bool>("timersStopped");
+        QTest::newRow("left drags") << Qt::LeftButton << QPoint(20, -5) << true;
+        QTest::newRow("right does not") << Qt::RightButton << QPoint(0, 0) << false;
+    }
+    void drag()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(QPoint, moved);
+        QFETCH(bool, timersStopped);
+        ClockSettings s;
+        s.MRL = 3;
+        ClockFixture c(&s, {300, 200});
+        QLabel *label = c.window->Label1;
+        sendMouse(label, QEvent::MouseButtonPress, button, {10, 10});
+        sendMouse(label, QEvent::MouseMove, button, {30, 5});
+        QCOMPARE(c.window->pos(), QPoint(300, 200) + moved);
+        QCOMPARE(c.state.runtime.Dragging, timersStopped ? 1 : 0);
+        QCOMPARE(c.window->Timer1->isActive(), !timersStopped);
+        QCOMPARE(c.window->Timer3->isActive(), !timersStopped);
+        // The pointer is back at (10, 10) of the moved label: releasing there moves no further.
+        sendMouse(label, QEvent::MouseButtonRelease, button, {10, 10});
+        QCOMPARE(c.window->pos(), QPoint(300, 200) + moved);
+        QCOMPARE(c.state.runtime.Dragging, 0);
+        QVERIFY(c.window->Timer1->isActive());
+        QVERIFY(c.window->Timer3->isActive());
+    }
+
+    void doubleClickAsksToEndWindows()
+    {
+        ClockFixture c;
+        QSignalSpy asked(c.window.get(), &TForm1::exitWindowsRequested);
+        QLabel *label = c.window->Label1;
+        sendMouse(label, QEvent::MouseButtonPress, Qt::LeftButton, {5, 5});
+        sendMouse(label, QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5});
+        sendMouse(label, QEvent::MouseButtonDblClick, Qt::LeftButton, {5, 5});
+        sendMouse(label, QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5});
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(c.window->pos(), QPoint(360, 150));
+        QVERIFY(c.window->Timer1->isActive());
+    }
+
+    void motionStep()
+    {
+        ClockSettings s;
+        s.MRL = 1;
+        s.MoveW1 = 5;
+        s.MSP = 40;
+        ClockFixture c(&s, {300, 200});
+        QCOMPARE(c.window->Timer3->interval(), 40);
+        c.window->Timer3Timer();
+        QCOMPARE(c.window->pos(), QPoint(295, 200));
+        QCOMPARE(c.state.runtime.BounceDirX, 0);
+
+        // A clock that cannot move lets the drift timer sleep until it can again.
+        c.state.settings.MRL = 0;
+        c.window->Timer1Timer();
+        QVERIFY(!c.window->Timer3->isActive());
+        c.state.settings.MUD = 2;
+        c.window->Timer1Timer();
+        QVERIFY(c.window->Timer3->isActive());
+    }
+
+    void frameShowsWhetherTheClockIsActive()
+    {
+        ClockSettings s;
+        s.TimeType1 = 2; // nothing shown, so the program is not the active one
+        ClockFixture c(&s);
+        c.window->Timer1Timer();
+        QVERIFY(QGuiApplication::applicationState() != Qt::ApplicationActive);
+        const QColor active = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+        QVERIFY(c.window->palette().color(QPalette::Window) != active);
+
+        c.state.settings.TimeType1 = 0;
+        c.window->show();
+        c.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(c.window.get()));
+        QTRY_COMPARE(c.window->palette().color(QPalette::Window), active);
+    }
+};
+
+QTEST_MAIN(TestClockWindow)
+#include "tst_clockwindow.moc"
