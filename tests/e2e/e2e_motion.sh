@@ -70,20 +70,23 @@ for row in "${pins[@]}"; do
 done
 
 e2e_log "dragging"
-# pointer movement dx dy | expected left, top ("+": start position plus the movement)
+# start left | pointer movement dx dy | expected left, top ("+": start plus the
+# movement, R: flush with the right edge, as the clock is pulled back onto the screen)
 drags=(
-    "120 70 | + +"
-    "-400 -30 | 0 +"
+    "300 | 120 70 | + +"
+    "800 | 200 -30 | R +"
 )
 for row in "${drags[@]}"; do
-    IFS='|' read -r movement where <<<"$row"
+    IFS='|' read -r wx movement where <<<"$row"
     read -r dx dy <<<"$movement"
     read -r ex ey <<<"$where"
     e2e_log "case: $row"
-    store_write Wx=300 Wy=300
+    store_write Wx=$wx Wy=300
     ravix_start
     read -r x y w h < <(clock_geometry)
-    px=$((x + w / 2)) py=$((y + h / 2))
+    # Held near the face's left edge, so that a drag to the right can leave the clock
+    # partly off the screen while the pointer stays on it.
+    px=$((x + 5)) py=$((y + h / 2))
     xdotool mousemove --sync "$px" "$py" mousedown 1
     for i in 1 2 3 4 5; do
         xdotool mousemove --sync $((px + dx * i / 5)) $((py + dy * i / 5))
@@ -92,6 +95,7 @@ for row in "${drags[@]}"; do
     xdotool mouseup 1
     sleep 0.5
     [ "$ex" = + ] && ex=$((x + dx))
+    [ "$ex" = R ] && ex=$((SCREEN_W - w))
     [ "$ey" = + ] && ey=$((y + dy))
     expect_eq "clock dragged by ($dx, $dy) from ($x, $y)" "$ex $ey" "$(clock_geometry | cut -d' ' -f1-2)"
     ravix_stop
