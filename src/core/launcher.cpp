@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-
 #include <array>
 
 namespace ravix {
@@ -60,9 +59,8 @@ std::optional<CommandLine> splitCommandLine(const QString &text, const ProgramTe
 
 namespace {
 
-constexpr std::array<const char *, 9> kTextEditors = {"gnome-text-editor", "gedit",  "mousepad",
-                                                      "kate",              "kwrite", "xed",
-                                                      "pluma",             "featherpad", "leafpad"};
+constexpr std::array<const char *, 9> kTextEditors = {
+    "gnome-text-editor", "gedit", "mousepad", "kate", "kwrite", "xed", "pluma", "featherpad", "leafpad"};
 constexpr std::array<const char *, 7> kFileManagers = {"nautilus", "thunar", "pcmanfm", "pcmanfm-qt",
                                                        "dolphin",  "nemo",   "caja"};
 constexpr std::array<const char *, 6> kSettings = {"gnome-control-center", "xfce4-settings-manager",

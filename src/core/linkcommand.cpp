@@ -180,7 +180,8 @@ std::optional<QString> defaultHandlerTemplate(const QString &mimeType, const Xdg
 {
     const QStringList files = mimeappsFiles(dirs);
     for (const QString &file : files)
-        if (auto t = firstUsable(readGroup(file, QStringLiteral("Default Applications")).value(mimeType), dirs))
+        if (auto t =
+                firstUsable(readGroup(file, QStringLiteral("Default Applications")).value(mimeType), dirs))
             return t;
     // No default chosen: the associations the user added, then those the programs declare.
     for (const QString &file : files)
@@ -194,7 +195,8 @@ std::optional<QString> defaultHandlerTemplate(const QString &mimeType, const Xdg
     return std::nullopt;
 }
 
-QString execToTemplate(const QString &exec, const QString &name, const QString &icon, const QString &entryPath)
+QString execToTemplate(const QString &exec, const QString &name, const QString &icon,
+                       const QString &entryPath)
 {
     QString out;
     for (qsizetype i = 0; i < exec.size(); ++i) {

@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 namespace ravix {
@@ -36,7 +35,8 @@ struct XdgDirs
 [[nodiscard]] std::optional<QString> defaultHandlerTemplate(const QString &mimeType, const XdgDirs &dirs);
 
 // An Exec line of a desktop entry (already unescaped) as a command template.
-QString execToTemplate(const QString &exec, const QString &name, const QString &icon, const QString &entryPath);
+QString execToTemplate(const QString &exec, const QString &name, const QString &icon,
+                       const QString &entryPath);
 
 // Takes the placeholder out of a command template: a quoted "%1" together with the
 // character in front of it, or else a bare %1 with the character in front of it. A

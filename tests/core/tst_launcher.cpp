@@ -60,23 +60,27 @@ private Q_SLOTS:
             << u"/a b/c d e"_qs << QStringList{u"/a b/c"_qs} << line(u"/a b/c"_qs, {u"d"_qs, u"e"_qs});
         QTest::newRow("no prefix names a program")
             << u"/opt/other thing"_qs << myProg << std::optional<CommandLine>();
-        QTest::newRow("leading blanks skipped") << u"  xterm -e top"_qs << QStringList{u"xterm"_qs}
-                                                << line(u"xterm"_qs, {u"-e"_qs, u"top"_qs});
+        QTest::newRow("leading blanks skipped")
+            << u"  xterm -e top"_qs << QStringList{u"xterm"_qs} << line(u"xterm"_qs, {u"-e"_qs, u"top"_qs});
         QTest::newRow("quoted program taken as written")
-            << u"\"/opt/not checked\" a \"b c\""_qs << QStringList{} << line(u"/opt/not checked"_qs, {u"a"_qs, u"b c"_qs});
+            << u"\"/opt/not checked\" a \"b c\""_qs << QStringList{}
+            << line(u"/opt/not checked"_qs, {u"a"_qs, u"b c"_qs});
         QTest::newRow("quoted program without closing quote")
             << u"\"/opt/x y"_qs << QStringList{} << line(u"/opt/x y"_qs);
-        QTest::newRow("empty quoted program") << u"\"\" a"_qs << QStringList{u"a"_qs} << std::optional<CommandLine>();
+        QTest::newRow("empty quoted program")
+            << u"\"\" a"_qs << QStringList{u"a"_qs} << std::optional<CommandLine>();
         QTest::newRow("quotes inside arguments")
             << u"xterm -T \"my title\" \"\"\"x\"\"\""_qs << QStringList{u"xterm"_qs}
             << line(u"xterm"_qs, {u"-T"_qs, u"my title"_qs, u"\"x\""_qs});
         QTest::newRow("shell characters stay literal")
             << u"/d/my prog;$(x)/run me.sh *.txt; rm -rf ~ `id` | cat > out"_qs
             << QStringList{u"/d/my prog;$(x)/run me.sh"_qs}
-            << line(u"/d/my prog;$(x)/run me.sh"_qs,
-                    {u"*.txt;"_qs, u"rm"_qs, u"-rf"_qs, u"~"_qs, u"`id`"_qs, u"|"_qs, u"cat"_qs, u">"_qs, u"out"_qs});
-        QTest::newRow("tab is a blank") << u"xterm\t-e"_qs << QStringList{u"xterm"_qs} << line(u"xterm"_qs, {u"-e"_qs});
-        QTest::newRow("double blank") << u"xterm  -e"_qs << QStringList{u"xterm"_qs} << line(u"xterm"_qs, {u"-e"_qs});
+            << line(u"/d/my prog;$(x)/run me.sh"_qs, {u"*.txt;"_qs, u"rm"_qs, u"-rf"_qs, u"~"_qs, u"`id`"_qs,
+                                                      u"|"_qs, u"cat"_qs, u">"_qs, u"out"_qs});
+        QTest::newRow("tab is a blank")
+            << u"xterm\t-e"_qs << QStringList{u"xterm"_qs} << line(u"xterm"_qs, {u"-e"_qs});
+        QTest::newRow("double blank")
+            << u"xterm  -e"_qs << QStringList{u"xterm"_qs} << line(u"xterm"_qs, {u"-e"_qs});
     }
 
     void split()
@@ -128,10 +132,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("programs");
         QTest::addColumn<QString>("expected"); // empty: nothing starts
 
-        QTest::newRow("classic tool present") << u"N4"_qs << QStringList{u"Notepad.exe"_qs, u"gedit"_qs}
-                                              << u"Notepad.exe"_qs;
-        QTest::newRow("first alternative found") << u"N4"_qs << QStringList{u"mousepad"_qs, u"gedit"_qs}
-                                                 << u"gedit"_qs;
+        QTest::newRow("classic tool present")
+            << u"N4"_qs << QStringList{u"Notepad.exe"_qs, u"gedit"_qs} << u"Notepad.exe"_qs;
+        QTest::newRow("first alternative found")
+            << u"N4"_qs << QStringList{u"mousepad"_qs, u"gedit"_qs} << u"gedit"_qs;
         QTest::newRow("file manager") << u"N5"_qs << QStringList{u"dolphin"_qs} << u"dolphin"_qs;
         QTest::newRow("settings") << u"N11"_qs << QStringList{u"lxqt-config"_qs} << u"lxqt-config"_qs;
         QTest::newRow("disk usage") << u"N6"_qs << QStringList{u"baobab"_qs} << u"baobab"_qs;
@@ -146,7 +150,8 @@ private Q_SLOTS:
         QFETCH(QString, item);
         QFETCH(QStringList, programs);
         QFETCH(QString, expected);
-        const std::optional<QString> got = toolCommandLine(tool(item.toLatin1().constData()), programsAre(programs));
+        const std::optional<QString> got =
+            toolCommandLine(tool(item.toLatin1().constData()), programsAre(programs));
         QCOMPARE(got.value_or(QString()), expected);
     }
 };

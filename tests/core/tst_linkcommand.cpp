@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
 
 using namespace ravix;
@@ -41,8 +40,11 @@ private Q_SLOTS:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        m_dirs = XdgDirs{path(u"config"_qs), {path(u"etcxdg"_qs)}, path(u"data"_qs),
-                         {path(u"usr1"_qs), path(u"usr2"_qs)}, {u"xfce"_qs}};
+        m_dirs = XdgDirs{path(u"config"_qs),
+                         {path(u"etcxdg"_qs)},
+                         path(u"data"_qs),
+                         {path(u"usr1"_qs), path(u"usr2"_qs)},
+                         {u"xfce"_qs}};
     }
 
     void webAddress_data()
@@ -73,8 +75,7 @@ private Q_SLOTS:
 
         QTest::newRow("blank and quoted placeholder")
             << u"C:\\Mail\\mail.exe \"%1\""_qs << u"C:\\Mail\\mail.exe addr"_qs;
-        QTest::newRow("quoted placeholder mid-line")
-            << u"mail \"%1\" -new"_qs << u"mail -new addr"_qs;
+        QTest::newRow("quoted placeholder mid-line") << u"mail \"%1\" -new"_qs << u"mail -new addr"_qs;
         QTest::newRow("bare placeholder") << u"mail %1"_qs << u"mail addr"_qs;
         QTest::newRow("no placeholder") << u"mail -compose"_qs << u"mail -compose addr"_qs;
         QTest::newRow("glued to a colon") << u"mail -to:%1 -x"_qs << u"mail -to -x addr"_qs;
@@ -105,7 +106,8 @@ private Q_SLOTS:
         QTest::newRow("%F quoted") << u"edit \"%F\""_qs << u"edit \"%1\""_qs;
         QTest::newRow("literal percent") << u"prog --zoom=100%% %u"_qs << u"prog --zoom=100% %1"_qs;
         QTest::newRow("deprecated codes dropped") << u"prog %d%D%n%N%v%m %u"_qs << u"prog  %1"_qs;
-        QTest::newRow("name and entry") << u"prog %c %k"_qs << u"prog \"My \"\"\"B\"\"\"\" \"/e/x.desktop\""_qs;
+        QTest::newRow("name and entry")
+            << u"prog %c %k"_qs << u"prog \"My \"\"\"B\"\"\"\" \"/e/x.desktop\""_qs;
         QTest::newRow("icon") << u"prog %i %u"_qs << u"prog --icon \"web\" %1"_qs;
         QTest::newRow("trailing percent dropped") << u"prog %"_qs << u"prog "_qs;
     }
@@ -131,24 +133,33 @@ private Q_SLOTS:
                            u"usr1/applications/web.desktop"_qs, QString::fromUtf8(entry("/usr/bin/web %u"))}
             << u"text/html"_qs << u"/usr/bin/web %1"_qs;
         QTest::newRow("desktop-specific list comes first")
-            << QStringList{u"config/mimeapps.list"_qs, defaults + u"text/html=web.desktop\n"_qs,
-                           u"config/xfce-mimeapps.list"_qs, defaults + u"text/html=other.desktop\n"_qs,
-                           u"usr1/applications/web.desktop"_qs, QString::fromUtf8(entry("web %u")),
-                           u"usr2/applications/other.desktop"_qs, QString::fromUtf8(entry("other %U"))}
+            << QStringList{u"config/mimeapps.list"_qs,
+                           defaults + u"text/html=web.desktop\n"_qs,
+                           u"config/xfce-mimeapps.list"_qs,
+                           defaults + u"text/html=other.desktop\n"_qs,
+                           u"usr1/applications/web.desktop"_qs,
+                           QString::fromUtf8(entry("web %u")),
+                           u"usr2/applications/other.desktop"_qs,
+                           QString::fromUtf8(entry("other %U"))}
             << u"text/html"_qs << u"other %1"_qs;
         QTest::newRow("user list beats system list")
-            << QStringList{u"etcxdg/mimeapps.list"_qs, defaults + u"text/html=other.desktop\n"_qs,
-                           u"data/applications/mimeapps.list"_qs, defaults + u"text/html=other.desktop\n"_qs,
-                           u"config/mimeapps.list"_qs, defaults + u"text/html=web.desktop\n"_qs,
-                           u"usr1/applications/web.desktop"_qs, QString::fromUtf8(entry("web %u")),
-                           u"usr1/applications/other.desktop"_qs, QString::fromUtf8(entry("other %u"))}
+            << QStringList{u"etcxdg/mimeapps.list"_qs,
+                           defaults + u"text/html=other.desktop\n"_qs,
+                           u"data/applications/mimeapps.list"_qs,
+                           defaults + u"text/html=other.desktop\n"_qs,
+                           u"config/mimeapps.list"_qs,
+                           defaults + u"text/html=web.desktop\n"_qs,
+                           u"usr1/applications/web.desktop"_qs,
+                           QString::fromUtf8(entry("web %u")),
+                           u"usr1/applications/other.desktop"_qs,
+                           QString::fromUtf8(entry("other %u"))}
             << u"text/html"_qs << u"web %1"_qs;
         QTest::newRow("first installed of a list")
             << QStringList{u"config/mimeapps.list"_qs, defaults + u"text/html=gone.desktop;web.desktop;\n"_qs,
                            u"usr2/applications/web.desktop"_qs, QString::fromUtf8(entry("web %u"))}
             << u"text/html"_qs << u"web %1"_qs;
         QTest::newRow("data home entry shadows system one")
-            << QStringList{u"config/mimeapps.list"_qs, defaults + u"text/html=web.desktop\n"_qs,
+            << QStringList{u"config/mimeapps.list"_qs,          defaults + u"text/html=web.desktop\n"_qs,
                            u"data/applications/web.desktop"_qs, QString::fromUtf8(entry("mine %u")),
                            u"usr1/applications/web.desktop"_qs, QString::fromUtf8(entry("web %u"))}
             << u"text/html"_qs << u"mine %1"_qs;
@@ -159,13 +170,17 @@ private Q_SLOTS:
                            QString::fromUtf8(entry("\"/opt/my\\smail/bin\" -compose \"%u\""))}
             << u"x-scheme-handler/mailto"_qs << u"\"/opt/my mail/bin\" -compose \"%1\""_qs;
         QTest::newRow("hidden entry skipped")
-            << QStringList{u"config/mimeapps.list"_qs, defaults + u"text/html=web.desktop;other.desktop\n"_qs,
-                           u"usr1/applications/web.desktop"_qs, QString::fromUtf8(entry("web %u", "Hidden=true\n")),
-                           u"usr1/applications/other.desktop"_qs, QString::fromUtf8(entry("other %u"))}
+            << QStringList{u"config/mimeapps.list"_qs,
+                           defaults + u"text/html=web.desktop;other.desktop\n"_qs,
+                           u"usr1/applications/web.desktop"_qs,
+                           QString::fromUtf8(entry("web %u", "Hidden=true\n")),
+                           u"usr1/applications/other.desktop"_qs,
+                           QString::fromUtf8(entry("other %u"))}
             << u"text/html"_qs << u"other %1"_qs;
         QTest::newRow("no default: cache of the data dirs")
-            << QStringList{u"usr2/applications/mimeinfo.cache"_qs, u"[MIME Cache]\ntext/html=web.desktop;\n"_qs,
-                           u"usr2/applications/web.desktop"_qs, QString::fromUtf8(entry("web %u"))}
+            << QStringList{u"usr2/applications/mimeinfo.cache"_qs,
+                           u"[MIME Cache]\ntext/html=web.desktop;\n"_qs, u"usr2/applications/web.desktop"_qs,
+                           QString::fromUtf8(entry("web %u"))}
             << u"text/html"_qs << u"web %1"_qs;
         QTest::newRow("entry without Exec")
             << QStringList{u"config/mimeapps.list"_qs, defaults + u"text/html=web.desktop\n"_qs,

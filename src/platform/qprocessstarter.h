@@ -1,0 +1,15 @@
+// Starts the menu's programs as the desktop's own processes: detached, never through a
+// shell, with the clock's environment and working folder.
+#pragma once
+
+#include "processstarter.h"
+
+namespace ravix {
+
+class QProcessStarter final : public ProcessStarter
+{
+public:
+    bool startDetached(const QString &program, const QStringList &arguments) override;
+};
+
+} // namespace ravix

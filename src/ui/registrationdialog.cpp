@@ -1,0 +1,229 @@
+#include "registrationdialog.h"
+
+#include "clockwindow.h"
+#include "onedialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWindow>
+
+namespace ravix {
+
+namespace {
+
+constexpr int kRowTop = 32;
+constexpr int kRowStep = 24;
+
+// "１" .. "１０": the row number in full-width digits.
+QString fullWidthNumber(int n)
+{
+    QString out = QString::number(n);
+    for (QChar &c : out)
+        c = QChar(c.unicode() - u'0' + 0xFF10);
+    return out;
+}
+
+QLabel *heading(const QString &text, const QRect &place, const char *name, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setGeometry(place);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+TForm3::TForm3(SharedState &state, SettingsStore &store, std::function<void()> applyAppList, QWidget *owner)
+    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_state(state), m_store(store), m_applyAppList(std::move(applyAppList))
+{
+    setObjectName(QStringLiteral("TForm3"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("ポラベル - ｱﾌﾟﾘｹｰｼｮﾝ登録"));
+    setFixedSize(536, 311);
+
+    heading(QStringLiteral("アプリケーションのパス"), QRect(44, 6, 290, 20), "StaticText1", this);
+    heading(QStringLiteral("メニュータイトル"), QRect(338, 6, 140, 20), "StaticText2", this);
+
+    for (int n = 1; n <= kAppSlotCount; ++n) {
+        Row &row = rows[size_t(n - 1)];
+        const int top = kRowTop + (n - 1) * kRowStep;
+        row.browse = new QPushButton(fullWidthNumber(n), this);
+        row.browse->setObjectName(QStringLiteral("Button%1").arg(n + 1));
+        row.browse->setGeometry(8, top, 33, 21);
+        row.path = new QLineEdit(this);
+        row.path->setObjectName(QStringLiteral("APp%1").arg(n));
+        row.path->setGeometry(44, top, 290, 21);
+        row.title = new QLineEdit(this);
+        row.title->setObjectName(QStringLiteral("APt%1").arg(n));
+        row.title->setGeometry(338, top, 140, 21);
+        row.remove = new QPushButton(QStringLiteral("削除"), this);
+        row.remove->setObjectName(QStringLiteral("DEL%1").arg(n));
+        row.remove->setGeometry(482, top, 46, 21);
+
+        connect(row.browse, &QPushButton::clicked, this, [this, n] { browse(n); });
+        connect(row.path, &QLineEdit::textChanged, this, [this, n] { APloc(n); });
+        connect(row.title, &QLineEdit::textChanged, this, [this, n] { APtitl(n); });
+        connect(row.remove, &QPushButton::clicked, this, [this, n] { Kesu(n); });
+    }
+
+    Button1 = new QPushButton(QStringLiteral("Ｏ   Ｋ"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(120, 276, 100, 27);
+    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    Button22 = new QPushButton(QStringLiteral("キャンセル"), this);
+    Button22->setObjectName(QStringLiteral("Button22"));
+    Button22->setGeometry(316, 276, 100, 27);
+    connect(Button22, &QPushButton::clicked, this, &TForm3::Button22Click);
+
+    // Programs here carry no extension: the classic filter comes first, then every file.
+    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog1->setNameFilters(
+        {QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝ (*.EXE)"), QStringLiteral("すべてのファイル (*)")});
+
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &TForm3::focusMoved);
+    centreOnScreen(this);
+}
+
+void TForm3::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The rows are never shown empty, even before the window manager gives the focus.
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        FormActivate();
+    }
+}
+
+bool TForm3::ownsWindow(QWindow *window) const
+{
+    if (window == windowHandle())
+        return true;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->windowHandle() != window)
+            continue;
+        for (const QWidget *w = top; w; w = w->parentWidget())
+            if (w == this)
+                return true;
+        return false;
+    }
+    return false;
+}
+
+void TForm3::focusMoved(QWindow *focus)
+{
+    // No focus window: another program is active, which the clock does not count.
+    if (!focus || focus->type() == Qt::Popup || focus->type() == Qt::ToolTip)
+        return;
+    if (!ownsWindow(focus)) {
+        m_otherWindowWasActive = true;
+        return;
+    }
+    if (focus == windowHandle() && m_otherWindowWasActive) {
+        m_otherWindowWasActive = false;
+        FormActivate();
+    }
+}
+
+void TForm3::FormActivate()
+{
+    for (int n = 1; n <= kAppSlotCount; ++n) {
+        const AppEntry &stored = m_state.apps[size_t(n - 1)];
+        pending(n) = stored;
+        // Each assignment that changes an edit runs that edit's handler at once.
+        const Row &row = rows[size_t(n - 1)];
+        row.path->setText(stored.path == kNone ? QString() : stored.path);
+        row.title->setText(stored.title == kNone ? QString() : stored.title);
+    }
+}
+
+void TForm3::APloc(int n)
+{
+    const Row &row = rows[size_t(n - 1)];
+    if (row.path->text().isEmpty()) {
+        row.title->setText(QString());
+        pending(n).path = kNone;
+        pending(n).title = kNone;
+        return;
+    }
+    pending(n).path = row.path->text();
+}
+
+void TForm3::APtitl(int n)
+{
+    const QString text = rows[size_t(n - 1)].title->text();
+    pending(n).title = text.isEmpty() ? kNone : text;
+}
+
+void TForm3::Kesu(int n)
+{
+    const Row &row = rows[size_t(n - 1)];
+    row.title->setText(QString());
+    row.path->setText(QString());
+    pending(n).path = kNone;
+    pending(n).title = kNone;
+}
+
+void TForm3::browse(int n)
+{
+    if (OpenDialog1->exec() != QDialog::Accepted)
+        return;
+    const QStringList picked = OpenDialog1->selectedFiles();
+    if (picked.isEmpty())
+        return;
+    const Row &row = rows[size_t(n - 1)];
+    row.path->setText(picked.first());
+    pending(n).path = row.path->text();
+}
+
+void TForm3::Button1Click()
+{
+    m_state.apps = m_state.pendingApps;
+    if (m_applyAppList)
+        m_applyAppList();
+    const StoreResult saved = m_store.SaveAppList(m_state.apps);
+    // A store that cannot be opened at all is passed over without a word, as at start-up;
+    // a failed write is told, and the dialog stays open (the list and the menu are
+    // updated already) so that the user can try again or leave with Cancel.
+    if (!saved && !saved.message.isEmpty()) {
+        auto *box =
+            new QMessageBox(QMessageBox::Critical, kApplicationTitle, saved.message, QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("SaveError"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        return;
+    }
+    dialogClosed(m_state.runtime);
+    close();
+}
+
+void TForm3::Button22Click()
+{
+    dialogClosed(m_state.runtime);
+    close();
+}
+
+void TForm3::closeEvent(QCloseEvent *event)
+{
+    dialogClosed(m_state.runtime);
+    event->accept();
+}
+
+} // namespace ravix

@@ -1,0 +1,69 @@
+// The program registration dialog: ten rows of browse button, path, menu title and
+// delete button for the programs of the clock's menu. It edits the shared working copy
+// of the list; OK makes it the registered list, updates the menu and stores it, Cancel
+// and the close box leave everything as it was. Every time the dialog becomes the
+// clock's active window again after another of the clock's windows, it reloads the rows
+// from the registered list, dropping unconfirmed edits; coming back from another program
+// or from its own file dialog keeps them.
+#pragma once
+
+#include "settings.h"
+#include "settingsstore.h"
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QFileDialog;
+class QLineEdit;
+class QPushButton;
+class QWindow;
+
+namespace ravix {
+
+class TForm3 : public QWidget
+{
+    Q_OBJECT
+public:
+    // `applyAppList` brings the menu's program items up to date with the state's list.
+    TForm3(SharedState &state, SettingsStore &store, std::function<void()> applyAppList, QWidget *owner);
+
+    struct Row
+    {
+        QPushButton *browse = nullptr; // Button2..Button11
+        QLineEdit *path = nullptr;     // APp1..APp10
+        QLineEdit *title = nullptr;    // APt1..APt10
+        QPushButton *remove = nullptr; // DEL1..DEL10
+    };
+    std::array<Row, kAppSlotCount> rows; // row n is element n - 1
+    QPushButton *Button1 = nullptr;      // OK
+    QPushButton *Button22 = nullptr;     // Cancel
+    QFileDialog *OpenDialog1 = nullptr;
+
+    void FormActivate();
+    // The handlers of a row, n = 1..10.
+    void APloc(int n);
+    void APtitl(int n);
+    void Kesu(int n);
+    void browse(int n);
+    void Button1Click();
+    void Button22Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void focusMoved(QWindow *focus);
+    bool ownsWindow(QWindow *window) const;
+    AppEntry &pending(int n) { return m_state.pendingApps[size_t(n - 1)]; }
+
+    SharedState &m_state;
+    SettingsStore &m_store;
+    std::function<void()> m_applyAppList;
+    bool m_shownOnce = false;
+    // Another window of the clock was the active one since this dialog last was.
+    bool m_otherWindowWasActive = true;
+};
+
+} // namespace ravix

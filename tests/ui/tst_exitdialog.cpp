@@ -1,0 +1,115 @@
+#include "exitdialog.h"
+#include "fakes.h"
+#include "onedialog.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+
+using namespace ravix;
+using Mode = SessionEnder::Mode;
+Q_DECLARE_METATYPE(ravix::SessionEnder::Mode)
+
+class TestExitDialog : public QObject
+{
+    Q_OBJECT
+
+    ClockRuntime m_runtime;
+    test::FakeSessionEnder m_session;
+    std::unique_ptr<QWidget> m_clock;
+
+    TForm4 *open()
+    {
+        return openOneDialog(m_runtime, [this] { return new TForm4(m_runtime, m_session, m_clock.get()); });
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_runtime = {};
+        m_session.requests.clear();
+        m_clock = std::make_unique<QWidget>();
+        m_clock->show();
+    }
+
+    void cleanup() { m_clock.reset(); }
+
+    void ok_data()
+    {
+        QTest::addColumn<QStringList>("choices"); // radio buttons clicked, in order
+        QTest::addColumn<Mode>("expected");
+        QTest::newRow("untouched") << QStringList{} << Mode::PowerOff;
+        QTest::newRow("restart") << QStringList{u"RadioButton2"_qs} << Mode::Reboot;
+        QTest::newRow("restart, then power-off")
+            << QStringList{u"RadioButton2"_qs, u"RadioButton1"_qs} << Mode::PowerOff;
+    }
+
+    void ok()
+    {
+        QFETCH(QStringList, choices);
+        QFETCH(Mode, expected);
+        QPointer<TForm4> dialog = open();
+        QVERIFY(dialog);
+        for (const QString &name : choices)
+            QTest::mouseClick(dialog->findChild<QRadioButton *>(name), Qt::LeftButton);
+        QTest::mouseClick(dialog->OkEx, Qt::LeftButton);
+
+        QCOMPARE(m_session.requests, QList<Mode>{expected});
+        // Only the waiting message is left; the dialog stays open.
+        QVERIFY(!dialog->OkEx->isVisible());
+        QVERIFY(!dialog->CNX->isVisible());
+        QVERIFY(!dialog->GroupEX->isVisible());
+        QVERIFY(dialog->EXMESS->isVisible());
+        QCOMPARE(dialog->EXMESS->text(), u"処理中です。　しばらくお待ちください。"_qs);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(m_runtime.DialogOpen, 1);
+
+        // A refusal leaves the message until the close box.
+        dialog->close();
+        QCOMPARE(m_runtime.DialogOpen, 0);
+        QCOMPARE(m_session.requests.size(), 1);
+    }
+
+    void closing_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    // Restart chosen, then left: nothing is asked, the dialog is only hidden, and the next
+    // one shows power-off chosen and asks for it.
+    void closing()
+    {
+        QFETCH(bool, closeBox);
+        QPointer<TForm4> first = open();
+        QVERIFY(first);
+        QTest::mouseClick(first->RadioButton2, Qt::LeftButton);
+        QCOMPARE(m_runtime.ExitMode, 1);
+        if (closeBox)
+            first->close();
+        else
+            QTest::mouseClick(first->CNX, Qt::LeftButton);
+        QCOMPARE(m_runtime.DialogOpen, 0);
+        QVERIFY(m_session.requests.isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first);
+        QVERIFY(!first->isVisible());
+
+        TForm4 *second = open();
+        QVERIFY(second);
+        QVERIFY(second != first);
+        QCOMPARE(m_runtime.ExitMode, 0);
+        QVERIFY(second->RadioButton1->isChecked());
+        QVERIFY(!second->RadioButton2->isChecked());
+        QTest::mouseClick(second->OkEx, Qt::LeftButton);
+        QCOMPARE(m_session.requests, QList<Mode>{Mode::PowerOff});
+    }
+};
+
+QTEST_MAIN(TestExitDialog)
+#include "tst_exitdialog.moc"

@@ -1,0 +1,244 @@
+#include "exitdialog.h"
+#include "fakes.h"
+#include "menucommands.h"
+#include "onedialog.h"
+#include "registrationdialog.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace ravix;
+
+namespace {
+
+// The settings dialog as far as the one-dialog rule sees it.
+class SettingsDialogStandIn : public QWidget
+{
+public:
+    SettingsDialogStandIn(ClockRuntime &runtime, QWidget *owner)
+        : QWidget(owner, Qt::Dialog), m_runtime(runtime)
+    {
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        dialogClosed(m_runtime);
+        event->accept();
+    }
+
+private:
+    ClockRuntime &m_runtime;
+};
+
+} // namespace
+
+class TestMenuCommands : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<SharedState> m_state;
+    std::unique_ptr<test::FakeServices> m_fakes;
+    std::unique_ptr<QWidget> m_clock;
+    QMenu *m_menu = nullptr;
+    std::unique_ptr<MenuCommands> m_commands;
+    QStringList m_programs; // what this made-up system has
+
+    // The clock's menu items by name, the program items carrying their slot.
+    void buildMenu()
+    {
+        m_menu = new QMenu(m_clock.get());
+        for (const char *name : {"SetIni", "STimer", "Exit1", "QuitWindows", "AddApp", "N16"})
+            m_menu->addAction(QString::fromLatin1(name))->setObjectName(QString::fromLatin1(name));
+        QMenu *programs = m_menu->addMenu(u"N3"_qs);
+        programs->menuAction()->setObjectName(u"N3"_qs);
+        for (const char *name : {"N4", "N5", "N11", "N6", "N8", "N9"})
+            programs->addAction(QString::fromLatin1(name))->setObjectName(QString::fromLatin1(name));
+        for (int slot = 1; slot <= kAppSlotCount; ++slot) {
+            QAction *item = programs->addAction(u"NONE"_qs);
+            item->setObjectName(QStringLiteral("AP%1").arg(slot, 2, 10, QLatin1Char('0')));
+            item->setData(slot);
+        }
+    }
+
+    void trigger(const QString &name)
+    {
+        QAction *item = m_menu->findChild<QAction *>(name);
+        QVERIFY2(item, qPrintable(name));
+        item->trigger();
+    }
+
+    // The command that opens each dialog kind, and the dialog it opened.
+    QWidget *dialogOf(const QString &command) const
+    {
+        if (command == u"SetIni"_qs)
+            return m_commands->settingsDialog();
+        if (command == u"AddApp"_qs)
+            return m_commands->registrationDialog();
+        return m_commands->exitDialog();
+    }
+
+    void run(const QString &command)
+    {
+        if (command == u"dblclick"_qs)
+            m_commands->Label1DblClick();
+        else
+            trigger(command);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_store = std::make_unique<SettingsStore>(m_dir->path() + u"/ravix.reg"_qs);
+        m_state = std::make_unique<SharedState>();
+        m_fakes = std::make_unique<test::FakeServices>();
+        m_clock = std::make_unique<QWidget>();
+        buildMenu();
+        m_commands = std::make_unique<MenuCommands>(*m_state, *m_store, m_fakes->services(), m_clock.get(),
+                                                    m_menu, [] {});
+        m_commands->setSettingsDialogMaker(
+            [this](QWidget *owner) { return new SettingsDialogStandIn(m_state->runtime, owner); });
+        m_programs.clear();
+        m_commands->isProgram = [this](const QString &candidate) { return m_programs.contains(candidate); };
+        m_clock->show();
+    }
+
+    void cleanup()
+    {
+        m_commands.reset();
+        m_clock.reset();
+    }
+
+    void oneDialogAtATime_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("exit while settings open") << u"SetIni"_qs << u"QuitWindows"_qs;
+        QTest::newRow("double click while settings open") << u"SetIni"_qs << u"dblclick"_qs;
+        QTest::newRow("registration while exit open") << u"QuitWindows"_qs << u"AddApp"_qs;
+        QTest::newRow("second exit dialog by double click") << u"QuitWindows"_qs << u"dblclick"_qs;
+        QTest::newRow("settings while registration open") << u"AddApp"_qs << u"SetIni"_qs;
+        QTest::newRow("second registration dialog") << u"AddApp"_qs << u"AddApp"_qs;
+    }
+
+    void oneDialogAtATime()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        const QString secondKind = second == u"dblclick"_qs ? u"QuitWindows"_qs : second;
+
+        run(first);
+        QPointer<QWidget> open = dialogOf(first);
+        QVERIFY(open);
+        QVERIFY(open->isVisible());
+        QCOMPARE(open->parentWidget(), m_clock.get());
+        QCOMPARE(m_state->runtime.DialogOpen, 1);
+        const int windowsBefore = int(m_clock->findChildren<QWidget *>().size());
+
+        run(second);
+        QCOMPARE(m_clock->findChildren<QWidget *>().size(), windowsBefore);
+        QCOMPARE(dialogOf(first), open.data());
+
+        open->close();
+        QCOMPARE(m_state->runtime.DialogOpen, 0);
+        run(second);
+        QWidget *next = dialogOf(secondKind);
+        QVERIFY(next);
+        QVERIFY(next != open);
+        QVERIFY(next->isVisible());
+        QCOMPARE(m_state->runtime.DialogOpen, 1);
+    }
+
+    void doubleClickByExitSwitch_data()
+    {
+        QTest::addColumn<int>("EW1");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("off") << 0 << false;
+        QTest::newRow("on") << 1 << true;
+        QTest::newRow("any other value counts as on") << 2 << true;
+    }
+
+    void doubleClickByExitSwitch()
+    {
+        QFETCH(int, EW1);
+        QFETCH(bool, opens);
+        m_state->settings.EW1 = EW1;
+        m_commands->Label1DblClick();
+        QCOMPARE(m_commands->exitDialog() != nullptr, opens);
+        QCOMPARE(m_state->runtime.DialogOpen, opens ? 1 : 0);
+    }
+
+    void registeredProgram_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("programs");
+        QTest::addColumn<QStringList>("started"); // program and arguments; empty: nothing
+
+        const QString odd = u"/home/u/my prog;$(x)/run me.sh"_qs;
+        QTest::newRow("path with blanks and shell characters")
+            << 3 << odd << QStringList{odd} << QStringList{odd};
+        QTest::newRow("arguments after the program") << 10 << odd + u" --new *.txt"_qs << QStringList{odd}
+                                                     << QStringList{odd, u"--new"_qs, u"*.txt"_qs};
+        QTest::newRow("program on PATH") << 1 << u"xterm -e top"_qs << QStringList{u"xterm"_qs}
+                                         << QStringList{u"xterm"_qs, u"-e"_qs, u"top"_qs};
+        QTest::newRow("missing program") << 4 << u"/nowhere/prog"_qs << QStringList{} << QStringList{};
+        QTest::newRow("empty path starts nothing") << 5 << u""_qs << QStringList{u""_qs} << QStringList{};
+    }
+
+    void registeredProgram()
+    {
+        QFETCH(int, slot);
+        QFETCH(QString, path);
+        QFETCH(QStringList, programs);
+        QFETCH(QStringList, started);
+        for (AppEntry &entry : m_state->apps)
+            entry = AppEntry{u"/other/slot"_qs, u"x"_qs};
+        m_state->apps[size_t(slot - 1)] = AppEntry{path, u"T"_qs};
+        m_programs = programs << u"/other/slot"_qs;
+
+        trigger(QStringLiteral("AP%1").arg(slot, 2, 10, QLatin1Char('0')));
+        const QList<QStringList> expected =
+            started.isEmpty() ? QList<QStringList>{} : QList<QStringList>{started};
+        QCOMPARE(m_fakes->processes.started, expected);
+    }
+
+    void builtInTool_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("programs");
+        QTest::addColumn<QStringList>("started");
+        QTest::newRow("classic tool")
+            << u"N4"_qs << QStringList{u"Notepad.exe"_qs, u"gedit"_qs} << QStringList{u"Notepad.exe"_qs};
+        QTest::newRow("desktop editor")
+            << u"N4"_qs << QStringList{u"mousepad"_qs} << QStringList{u"mousepad"_qs};
+        QTest::newRow("file manager") << u"N5"_qs << QStringList{u"thunar"_qs} << QStringList{u"thunar"_qs};
+        QTest::newRow("no file manager") << u"N5"_qs << QStringList{u"gedit"_qs} << QStringList{};
+        QTest::newRow("defragmenter")
+            << u"N9"_qs << QStringList{u"baobab"_qs, u"gnome-disks"_qs} << QStringList{};
+    }
+
+    void builtInTool()
+    {
+        QFETCH(QString, item);
+        QFETCH(QStringList, programs);
+        QFETCH(QStringList, started);
+        m_programs = programs;
+        trigger(item);
+        const QList<QStringList> expected =
+            started.isEmpty() ? QList<QStringList>{} : QList<QStringList>{started};
+        QCOMPARE(m_fakes->processes.started, expected);
+        QCOMPARE(m_state->runtime.DialogOpen, 0);
+    }
+};
+
+QTEST_MAIN(TestMenuCommands)
+#include "tst_menucommands.moc"

@@ -1,0 +1,338 @@
+#include "onedialog.h"
+#include "registrationdialog.h"
+#include "settingsstore.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+using namespace ravix;
+
+namespace ravix {
+char *toString(const AppEntry &entry)
+{
+    return QTest::toString(u'(' + entry.path + u", "_qs + entry.title + u')');
+}
+} // namespace ravix
+
+class TestRegistrationDialog : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<SharedState> m_state;
+    std::unique_ptr<QWidget> m_clock; // stands in for the clock window that owns the dialogs
+    QList<AppList> m_applied;         // the list each time the menu was brought up to date
+
+    TForm3 *open()
+    {
+        TForm3 *dialog = openOneDialog(m_state->runtime, [this] {
+            return new TForm3(
+                *m_state, *m_store, [this] { m_applied << m_state->apps; }, m_clock.get());
+        });
+        if (dialog)
+            activate(dialog);
+        return dialog;
+    }
+
+    // The window becomes the focus window of the program, as a click on it would make it.
+    static void activate(QWidget *window)
+    {
+        window->activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), window->windowHandle());
+    }
+
+    static void type(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    }
+
+    static void clear(QLineEdit *edit)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    }
+
+    static QStringList shown(const TForm3 *dialog, int n)
+    {
+        const TForm3::Row &row = dialog->rows[size_t(n - 1)];
+        return {row.path->text(), row.title->text()};
+    }
+
+    AppList loadStored() const
+    {
+        ClockSettings settings;
+        WindowPos pos;
+        AppList apps;
+        m_store->LoadSettings(settings, pos, apps);
+        return apps;
+    }
+
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_store = std::make_unique<SettingsStore>(m_dir->path() + u"/ravix.reg"_qs);
+        m_state = std::make_unique<SharedState>();
+        m_clock = std::make_unique<QWidget>();
+        m_clock->setObjectName(u"TForm1"_qs);
+        m_clock->resize(106, 49);
+        m_clock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_clock.get()));
+        m_applied.clear();
+    }
+
+    void cleanup()
+    {
+        m_clock.reset(); // takes the dialogs with it
+    }
+
+    // One row edited as a user would, then OK: what is registered, stored and shown again.
+    void editRow_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QStringList>("before"); // path, title as registered
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QStringList>("after");  // path, title registered and stored
+        QTest::addColumn<QStringList>("reopen"); // path edit, title edit when opened again
+
+        const QStringList empty = {u"NONE"_qs, u"NONE"_qs};
+        const QStringList ed = {u"/bin/ed"_qs, u"Ed"_qs};
+        QTest::newRow("path without title is stored with NONE")
+            << 1 << empty << QStringList{u"path=/usr/bin/xterm"_qs}
+            << QStringList{u"/usr/bin/xterm"_qs, u"NONE"_qs} << QStringList{u"/usr/bin/xterm"_qs, u""_qs};
+        QTest::newRow("title without path")
+            << 2 << empty << QStringList{u"title=Editor"_qs} << QStringList{u"NONE"_qs, u"Editor"_qs}
+            << QStringList{u""_qs, u"Editor"_qs};
+        QTest::newRow("emptying the path empties the title")
+            << 3 << ed << QStringList{u"clearpath"_qs} << empty << QStringList{u""_qs, u""_qs};
+        QTest::newRow("no title is made up from a new path")
+            << 3 << ed << QStringList{u"clearpath"_qs, u"path=/bin/vi"_qs}
+            << QStringList{u"/bin/vi"_qs, u"NONE"_qs} << QStringList{u"/bin/vi"_qs, u""_qs};
+        QTest::newRow("typing NONE as path empties the slot")
+            << 4 << ed << QStringList{u"clearpath"_qs, u"path=NONE"_qs, u"title=T"_qs}
+            << QStringList{u"NONE"_qs, u"T"_qs} << QStringList{u""_qs, u"T"_qs};
+        QTest::newRow("lower-case none is a path")
+            << 9 << empty << QStringList{u"path=none"_qs} << QStringList{u"none"_qs, u"NONE"_qs}
+            << QStringList{u"none"_qs, u""_qs};
+        QTest::newRow("emptying the title")
+            << 5 << ed << QStringList{u"cleartitle"_qs} << QStringList{u"/bin/ed"_qs, u"NONE"_qs}
+            << QStringList{u"/bin/ed"_qs, u""_qs};
+        QTest::newRow("delete") << 10 << ed << QStringList{u"delete"_qs} << empty
+                                << QStringList{u""_qs, u""_qs};
+        QTest::newRow("delete, then a new program")
+            << 6 << ed << QStringList{u"delete"_qs, u"path=/bin/x"_qs, u"title=X"_qs}
+            << QStringList{u"/bin/x"_qs, u"X"_qs} << QStringList{u"/bin/x"_qs, u"X"_qs};
+        QTest::newRow("stored empty path stays empty text")
+            << 7 << QStringList{u""_qs, u"T"_qs} << QStringList{} << QStringList{u""_qs, u"T"_qs}
+            << QStringList{u""_qs, u"T"_qs};
+        QTest::newRow("stored empty path over a typed one becomes NONE")
+            << 7 << QStringList{u""_qs, u"T"_qs} << QStringList{u"path=/x"_qs, u"clock"_qs}
+            << QStringList{u"NONE"_qs, u"T"_qs} << QStringList{u""_qs, u"T"_qs};
+        QTest::newRow("the clock window and back drops the edits")
+            << 8 << ed << QStringList{u"title=X"_qs, u"delete"_qs, u"title=Y"_qs, u"clock"_qs} << ed
+            << QStringList{u"/bin/ed"_qs, u"Ed"_qs};
+        QTest::newRow("edits after coming back are kept")
+            << 8 << ed << QStringList{u"delete"_qs, u"clock"_qs, u"title=X"_qs}
+            << QStringList{u"/bin/ed"_qs, u"EdX"_qs} << QStringList{u"/bin/ed"_qs, u"EdX"_qs};
+        QTest::newRow("another program and back keeps the edits")
+            << 8 << ed << QStringList{u"title=X"_qs, u"away"_qs} << QStringList{u"/bin/ed"_qs, u"EdX"_qs}
+            << QStringList{u"/bin/ed"_qs, u"EdX"_qs};
+    }
+
+    void editRow()
+    {
+        QFETCH(int, n);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, actions);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, reopen);
+
+        const AppEntry other{u"/usr/bin/other"_qs, u"Other"_qs};
+        const int otherSlot = n == 1 ? 2 : 1;
+        m_state->apps[size_t(otherSlot - 1)] = other;
+        m_state->apps[size_t(n - 1)] = AppEntry{before.at(0), before.at(1)};
+
+        QPointer<TForm3> dialog = open();
+        QVERIFY(dialog);
+        const TForm3::Row &row = dialog->rows[size_t(n - 1)];
+        for (const QString &action : actions) {
+            if (action.startsWith(u"path="_qs)) {
+                type(row.path, action.mid(5));
+            } else if (action.startsWith(u"title="_qs)) {
+                type(row.title, action.mid(6));
+            } else if (action == u"clearpath"_qs) {
+                clear(row.path);
+            } else if (action == u"cleartitle"_qs) {
+                clear(row.title);
+            } else if (action == u"delete"_qs) {
+                QTest::mouseClick(row.remove, Qt::LeftButton);
+            } else if (action == u"clock"_qs) {
+                activate(m_clock.get());
+                activate(dialog);
+            } else if (action == u"away"_qs) {
+                // No window of the clock is active while another program is.
+                Q_EMIT qApp->focusWindowChanged(nullptr);
+                Q_EMIT qApp->focusWindowChanged(dialog->windowHandle());
+            } else {
+                QFAIL(qPrintable(action));
+            }
+        }
+        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+
+        const AppEntry expected{after.at(0), after.at(1)};
+        QCOMPARE(m_state->apps[size_t(n - 1)], expected);
+        QCOMPARE(m_state->apps[size_t(otherSlot - 1)], other);
+        QCOMPARE(m_applied.size(), 1);
+        QCOMPARE(m_applied.first(), m_state->apps);
+        QCOMPARE(loadStored(), m_state->apps);
+        QCOMPARE(m_state->runtime.DialogOpen, 0);
+        QTRY_VERIFY(!dialog);
+
+        QPointer<TForm3> again = open();
+        QVERIFY(again);
+        QCOMPARE(shown(again, n), reopen);
+        QCOMPARE(shown(again, otherSlot), (QStringList{other.path, other.title}));
+    }
+
+    void okWithoutChangesRewritesAllValues()
+    {
+        TForm3 *dialog = open();
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+        const QByteArray stored = fileBytes(m_store->filePath());
+        const QStringList names = SettingsStore::appListValueNames();
+        QCOMPARE(names.size(), 20);
+        for (const QString &name : names)
+            QVERIFY2(stored.contains("\"" + name.toLatin1() + "\"=\"NONE\""), qPrintable(name));
+    }
+
+    void closingWithoutOk_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    void closingWithoutOk()
+    {
+        QFETCH(bool, closeBox);
+        m_state->apps[0] = AppEntry{u"/bin/ed"_qs, u"Ed"_qs};
+        QVERIFY(m_store->SaveAppList(m_state->apps));
+        const QByteArray storedBefore = fileBytes(m_store->filePath());
+        const AppList appsBefore = m_state->apps;
+
+        QPointer<TForm3> dialog = open();
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->rows[0].remove, Qt::LeftButton);
+        type(dialog->rows[1].path, u"/bin/new"_qs);
+        if (closeBox)
+            dialog->close();
+        else
+            QTest::mouseClick(dialog->Button22, Qt::LeftButton);
+
+        QCOMPARE(m_state->runtime.DialogOpen, 0);
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(m_state->apps, appsBefore);
+        QVERIFY(m_applied.isEmpty());
+        QCOMPARE(fileBytes(m_store->filePath()), storedBefore);
+    }
+
+    void browse_data()
+    {
+        QTest::addColumn<bool>("pick");
+        QTest::newRow("file picked") << true;
+        QTest::newRow("dialog cancelled") << false;
+    }
+
+    // The file dialog is driven as the user would; the title typed before stays.
+    void browse()
+    {
+        QFETCH(bool, pick);
+        const QString program = m_dir->path() + u"/my prog;$(x) run.sh"_qs;
+        QFile f(program);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+
+        TForm3 *dialog = open();
+        QVERIFY(dialog);
+        const TForm3::Row &row = dialog->rows[2];
+        type(row.title, u"Mine"_qs);
+
+        QString filterShown;
+        QTimer::singleShot(0, dialog, [&] {
+            QFileDialog *files = dialog->OpenDialog1;
+            QTRY_VERIFY(files->isVisible());
+            filterShown = files->selectedNameFilter();
+            if (pick) {
+                files->setDirectory(m_dir->path());
+                files->selectFile(program);
+                static_cast<QDialog *>(files)->accept(); // the dialog's own Open
+            } else {
+                files->reject();
+            }
+        });
+        QTest::mouseClick(dialog->rows[2].browse, Qt::LeftButton);
+        QCOMPARE(filterShown, u"ｱﾌﾟﾘｹｰｼｮﾝ (*.EXE)"_qs);
+        activate(dialog);
+
+        const QString path = pick ? program : QString();
+        QCOMPARE(shown(dialog, 3), (QStringList{path, u"Mine"_qs}));
+        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+        QCOMPARE(m_state->apps[2], (AppEntry{pick ? program : kNone, u"Mine"_qs}));
+    }
+
+    void failedSaveIsToldAndKeepsTheDialog()
+    {
+        QPointer<TForm3> dialog = open();
+        QVERIFY(dialog);
+        type(dialog->rows[0].path, u"/bin/ed"_qs);
+
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit small = old;
+        small.rlim_cur = 16;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
+
+        // The list and the menu took the change; the dialog is still open.
+        QCOMPARE(m_state->apps[0].path, u"/bin/ed"_qs);
+        QCOMPARE(m_applied.size(), 1);
+        auto *box = dialog->findChild<QMessageBox *>(u"SaveError"_qs);
+        QVERIFY(box);
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->text(), u"'APPATH1' の設定に失敗しました"_qs);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(m_state->runtime.DialogOpen, 1);
+
+        box->accept();
+        QTest::mouseClick(dialog->Button22, Qt::LeftButton);
+        QCOMPARE(m_state->runtime.DialogOpen, 0);
+        QTRY_VERIFY(!dialog);
+    }
+};
+
+QTEST_MAIN(TestRegistrationDialog)
+#include "tst_registrationdialog.moc"
