@@ -6,7 +6,10 @@
 #include "chimecontroller.h"
 #include "clock.h"
 #include "clockwindow.h"
-#include "nullservices.h"
+#include "desktoplinkopener.h"
+#include "logindsessionender.h"
+#include "menucommands.h"
+#include "qprocessstarter.h"
 #include "qtnotificationarea.h"
 #include "qtscreeninfo.h"
 #include "settings.h"
@@ -64,9 +67,9 @@ int main(int argc, char *argv[])
     ravix::QtScreenInfo screen;
     ravix::X11WindowSystem windowSystem;
     ravix::CanberraSound sound;
-    ravix::NullProcessStarter processes;
-    ravix::NullLinkOpener links;
-    ravix::NullSessionEnder session;
+    ravix::QProcessStarter processes;
+    ravix::DesktopLinkOpener links;
+    ravix::LogindSessionEnder session;
     ravix::QtNotificationArea notificationArea;
     const ravix::Services services{&clock, &screen, &sound, &processes, &links, &session, &notificationArea,
                                    &windowSystem};
@@ -79,6 +82,10 @@ int main(int argc, char *argv[])
     QAction *stimer = window.menuAction(QStringLiteral("STimer"));
     QObject::connect(stimer, &QAction::triggered, &chimes, [&chimes, &clock] { chimes.STimerClick(clock.uptimeMs()); });
     QObject::connect(&chimes, &ravix::ChimeController::countdownCaptionChanged, stimer, &QAction::setText);
+
+    ravix::MenuCommands commands(state, store, services, &window, window.PopupMenu1,
+                                 [&window] { window.applyAppList(); });
+    QObject::connect(&window, &ravix::TForm1::exitWindowsRequested, &commands, &ravix::MenuCommands::Label1DblClick);
 
     std::unique_ptr<QSocketNotifier> signalNotifier;
     if (catchTerminationSignals()) {
