@@ -16,7 +16,7 @@ RAVIX=${2:-}
 
 if [ -z "$RAVIX" ]; then
     # shellcheck source=../scripts/common.sh
-    (source "$ROOT/scripts/common.sh" && build "$ROOT/build/run" Release >/dev/null) || exit 1
+    (source "$ROOT/scripts/common.sh" && build "$ROOT/build/run" Release -DRAVIX_TESTS=OFF >/dev/null) || exit 1
     RAVIX=$ROOT/build/run/src/app/ravix
 fi
 [ -x "$RAVIX" ] || { echo "no clock binary at $RAVIX" >&2; exit 2; }
