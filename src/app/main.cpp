@@ -54,6 +54,10 @@ bool catchTerminationSignals()
 
 int main(int argc, char *argv[])
 {
+    // The face is a few hundred pixels repainted once a second: plain image transfers are
+    // cheaper than shared memory, whose every flush waits for a round trip to the X server.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ravix"));
     QApplication::setApplicationVersion(QStringLiteral("1.98"));

@@ -16,9 +16,13 @@ qint64 toNextSecond(qint64 ms)
 
 } // namespace
 
-int msUntilNextTick(qint64 wallMsOfDay, qint64 uptimeMs, bool showsMilliseconds)
+int msUntilNextTick(qint64 wallMsOfDay, qint64 uptimeMs, bool faceShowsUptime, bool showsMilliseconds)
 {
-    const qint64 next = std::min(toNextSecond(wallMsOfDay), toNextSecond(uptimeMs)) + 1;
+    const qint64 face = toNextSecond(faceShowsUptime ? uptimeMs : wallMsOfDay);
+    const qint64 other = toNextSecond(faceShowsUptime ? wallMsOfDay : uptimeMs);
+    // The other boundary comes first and lies close after the face's last boundary.
+    const bool otherNeedsItsOwnTick = other < face && other + 1000 - face <= kTickLatenessToleranceMs;
+    const qint64 next = (otherNeedsItsOwnTick ? other : face) + 1;
     if (showsMilliseconds)
         return int(std::min<qint64>(next, kMillisecondFaceIntervalMs));
     return int(next);

@@ -1,7 +1,7 @@
 // When the clock's tick has to run next. The face and the chimes change only when a
-// second of the time of day or of the uptime begins, so the tick sleeps until the
-// nearer of those two boundaries instead of waking every millisecond; only a face that
-// shows milliseconds needs a display-rate cadence.
+// second of the time of day or of the uptime begins, so the tick sleeps from second to
+// second instead of waking every millisecond; only a face that shows milliseconds needs
+// a display-rate cadence.
 #pragma once
 
 #include "settings.h"
@@ -13,11 +13,18 @@ namespace ravix {
 // The display-rate cadence of a face with milliseconds (about 60 Hz).
 constexpr int kMillisecondFaceIntervalMs = 16;
 
-// Milliseconds from now until the tick must run again: just past the next second
-// boundary of the time of day (wallMsOfDay, 0..86399999) or of the uptime, whichever
-// comes first, with one millisecond of margin so that the new second has surely begun.
-// At most kMillisecondFaceIntervalMs when the face shows milliseconds. Always >= 1.
-int msUntilNextTick(qint64 wallMsOfDay, qint64 uptimeMs, bool showsMilliseconds);
+// How far a late tick may stray and still see every second of both time bases.
+constexpr int kTickLatenessToleranceMs = 50;
+
+// Milliseconds from now until the tick must run again. The tick wakes just past each
+// second boundary of the time base the face shows (the uptime when faceShowsUptime,
+// otherwise the time of day, wallMsOfDay 0..86399999), with one millisecond of margin
+// so that the new second has surely begun. The other time base's seconds are seen by
+// those same ticks, one per second; only when its boundary falls within
+// kTickLatenessToleranceMs after a tick, where a late tick could step over it, does the
+// tick wake once more just past it. At most kMillisecondFaceIntervalMs when the face
+// shows milliseconds. Always >= 1.
+int msUntilNextTick(qint64 wallMsOfDay, qint64 uptimeMs, bool faceShowsUptime, bool showsMilliseconds);
 
 // Whether a drift step can move the window with these settings at all: a shown clock
 // that drifts along an axis or is pinned to a corner. Otherwise the drift timer can sleep.

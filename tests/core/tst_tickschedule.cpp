@@ -3,6 +3,9 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
+#include <utility>
+
 using namespace ravix;
 
 class TestTickSchedule : public QObject
@@ -14,26 +17,81 @@ private Q_SLOTS:
     {
         QTest::addColumn<qint64>("wallMsOfDay");
         QTest::addColumn<qint64>("uptimeMs");
+        QTest::addColumn<bool>("faceShowsUptime");
         QTest::addColumn<bool>("showsMs");
         QTest::addColumn<int>("expected");
 
-        // 12:00:00.500 and an uptime exactly on a second: the wall second comes first.
-        QTest::newRow("wall second first") << qint64(43200500) << qint64(10000) << false << 501;
-        QTest::newRow("uptime second first") << qint64(43200100) << qint64(10700) << false << 301;
-        QTest::newRow("both one ms before") << qint64(43200999) << qint64(10999) << false << 2;
-        QTest::newRow("both just begun") << qint64(43200000) << qint64(10000) << false << 1001;
-        QTest::newRow("last ms of the day") << qint64(86399999) << qint64(10500) << false << 2;
-        QTest::newRow("uptime past 2^31 ms") << qint64(0) << qint64(3000000000250) << false << 751;
-        QTest::newRow("ms face capped") << qint64(43200500) << qint64(10000) << true << 16;
-        QTest::newRow("ms face, boundary nearer") << qint64(43200995) << qint64(10000) << true << 6;
+        QTest::newRow("wall second") << qint64(43200500) << qint64(10000) << false << false << 501;
+        QTest::newRow("uptime second first, far from the face's")
+            << qint64(43200100) << qint64(10700) << false << false << 901;
+        QTest::newRow("uptime second close after the face's")
+            << qint64(43200005) << qint64(10975) << false << false << 26;
+        QTest::newRow("both one ms before") << qint64(43200999) << qint64(10999) << false << false << 2;
+        QTest::newRow("both just begun") << qint64(43200000) << qint64(10000) << false << false << 1001;
+        QTest::newRow("last ms of the day") << qint64(86399999) << qint64(10500) << false << false << 2;
+        QTest::newRow("uptime face") << qint64(43200700) << qint64(10500) << true << false << 501;
+        QTest::newRow("uptime face, wall second close after")
+            << qint64(43200990) << qint64(10010) << true << false << 11;
+        QTest::newRow("uptime past 2^31 ms") << qint64(0) << qint64(3000000000250) << true << false << 751;
+        QTest::newRow("ms face capped") << qint64(43200500) << qint64(10000) << false << true << 16;
+        QTest::newRow("ms face, boundary nearer") << qint64(43200995) << qint64(10000) << false << true << 6;
     }
     void nextTick()
     {
         QFETCH(qint64, wallMsOfDay);
         QFETCH(qint64, uptimeMs);
+        QFETCH(bool, faceShowsUptime);
         QFETCH(bool, showsMs);
         QFETCH(int, expected);
-        QCOMPARE(msUntilNextTick(wallMsOfDay, uptimeMs, showsMs), expected);
+        QCOMPARE(msUntilNextTick(wallMsOfDay, uptimeMs, faceShowsUptime, showsMs), expected);
+    }
+
+    // Following the schedule from any offset between the two clocks, with every other
+    // tick late by less than the tolerance, the tick sees every second of both, and the
+    // face's second within 1 ms (plus the lateness) after it has begun.
+    void everySecondIsSeen_data()
+    {
+        QTest::addColumn<qint64>("wallStart");
+        QTest::addColumn<qint64>("uptimeStart");
+        QTest::addColumn<bool>("faceShowsUptime");
+        QTest::addColumn<int>("lateness");
+        QTest::newRow("in step") << qint64(0) << qint64(0) << false << 0;
+        QTest::newRow("uptime 1 ms ahead") << qint64(5000) << qint64(7001) << false << 0;
+        QTest::newRow("half a second apart, late ticks") << qint64(43200250) << qint64(750) << false << 45;
+        QTest::newRow("uptime 30 ms after the wall, late ticks") << qint64(86390000) << qint64(970) << false << 45;
+        QTest::newRow("uptime 60 ms after the wall, late ticks") << qint64(1000) << qint64(940) << false << 45;
+        QTest::newRow("uptime face, wall 20 ms after, late ticks") << qint64(980) << qint64(3000) << true << 45;
+    }
+    void everySecondIsSeen()
+    {
+        QFETCH(qint64, wallStart);
+        QFETCH(qint64, uptimeStart);
+        QFETCH(bool, faceShowsUptime);
+        QFETCH(int, lateness);
+        constexpr qint64 span = 20000;
+        QSet<qint64> wallSeconds;
+        QSet<qint64> uptimeSeconds;
+        const qint64 faceStart = faceShowsUptime ? uptimeStart : wallStart;
+        QSet<qint64> &faceSeconds = faceShowsUptime ? uptimeSeconds : wallSeconds;
+        bool late = false;
+        for (qint64 elapsed = 0; elapsed < span;) {
+            const qint64 wall = wallStart + elapsed;
+            const qint64 uptime = uptimeStart + elapsed;
+            const qint64 face = faceStart + elapsed;
+            if (!faceSeconds.contains(face / 1000) && elapsed > 0)
+                QVERIFY2(face % 1000 <= 1 + lateness, qPrintable(QString::number(face)));
+            wallSeconds.insert(wall / 1000);
+            uptimeSeconds.insert(uptime / 1000);
+            elapsed += msUntilNextTick(wall % 86400000, uptime, faceShowsUptime, false) + (late ? lateness : 0);
+            late = !late;
+        }
+        // No second skipped: the seconds seen run without a gap to the end of the span.
+        for (const auto &[seen, start] : {std::pair{wallSeconds, wallStart}, std::pair{uptimeSeconds, uptimeStart}}) {
+            const qint64 first = start / 1000;
+            const qint64 last = *std::max_element(seen.cbegin(), seen.cend());
+            QCOMPARE(seen.size(), qsizetype(last - first + 1));
+            QVERIFY(last >= (start + span) / 1000 - 1);
+        }
     }
 
     void motionMayMove_data()
@@ -64,43 +122,6 @@ private Q_SLOTS:
         s.MRL = MRL;
         s.MUD = MUD;
         QCOMPARE(motionStepMayMove(s), mayMove);
-    }
-
-    // Following the schedule from any start and any offset between the two clocks, the
-    // tick sees every second of both, within 1 ms after the second has begun.
-    void everySecondIsSeen_data()
-    {
-        QTest::addColumn<qint64>("wallStart");
-        QTest::addColumn<qint64>("uptimeStart");
-        QTest::newRow("in step") << qint64(0) << qint64(0);
-        QTest::newRow("uptime 1 ms ahead") << qint64(5000) << qint64(7001);
-        QTest::newRow("half a second apart") << qint64(43200250) << qint64(750);
-        QTest::newRow("uptime 1 ms behind") << qint64(86390000) << qint64(999);
-    }
-    void everySecondIsSeen()
-    {
-        QFETCH(qint64, wallStart);
-        QFETCH(qint64, uptimeStart);
-        constexpr qint64 span = 10000;
-        QSet<qint64> wallSeconds;
-        QSet<qint64> uptimeSeconds;
-        for (qint64 elapsed = 0; elapsed < span;) {
-            const qint64 wall = wallStart + elapsed;
-            const qint64 uptime = uptimeStart + elapsed;
-            if (!wallSeconds.contains(wall / 1000)) {
-                QVERIFY2(elapsed == 0 || wall % 1000 <= 1, qPrintable(QString::number(wall)));
-                wallSeconds.insert(wall / 1000);
-            }
-            if (!uptimeSeconds.contains(uptime / 1000)) {
-                QVERIFY2(elapsed == 0 || uptime % 1000 <= 1, qPrintable(QString::number(uptime)));
-                uptimeSeconds.insert(uptime / 1000);
-            }
-            elapsed += msUntilNextTick(wall % 86400000, uptime, false);
-        }
-        // No second skipped, up to the last one whose tick (1 ms in) falls inside the span.
-        const auto expectedCount = [](qint64 start) { return qsizetype((start + span - 2) / 1000 - start / 1000 + 1); };
-        QCOMPARE(wallSeconds.size(), expectedCount(wallStart));
-        QCOMPARE(uptimeSeconds.size(), expectedCount(uptimeStart));
     }
 };
 
