@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The menu's commands as a user reaches them from the tray icon: a registered program
+# whose path holds blanks and shell characters starts with its arguments taken
+# literally, and OK in the exit dialog asks the login manager on the system bus to power
+# off or to restart.
+source "$(dirname "$0")/lib.sh" "$@"
+
+# The programs submenu shows only the registered programs: no built-in tools.
+NO_TOOLS=(GAP1=0 GAP2=0 GAP3=0 GAP4=0 GAP5=0 GAP6=0)
+
+# store_register PATH TITLE: registers the program as slot 1.
+store_register() {
+    local path=${1//\\/\\\\} title=${2//\\/\\\\}
+    path=${path//\"/\\\"}
+    title=${title//\"/\\\"}
+    {
+        printf '\n[HKEY_CURRENT_USER\\Software\\morvane\\ravixap]\n'
+        printf '"APPATH1"="%s"\n"APNAME1"="%s"\n' "$path" "$title"
+    } >>"$STORE_FILE"
+}
+
+# open_menu_from_tray: the clock's menu, opened with the right button on its tray icon.
+open_menu_from_tray() {
+    local icon
+    desktop_wait 10 "the tray icon" tray_icon_window || e2e_fail "the tray icon did not dock"
+    icon=$(tray_icon_window)
+    click_window_center "$icon" 3
+    desktop_wait 5 "the menu" menu_shown || e2e_fail "the tray icon opened no menu"
+}
+
+# The menu from the top: ポラベルの設定, タイマー　スタート, ポラベルの終了, Windows の終了,
+# 外部ｱﾌﾟﾘｹｰｼｮﾝ (separators are skipped by the keys).
+choose_first_registered_program() {
+    open_menu_from_tray
+    xdotool key --delay 100 Down Down Down Down Down Right Return
+}
+
+choose_quit_windows() {
+    open_menu_from_tray
+    xdotool key --delay 100 Down Down Down Down Return
+}
+
+# The clock's top-level window with this title, once it is shown.
+window_titled() {
+    local id
+    for id in $(_windows_of_pid "$RAVIX_PID"); do
+        if xprop -id "$id" _NET_WM_NAME 2>/dev/null | grep -qF "= \"$1\""; then
+            xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && { echo "$id"; return 0; }
+        fi
+    done
+    return 1
+}
+
+# click_in WINDOW X Y: a left click at a point of the window's client area.
+click_in() {
+    local wx wy w h
+    read -r wx wy w h < <(window_geometry "$1")
+    xdotool mousemove --sync $((wx + $2)) $((wy + $3)) click 1
+}
+
+e2e_log "case: a registered program with blanks and shell characters in its path"
+e2e_begin
+program_dir="$DESKTOP_DIR/my prog;\$(touch $DESKTOP_DIR/injected)"
+mkdir -p "$program_dir"
+marker=$DESKTOP_DIR/started.txt
+cat >"$program_dir/run me.sh" <<EOF
+#!/bin/sh
+printf '%s\n' "\$0" "\$@" >"$marker"
+EOF
+chmod +x "$program_dir/run me.sh"
+store_write "${NO_TOOLS[@]}"
+store_register "$program_dir/run me.sh *.txt a;b \"two words\"" "Run me"
+ravix_start
+choose_first_registered_program
+desktop_wait 10 "the registered program to start" test -s "$marker" ||
+    e2e_fail "choosing the registered program started nothing"
+expected=$(printf '%s\n' "$program_dir/run me.sh" '*.txt' 'a;b' 'two words')
+expect_eq "the program and its arguments" "$expected" "$(cat "$marker")"
+[ -e "$DESKTOP_DIR/injected" ] && e2e_fail "a shell ran the command line"
+ravix_stop
+desktop_stop
+
+for choice in poweroff reboot; do
+    e2e_log "case: OK in the exit dialog ($choice)"
+    DESKTOP_SYSTEM_BUS=1 e2e_begin
+    store_write
+    ravix_start
+    choose_quit_windows
+    desktop_wait 10 "the exit dialog" window_titled "Windows の終了" || e2e_fail "the exit dialog did not open"
+    dialog=$(window_titled "Windows の終了")
+    sleep 0.5
+    # Inside the dialog: the restart option at (40, 80), OK at (64, 129).
+    [ "$choice" = reboot ] && click_in "$dialog" 40 80
+    click_in "$dialog" 64 129
+    case $choice in
+    poweroff) expected='PowerOff True' ;;
+    reboot) expected='Reboot True' ;;
+    esac
+    desktop_wait 10 "the login manager to be asked" grep -q "$expected" "$DESKTOP_LOGIND_LOG" || {
+        cat "$DESKTOP_LOGIND_LOG" >&2
+        e2e_fail "the login manager was not asked for '$expected'"
+    }
+    expect_eq "requests to the login manager" 1 "$(grep -cE 'PowerOff|Reboot' "$DESKTOP_LOGIND_LOG")"
+    ravix_stop
+    desktop_stop
+done
+e2e_log "PASS"
