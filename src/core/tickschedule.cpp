@@ -16,16 +16,27 @@ qint64 toNextSecond(qint64 ms)
 
 } // namespace
 
-int msUntilNextTick(qint64 wallMsOfDay, qint64 uptimeMs, bool faceShowsUptime, bool showsMilliseconds)
+int msUntilNextTick(qint64 wallMsOfDay, qint64 uptimeMs, bool faceShowsUptime, bool otherBaseChimes,
+                    bool showsMilliseconds)
 {
     const qint64 face = toNextSecond(faceShowsUptime ? uptimeMs : wallMsOfDay);
     const qint64 other = toNextSecond(faceShowsUptime ? wallMsOfDay : uptimeMs);
-    // The other boundary comes first and lies close after the face's last boundary.
-    const bool otherNeedsItsOwnTick = other < face && other + 1000 - face <= kTickLatenessToleranceMs;
+    // The other boundary comes first and a chime may wait for it, or it lies close after
+    // the face's last boundary.
+    const bool otherNeedsItsOwnTick =
+        other < face && (otherBaseChimes || other + 1000 - face <= kTickLatenessToleranceMs);
     const qint64 next = (otherNeedsItsOwnTick ? other : face) + 1;
     if (showsMilliseconds)
         return int(std::min<qint64>(next, kMillisecondFaceIntervalMs));
     return int(next);
+}
+
+bool otherBaseChimes(const ClockSettings &settings, const ClockRuntime &runtime)
+{
+    if (settings.TimeType1 == 1)
+        return settings.ARMTIME >= 1 && settings.ARMTIME <= 5;
+    const qint64 elapsedRules = qint64(settings.WT1) + settings.WT2 + settings.WT3 + settings.WT4;
+    return elapsedRules > 0 || runtime.CountdownRunning == 1;
 }
 
 bool motionStepMayMove(const ClockSettings &settings)

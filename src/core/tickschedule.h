@@ -22,9 +22,17 @@ constexpr int kTickLatenessToleranceMs = 50;
 // so that the new second has surely begun. The other time base's seconds are seen by
 // those same ticks, one per second; only when its boundary falls within
 // kTickLatenessToleranceMs after a tick, where a late tick could step over it, does the
-// tick wake once more just past it. At most kMillisecondFaceIntervalMs when the face
-// shows milliseconds. Always >= 1.
-int msUntilNextTick(qint64 wallMsOfDay, qint64 uptimeMs, bool faceShowsUptime, bool showsMilliseconds);
+// tick wake once more just past it. When a chime can fall due on the other time base
+// (otherBaseChimes), the tick wakes just past its boundaries too, so that such a chime
+// sounds at its second and not up to a second late. At most kMillisecondFaceIntervalMs
+// when the face shows milliseconds. Always >= 1.
+int msUntilNextTick(qint64 wallMsOfDay, qint64 uptimeMs, bool faceShowsUptime, bool otherBaseChimes,
+                    bool showsMilliseconds);
+
+// Whether a chime can fall due on the time base that the face does not show: elapsed-time
+// chimes or a running countdown (uptime) under a time-of-day face, hourly or set-time
+// chimes (time of day) under an uptime face.
+bool otherBaseChimes(const ClockSettings &settings, const ClockRuntime &runtime);
 
 // Whether a drift step can move the window with these settings at all: a shown clock
 // that drifts along an axis or is pinned to a corner. Otherwise the drift timer can sleep.

@@ -419,7 +419,8 @@ void TForm1::Timer1Timer()
     keepMotionTimer();
     const bool showsMilliseconds = s.TimeType1 == 0 && (s.TimeType2 == 0 || s.TimeType2 == 1) &&
                                    s.TimeType3 == 2 && isVisible();
-    Timer1->start(msUntilNextTick(now.time().msecsSinceStartOfDay(), uptimeMs, s.TimeType1 == 1, showsMilliseconds));
+    Timer1->start(msUntilNextTick(now.time().msecsSinceStartOfDay(), uptimeMs, s.TimeType1 == 1,
+                                  otherBaseChimes(s, m_state.runtime), showsMilliseconds));
 }
 
 void TForm1::applyFrameColour()

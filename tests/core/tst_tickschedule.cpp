@@ -20,21 +20,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("faceShowsUptime");
         QTest::addColumn<bool>("showsMs");
         QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("expectedWhenOtherChimes");
 
-        QTest::newRow("wall second") << qint64(43200500) << qint64(10000) << false << false << 501;
+        QTest::newRow("wall second") << qint64(43200500) << qint64(10000) << false << false << 501 << 501;
         QTest::newRow("uptime second first, far from the face's")
-            << qint64(43200100) << qint64(10700) << false << false << 901;
+            << qint64(43200100) << qint64(10700) << false << false << 901 << 301;
         QTest::newRow("uptime second close after the face's")
-            << qint64(43200005) << qint64(10975) << false << false << 26;
-        QTest::newRow("both one ms before") << qint64(43200999) << qint64(10999) << false << false << 2;
-        QTest::newRow("both just begun") << qint64(43200000) << qint64(10000) << false << false << 1001;
-        QTest::newRow("last ms of the day") << qint64(86399999) << qint64(10500) << false << false << 2;
-        QTest::newRow("uptime face") << qint64(43200700) << qint64(10500) << true << false << 501;
+            << qint64(43200005) << qint64(10975) << false << false << 26 << 26;
+        QTest::newRow("both one ms before") << qint64(43200999) << qint64(10999) << false << false << 2 << 2;
+        QTest::newRow("both just begun") << qint64(43200000) << qint64(10000) << false << false << 1001 << 1001;
+        QTest::newRow("last ms of the day") << qint64(86399999) << qint64(10500) << false << false << 2 << 2;
+        QTest::newRow("uptime face") << qint64(43200700) << qint64(10500) << true << false << 501 << 301;
         QTest::newRow("uptime face, wall second close after")
-            << qint64(43200990) << qint64(10010) << true << false << 11;
-        QTest::newRow("uptime past 2^31 ms") << qint64(0) << qint64(3000000000250) << true << false << 751;
-        QTest::newRow("ms face capped") << qint64(43200500) << qint64(10000) << false << true << 16;
-        QTest::newRow("ms face, boundary nearer") << qint64(43200995) << qint64(10000) << false << true << 6;
+            << qint64(43200990) << qint64(10010) << true << false << 11 << 11;
+        QTest::newRow("uptime past 2^31 ms") << qint64(0) << qint64(3000000000250) << true << false << 751 << 751;
+        QTest::newRow("ms face capped") << qint64(43200500) << qint64(10000) << false << true << 16 << 16;
+        QTest::newRow("ms face, boundary nearer") << qint64(43200995) << qint64(10000) << false << true << 6 << 6;
     }
     void nextTick()
     {
@@ -43,7 +44,9 @@ private Q_SLOTS:
         QFETCH(bool, faceShowsUptime);
         QFETCH(bool, showsMs);
         QFETCH(int, expected);
-        QCOMPARE(msUntilNextTick(wallMsOfDay, uptimeMs, faceShowsUptime, showsMs), expected);
+        QFETCH(int, expectedWhenOtherChimes);
+        QCOMPARE(msUntilNextTick(wallMsOfDay, uptimeMs, faceShowsUptime, false, showsMs), expected);
+        QCOMPARE(msUntilNextTick(wallMsOfDay, uptimeMs, faceShowsUptime, true, showsMs), expectedWhenOtherChimes);
     }
 
     // Following the schedule from any offset between the two clocks, with every other
@@ -82,7 +85,7 @@ private Q_SLOTS:
                 QVERIFY2(face % 1000 <= 1 + lateness, qPrintable(QString::number(face)));
             wallSeconds.insert(wall / 1000);
             uptimeSeconds.insert(uptime / 1000);
-            elapsed += msUntilNextTick(wall % 86400000, uptime, faceShowsUptime, false) + (late ? lateness : 0);
+            elapsed += msUntilNextTick(wall % 86400000, uptime, faceShowsUptime, false, false) + (late ? lateness : 0);
             late = !late;
         }
         // No second skipped: the seconds seen run without a gap to the end of the span.
@@ -92,6 +95,37 @@ private Q_SLOTS:
             QCOMPARE(seen.size(), qsizetype(last - first + 1));
             QVERIFY(last >= (start + span) / 1000 - 1);
         }
+    }
+
+    void otherBaseChimes_data()
+    {
+        QTest::addColumn<int>("timeType1");
+        QTest::addColumn<int>("armTime");
+        QTest::addColumn<int>("wt4");
+        QTest::addColumn<int>("countdownRunning");
+        QTest::addColumn<bool>("chimes");
+        QTest::newRow("defaults") << 0 << 0 << 0 << 0 << false;
+        QTest::newRow("hourly chime under a time face") << 0 << 1 << 0 << 0 << false;
+        QTest::newRow("elapsed chime under a time face") << 0 << 0 << 1 << 0 << true;
+        QTest::newRow("countdown under a time face") << 0 << 0 << 0 << 1 << true;
+        QTest::newRow("set time under an uptime face") << 1 << 5 << 0 << 0 << true;
+        QTest::newRow("no hourly chime under an uptime face") << 1 << 6 << 1 << 1 << false;
+        QTest::newRow("hidden clock counting down") << 2 << 0 << 0 << 1 << true;
+    }
+    void otherBaseChimes()
+    {
+        QFETCH(int, timeType1);
+        QFETCH(int, armTime);
+        QFETCH(int, wt4);
+        QFETCH(int, countdownRunning);
+        QFETCH(bool, chimes);
+        ClockSettings s;
+        s.TimeType1 = timeType1;
+        s.ARMTIME = armTime;
+        s.WT4 = wt4;
+        ClockRuntime r;
+        r.CountdownRunning = countdownRunning;
+        QCOMPARE(ravix::otherBaseChimes(s, r), chimes);
     }
 
     void motionMayMove_data()
