@@ -30,6 +30,7 @@ open_menu_from_tray() {
 
 # The menu from the top: ポラベルの設定, タイマー　スタート, ポラベルの終了, Windows の終了,
 # 外部ｱﾌﾟﾘｹｰｼｮﾝ (separators are skipped by the keys).
+# The first item of the programs submenu.
 choose_first_registered_program() {
     open_menu_from_tray
     xdotool key --delay 100 Down Down Down Down Down Right Return
@@ -77,6 +78,48 @@ desktop_wait 10 "the registered program to start" test -s "$marker" ||
 expected=$(printf '%s\n' "$program_dir/run me.sh" '*.txt' 'a;b' 'two words')
 expect_eq "the program and its arguments" "$expected" "$(cat "$marker")"
 [ -e "$DESKTOP_DIR/injected" ] && e2e_fail "a shell ran the command line"
+ravix_stop
+desktop_stop
+
+e2e_log "case: a program registered in the registration dialog, then chosen"
+e2e_begin
+program_dir="$DESKTOP_DIR/dir with blanks;\$(x)"
+mkdir -p "$program_dir"
+marker=$DESKTOP_DIR/started.txt
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s"\n' "$marker" >"$program_dir/prog"
+chmod +x "$program_dir/prog"
+store_write "${NO_TOOLS[@]}"
+ravix_start
+open_menu_from_tray
+# ポラベルの設定, タイマー　スタート, ポラベルの終了, Windows の終了, 外部ｱﾌﾟﾘｹｰｼｮﾝ, ｱﾌﾟﾘｹｰｼｮﾝ登録
+xdotool key --delay 100 Down Down Down Down Down Down Return
+desktop_wait 10 "the registration dialog" window_titled "ポラベル - ｱﾌﾟﾘｹｰｼｮﾝ登録" ||
+    e2e_fail "the registration dialog did not open"
+dialog=$(window_titled "ポラベル - ｱﾌﾟﾘｹｰｼｮﾝ登録")
+sleep 0.5
+click_in "$dialog" 180 42 # the path of row 1
+xdotool type --delay 20 "$program_dir/prog x;y"
+click_in "$dialog" 170 289 # OK
+desktop_wait 5 "the dialog to close" sh -c "! xwininfo -id $dialog | grep -q IsViewable" ||
+    e2e_fail "OK did not close the registration dialog"
+grep -qF "\"APPATH1\"=\"$program_dir/prog x;y\"" "$STORE_FILE" || e2e_fail "the registered path was not stored"
+choose_first_registered_program
+desktop_wait 10 "the registered program to start" test -s "$marker" ||
+    e2e_fail "choosing the newly registered program started nothing"
+expect_eq "the program's arguments" "x;y" "$(cat "$marker")"
+ravix_stop
+desktop_stop
+
+e2e_log "case: a built-in tool starts the desktop's own program"
+e2e_begin
+mkdir -p "$DESKTOP_DIR/bin"
+printf '#!/bin/sh\necho started >"%s"\n' "$DESKTOP_DIR/editor.txt" >"$DESKTOP_DIR/bin/gnome-text-editor"
+chmod +x "$DESKTOP_DIR/bin/gnome-text-editor"
+store_write GAP2=0 GAP3=0 GAP4=0 GAP5=0 GAP6=0
+ravix_start PATH="$DESKTOP_DIR/bin:$PATH"
+choose_first_registered_program # the first item of the submenu: メモ帳
+desktop_wait 10 "the text editor to start" test -s "$DESKTOP_DIR/editor.txt" ||
+    e2e_fail "メモ帳 started no text editor"
 ravix_stop
 desktop_stop
 
