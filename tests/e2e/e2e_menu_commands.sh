@@ -123,6 +123,42 @@ desktop_wait 10 "the text editor to start" test -s "$DESKTOP_DIR/editor.txt" ||
 ravix_stop
 desktop_stop
 
+# exit_dialogs: how many exit dialogs of the clock are shown.
+exit_dialogs() {
+    local id n=0
+    for id in $(_windows_of_pid "$RAVIX_PID"); do
+        xprop -id "$id" _NET_WM_NAME 2>/dev/null | grep -qF '= "Windows の終了"' || continue
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && n=$((n + 1))
+    done
+    echo "$n"
+}
+
+double_click_face() {
+    local x y w h
+    read -r x y w h < <(clock_geometry)
+    xdotool mousemove 0 0
+    xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click --repeat 2 --delay 80 1
+}
+
+for ew1 in 0 1; do
+    e2e_log "case: a double click on the face with the exit-Windows switch $ew1"
+    e2e_begin
+    store_write EW1=$ew1 MSP=60000
+    ravix_start
+    double_click_face
+    if [ "$ew1" = 1 ]; then
+        desktop_wait 10 "the exit dialog" window_titled "Windows の終了" || e2e_fail "a double click opened no exit dialog"
+        double_click_face
+        sleep 1
+        expect_eq "exit dialogs after a second double click" 1 "$(exit_dialogs)"
+    else
+        sleep 1.5
+        expect_eq "exit dialogs" 0 "$(exit_dialogs)"
+    fi
+    ravix_stop
+    desktop_stop
+done
+
 for choice in poweroff reboot; do
     e2e_log "case: OK in the exit dialog ($choice)"
     DESKTOP_SYSTEM_BUS=1 e2e_begin
