@@ -27,10 +27,10 @@ source "$ROOT/tests/e2e/desktop.sh"
 desktop_start || exit 1
 
 TRACE=$DESKTOP_DIR/face-trace.txt
-RAVIX_TRACE_FACE=$TRACE "$RAVIX" >"$DESKTOP_DIR/log/ravix.log" 2>&1 &
+RAVIX_TRACE_FACE=$TRACE desktop_guard "$RAVIX" >"$DESKTOP_DIR/log/ravix.log" 2>&1 &
 RAVIX_PID=$!
 desktop_track "$RAVIX_PID"
-xclock -digital -update 1 >"$DESKTOP_DIR/log/xclock.log" 2>&1 &
+desktop_guard xclock -digital -update 1 >"$DESKTOP_DIR/log/xclock.log" 2>&1 &
 XCLOCK_PID=$!
 desktop_track "$XCLOCK_PID"
 

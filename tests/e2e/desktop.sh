@@ -27,6 +27,17 @@ DESKTOP_DIR=
 
 _desktop_log() { echo "desktop: $*" >&2; }
 
+# Every process of the desktop is started through this guard: should the script that
+# started it be killed outright (a test runner's timeout), the kernel ends the process
+# too, so that nothing outlives the desktop. Only in the background (desktop_guard CMD &):
+# it replaces the background shell, so that $! is the process itself.
+desktop_guard() {
+    if setpriv --pdeathsig KILL true 2>/dev/null; then
+        exec setpriv --pdeathsig KILL "$@"
+    fi
+    exec "$@"
+}
+
 # desktop_wait SECONDS DESCRIPTION COMMAND...: polls COMMAND every 0.1 s until it succeeds.
 desktop_wait() {
     local limit=$1 what=$2
@@ -70,7 +81,7 @@ _desktop_start_xvfb() {
     local fifo=$DESKTOP_DIR/displayfd
     : >"$fifo"
     # -displayfd picks a free display itself and writes its number once it accepts clients.
-    Xvfb -displayfd 7 -screen 0 "${size}x24" -nolisten tcp -noreset +extension RANDR \
+    desktop_guard Xvfb -displayfd 7 -screen 0 "${size}x24" -nolisten tcp -noreset +extension RANDR \
         7>"$fifo" >"$DESKTOP_DIR/log/xvfb.log" 2>&1 &
     DESKTOP_PIDS+=($!)
     local pid=$!
@@ -94,7 +105,7 @@ _desktop_wm_ready() {
 }
 
 _desktop_start_openbox() {
-    openbox --sm-disable >"$DESKTOP_DIR/log/openbox.log" 2>&1 &
+    desktop_guard openbox --sm-disable >"$DESKTOP_DIR/log/openbox.log" 2>&1 &
     DESKTOP_PIDS+=($!)
     desktop_wait 15 "openbox to manage the screen" _desktop_wm_ready || {
         cat "$DESKTOP_DIR/log/openbox.log" >&2
@@ -114,7 +125,7 @@ desktop_tray_window() {
 
 # desktop_start_tray: starts trayer (also later, on a desktop started without it).
 desktop_start_tray() {
-    trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
+    desktop_guard trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
         --SetPartialStrut false --transparent false --tint 0x404040 --expand true \
         >"$DESKTOP_DIR/log/trayer.log" 2>&1 &
     DESKTOP_PIDS+=($!)
@@ -160,7 +171,7 @@ _desktop_bus_answers() {
 _desktop_start_bus() {
     local name=$1 conf
     conf=$(_desktop_bus_config "$name")
-    dbus-daemon --config-file="$conf" --nofork --nopidfile >"$DESKTOP_DIR/log/$name-bus.log" 2>&1 &
+    desktop_guard dbus-daemon --config-file="$conf" --nofork --nopidfile >"$DESKTOP_DIR/log/$name-bus.log" 2>&1 &
     DESKTOP_PIDS+=($!)
     local address="unix:path=$DESKTOP_DIR/$name.sock"
     desktop_wait 10 "the private $name bus" _desktop_bus_answers "$address" || {
@@ -183,7 +194,7 @@ _desktop_start_system_bus() {
     export DESKTOP_LOGIND_LOG=$DESKTOP_DIR/log/logind-calls.log
     : >"$DESKTOP_LOGIND_LOG"
     # The Debian interpreter: it has the dbusmock module, a python earlier on PATH may not.
-    /usr/bin/python3 -m dbusmock --system --template logind -l "$DESKTOP_LOGIND_LOG" \
+    desktop_guard /usr/bin/python3 -m dbusmock --system --template logind -l "$DESKTOP_LOGIND_LOG" \
         >"$DESKTOP_DIR/log/logind.log" 2>&1 &
     DESKTOP_PIDS+=($!)
     desktop_wait 20 "the mocked logind on the private system bus" _desktop_logind_answers || {
@@ -200,7 +211,7 @@ _desktop_start_pulse() {
     export DESKTOP_PULSE_MONITOR=ravix_null.monitor
     # -n: none of the system's default modules, only ours. As root PulseAudio warns that
     # it is meant for a user, and runs.
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disallow-exit \
+    desktop_guard pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disallow-exit \
         --log-target=stderr --log-level=warning \
         -L "module-native-protocol-unix socket=$DESKTOP_DIR/pulse.sock auth-anonymous=1" \
         -L "module-null-sink sink_name=ravix_null rate=44100 channels=2" \

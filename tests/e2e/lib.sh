@@ -85,7 +85,7 @@ _clock_window_mapped() {
 # ravix_start [ENV=VALUE...]: starts the clock with the store as it is and waits until
 # its window is shown and managed. Sets RAVIX_PID and CLOCK_WINDOW.
 ravix_start() {
-    env "$@" "$RAVIX_BIN" >>"$DESKTOP_DIR/log/ravix.log" 2>&1 &
+    desktop_guard env "$@" "$RAVIX_BIN" >>"$DESKTOP_DIR/log/ravix.log" 2>&1 &
     RAVIX_PID=$!
     desktop_track "$RAVIX_PID"
     CLOCK_WINDOW=
