@@ -87,9 +87,10 @@ for row in "${drags[@]}"; do
     # Held near the face's left edge, so that a drag to the right can leave the clock
     # partly off the screen while the pointer stays on it.
     px=$((x + 5)) py=$((y + h / 2))
-    xdotool mousemove --sync "$px" "$py" mousedown 1
+    pointer_to "$px" "$py"
+    xdotool mousedown 1
     for i in 1 2 3 4 5; do
-        xdotool mousemove --sync $((px + dx * i / 5)) $((py + dy * i / 5))
+        pointer_to $((px + dx * i / 5)) $((py + dy * i / 5))
         sleep 0.05
     done
     xdotool mouseup 1

@@ -162,9 +162,19 @@ tray_icon_window() {
     return 1
 }
 
+# pointer_to X Y: moves the pointer there and waits until it has arrived. (xdotool's
+# --sync waits for a movement, so it would hang when the pointer is there already.)
+pointer_to() {
+    local here
+    here=$(xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p')
+    [ "$here" = "$1 $2" ] && return 0
+    xdotool mousemove --sync "$1" "$2"
+}
+
 # click_window_center ID BUTTON
 click_window_center() {
     local x y w h
     read -r x y w h < <(window_geometry "$1")
-    xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click "$2"
+    pointer_to $((x + w / 2)) $((y + h / 2))
+    xdotool click "$2"
 }
