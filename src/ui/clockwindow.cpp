@@ -1,5 +1,6 @@
 #include "clockwindow.h"
 
+#include "chime.h"
 #include "clock.h"
 #include "clockicon.h"
 #include "datehint.h"
@@ -21,7 +22,6 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QTimer>
-
 #include <algorithm>
 
 namespace ravix {
@@ -41,11 +41,19 @@ const QStringList kFaceFamilies = {QStringLiteral("ＭＳ Ｐゴシック"), QSt
 const QColor kInactiveFallback(128, 128, 128);
 
 constexpr int kHintDurationMs = 10000;
-constexpr int kChimeRearmMs = 2000;
 constexpr int kLabelMargin = 2;
 
-enum class RowKind { Command, Separator, Submenu };
-enum class Place { Main, Programs };
+enum class RowKind
+{
+    Command,
+    Separator,
+    Submenu
+};
+enum class Place
+{
+    Main,
+    Programs
+};
 
 struct MenuRow
 {
@@ -101,7 +109,7 @@ struct ToolRule
     unsigned gapMask;
 };
 constexpr ToolRule kToolRules[] = {
-    {"N4", 0b000001}, {"N5", 0b000010}, {"N7", 0b000011},  {"N11", 0b000100}, {"N10", 0b000100},
+    {"N4", 0b000001}, {"N5", 0b000010}, {"N7", 0b000011}, {"N11", 0b000100}, {"N10", 0b000100},
     {"N6", 0b001000}, {"N8", 0b010000}, {"N9", 0b100000}, {"N13", 0b111000},
 };
 
@@ -171,7 +179,7 @@ TForm1::TForm1(SharedState &state, SettingsStore &store, const Services &service
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(kChimeRearmMs);
+    Timer2->setInterval(kChimeHoldOffMs);
     Timer3 = new QTimer(this);
     Timer3->setObjectName(QStringLiteral("Timer3"));
     connect(Timer3, &QTimer::timeout, this, &TForm1::Timer3Timer);
@@ -417,8 +425,8 @@ void TForm1::Timer1Timer()
     if (m_closeStepDone || m_state.runtime.Dragging != 0)
         return;
     keepMotionTimer();
-    const bool showsMilliseconds = s.TimeType1 == 0 && (s.TimeType2 == 0 || s.TimeType2 == 1) &&
-                                   s.TimeType3 == 2 && isVisible();
+    const bool showsMilliseconds =
+        s.TimeType1 == 0 && (s.TimeType2 == 0 || s.TimeType2 == 1) && s.TimeType3 == 2 && isVisible();
     Timer1->start(msUntilNextTick(now.time().msecsSinceStartOfDay(), uptimeMs, s.TimeType1 == 1,
                                   otherBaseChimes(s, m_state.runtime), showsMilliseconds));
 }
