@@ -8,7 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using ravix::RegFile;
-    const RegFile first = RegFile::parse(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const RegFile first =
+        RegFile::parse(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
     const QByteArray text = first.serialize();
     RegFile again = RegFile::parse(text);
     if (again.unreadableLines != 0 || again.commentLines != 0)

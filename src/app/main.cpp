@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
-
 #include <csignal>
 #include <memory>
 #include <sys/socket.h>
@@ -41,7 +40,9 @@ bool catchTerminationSignals()
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalFds) != 0)
         return false;
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -75,8 +76,8 @@ int main(int argc, char *argv[])
     ravix::DesktopLinkOpener links;
     ravix::LogindSessionEnder session;
     ravix::QtNotificationArea notificationArea;
-    const ravix::Services services{&clock, &screen, &sound, &processes, &links, &session, &notificationArea,
-                                   &windowSystem};
+    const ravix::Services services{&clock,   &screen,           &sound,       &processes, &links,
+                                   &session, &notificationArea, &windowSystem};
 
     ravix::TForm1 window(state, store, services);
     QObject::connect(&window, &ravix::TForm1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -84,12 +85,14 @@ int main(int argc, char *argv[])
     ravix::ChimeController chimes(state, sound, window.Timer2, &window);
     window.chimeStep = [&chimes](const QDateTime &now, qint64 uptimeMs) { chimes.step(now, uptimeMs); };
     QAction *stimer = window.menuAction(QStringLiteral("STimer"));
-    QObject::connect(stimer, &QAction::triggered, &chimes, [&chimes, &clock] { chimes.STimerClick(clock.uptimeMs()); });
+    QObject::connect(stimer, &QAction::triggered, &chimes,
+                     [&chimes, &clock] { chimes.STimerClick(clock.uptimeMs()); });
     QObject::connect(&chimes, &ravix::ChimeController::countdownCaptionChanged, stimer, &QAction::setText);
 
     ravix::MenuCommands commands(state, store, services, &window, window.PopupMenu1,
                                  [&window] { window.applyAppList(); });
-    QObject::connect(&window, &ravix::TForm1::exitWindowsRequested, &commands, &ravix::MenuCommands::Label1DblClick);
+    QObject::connect(&window, &ravix::TForm1::exitWindowsRequested, &commands,
+                     &ravix::MenuCommands::Label1DblClick);
 
     std::unique_ptr<QSocketNotifier> signalNotifier;
     if (catchTerminationSignals()) {
@@ -103,8 +106,9 @@ int main(int argc, char *argv[])
     }
     // The session may end without a chance to close the window: save first; should the end
     // be cancelled, the clock simply goes on.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
-                     [&window](QSessionManager &) { window.commitSessionData(); }, Qt::DirectConnection);
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, &window,
+        [&window](QSessionManager &) { window.commitSessionData(); }, Qt::DirectConnection);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] { window.close(); });
 
     window.show();

@@ -11,8 +11,8 @@ namespace ravix {
 
 struct JapaneseEraYear
 {
-    QString era; // for example 平成
-    int year = 0;  // year within the era
+    QString era;  // for example 平成
+    int year = 0; // year within the era
 };
 // The era of a date by the Japanese calendar (ICU).
 JapaneseEraYear japaneseEraYear(const QDate &date);

@@ -16,8 +16,8 @@ struct MotionResult
 };
 
 // One step of Timer3: wrap, bounce or pin (w, h the window's size, W, H the screen's).
-MotionResult MotionStep(int x, int y, int w, int h, int W, int H, const ClockSettings &settings, int BounceDirX,
-                        int BounceDirY);
+MotionResult MotionStep(int x, int y, int w, int h, int W, int H, const ClockSettings &settings,
+                        int BounceDirX, int BounceDirY);
 
 struct ScreenPoint
 {

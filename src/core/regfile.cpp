@@ -1,7 +1,6 @@
 #include "regfile.h"
 
 #include <QStringDecoder>
-
 #include <algorithm>
 
 namespace ravix {
@@ -149,8 +148,8 @@ QByteArray formatData(const RegValue &value)
             number = (number << 8) | uchar(value.data[i]);
         return "dword:" + QByteArray::number(number, 16).rightJustified(8, '0');
     }
-    QByteArray out = value.type == RegBinary ? QByteArray("hex:")
-                                             : "hex(" + QByteArray::number(value.type, 16) + "):";
+    QByteArray out =
+        value.type == RegBinary ? QByteArray("hex:") : "hex(" + QByteArray::number(value.type, 16) + "):";
     for (qsizetype i = 0; i < value.data.size(); ++i) {
         if (i)
             out += ',';
@@ -207,13 +206,15 @@ RegValue RegValue::text(const QString &name, const QString &value)
 
 const RegValue *RegKey::find(const QString &name) const
 {
-    const auto it = std::find_if(values.cbegin(), values.cend(), [&](const RegValue &v) { return v.name == name; });
+    const auto it =
+        std::find_if(values.cbegin(), values.cend(), [&](const RegValue &v) { return v.name == name; });
     return it == values.cend() ? nullptr : &*it;
 }
 
 void RegKey::set(const RegValue &value)
 {
-    const auto it = std::find_if(values.begin(), values.end(), [&](const RegValue &v) { return v.name == value.name; });
+    const auto it =
+        std::find_if(values.begin(), values.end(), [&](const RegValue &v) { return v.name == value.name; });
     if (it == values.end())
         values.append(value);
     else
@@ -290,7 +291,8 @@ QByteArray RegFile::serialize() const
     for (const RegKey &k : keys) {
         out += "\n[" + k.path.toUtf8() + "]\n";
         for (const RegValue &v : k.values)
-            out += (v.name.isEmpty() ? QByteArray("@") : quoted(v.name.toUtf8())) + '=' + formatData(v) + '\n';
+            out +=
+                (v.name.isEmpty() ? QByteArray("@") : quoted(v.name.toUtf8())) + '=' + formatData(v) + '\n';
     }
     return out;
 }

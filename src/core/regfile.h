@@ -10,7 +10,8 @@
 
 namespace ravix {
 
-enum RegType : quint32 {
+enum RegType : quint32
+{
     RegNone = 0,
     RegSz = 1,
     RegExpandSz = 2,

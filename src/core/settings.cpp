@@ -22,6 +22,7 @@ QString WholeOrText::toText() const
 
 namespace {
 
+// clang-format off
 #define RAVIX_FIELD_Int(name)                                                                              \
     SettingField{#name, ValueKind::Int, &ClockSettings::name, nullptr, nullptr, &PendingSettings::name,   \
                  nullptr, nullptr},
@@ -56,9 +57,10 @@ const HourSlot kHourSlots[kWaveSlotCount] = {
     RAVIX_HOUR_MEMBERS(21) RAVIX_HOUR_MEMBERS(22) RAVIX_HOUR_MEMBERS(23) RAVIX_HOUR_MEMBERS(24)
     RAVIX_HOUR_MEMBERS(25)};
 #undef RAVIX_HOUR_MEMBERS
+// clang-format on
 
 constexpr qint32 ClockSettings::*kGaps[] = {&ClockSettings::GAP1, &ClockSettings::GAP2, &ClockSettings::GAP3,
-                                             &ClockSettings::GAP4, &ClockSettings::GAP5, &ClockSettings::GAP6};
+                                            &ClockSettings::GAP4, &ClockSettings::GAP5, &ClockSettings::GAP6};
 
 } // namespace
 

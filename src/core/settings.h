@@ -7,7 +7,6 @@
 
 #include <QString>
 #include <QtGlobal>
-
 #include <array>
 #include <optional>
 #include <span>
@@ -18,6 +17,7 @@ namespace ravix {
 // The clock window's stored position (the values Wx and Wy), kept beside the settings.
 struct WindowPos
 {
+// clang-format off
 #define RAVIX_POS_MEMBER_Pos(name, def) qint32 name = def;
 #define RAVIX_POS_MEMBER_Int(name, def)
 #define RAVIX_POS_MEMBER_Colour(name, def)
@@ -26,6 +26,7 @@ struct WindowPos
 #define RAVIX_X(kind, name, def) RAVIX_POS_MEMBER_##kind(name, def)
     RAVIX_MAIN_KEY_VALUES(RAVIX_X)
 #undef RAVIX_X
+    // clang-format on
     bool operator==(const WindowPos &) const = default;
 };
 
@@ -33,6 +34,7 @@ struct WindowPos
 // set-time text that the set-time chime compares with the time of day.
 struct ClockSettings
 {
+// clang-format off
 #define RAVIX_CLOCK_MEMBER_Int(name, def) qint32 name = def;
 #define RAVIX_CLOCK_MEMBER_Colour(name, def) qint32 name = def;
 #define RAVIX_CLOCK_MEMBER_Number(name, def) qint32 name = def;
@@ -41,10 +43,14 @@ struct ClockSettings
 #define RAVIX_X(kind, name, def) RAVIX_CLOCK_MEMBER_##kind(name, def)
     RAVIX_MAIN_KEY_VALUES(RAVIX_X)
 #undef RAVIX_X
+    // clang-format on
 
     // Ah + ":" + Am + ":" + Asec, rebuilt after a load and at every commit.
     QString AlarmTimeText = QStringLiteral("0:00:00");
-    void rebuildAlarmTimeText() { AlarmTimeText = Ah + u':' + Am + u':' + Asec; }
+    void rebuildAlarmTimeText()
+    {
+        AlarmTimeText = Ah + u':' + Am + u':' + Asec;
+    }
 
     bool operator==(const ClockSettings &) const = default;
 };
@@ -72,6 +78,7 @@ private:
 // pending ones), no position and no derived set-time text.
 struct PendingSettings
 {
+// clang-format off
 #define RAVIX_PENDING_MEMBER_Int(name, def) qint32 name = def;
 #define RAVIX_PENDING_MEMBER_Colour(name, def)
 #define RAVIX_PENDING_MEMBER_Number(name, def) WholeOrText name = def;
@@ -80,11 +87,19 @@ struct PendingSettings
 #define RAVIX_X(kind, name, def) RAVIX_PENDING_MEMBER_##kind(name, def)
     RAVIX_MAIN_KEY_VALUES(RAVIX_X)
 #undef RAVIX_X
+    // clang-format on
 
     bool operator==(const PendingSettings &) const = default;
 };
 
-enum class ValueKind { Int, Colour, Number, Text, Pos };
+enum class ValueKind
+{
+    Int,
+    Colour,
+    Number,
+    Text,
+    Pos
+};
 
 // One row of the stored-value table, with the places of the value in each record.
 struct SettingField

@@ -12,6 +12,7 @@
 //   Pos    the window position, stored beside the settings but not part of them
 #pragma once
 
+// clang-format off
 #define RAVIX_HOURLY_PAIR(X, n) X(Text, HourWave##n, "") X(Int, HourUse##n, 0)
 
 #define RAVIX_MAIN_KEY_VALUES(X)                                                                       \
@@ -74,3 +75,4 @@
     X(Int, fixvxy2, 0)                                                                                 \
     X(Int, fixvxy3, 0)                                                                                 \
     X(Int, fixvxy4, 0)
+// clang-format on

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -95,7 +94,8 @@ bool replaceAtomically(const QString &path, QByteArrayView data)
         ::unlink(tmp.constData());
         return false;
     }
-    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -156,9 +156,11 @@ void sweepTemporaries(const QString &path)
     const QFileInfo store(path);
     QDir dir = store.absoluteDir();
     const QString prefix = store.fileName() + u'.';
-    for (const QString &name : dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
+    for (const QString &name :
+         dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
         const QStringView tail = QStringView(name).sliced(prefix.size());
-        if (std::all_of(tail.begin(), tail.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }))
+        if (std::all_of(tail.begin(), tail.end(),
+                        [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }))
             dir.remove(name);
     }
 }
@@ -194,7 +196,7 @@ void SettingsStore::LoadSettings(ClockSettings &settings, WindowPos &pos, AppLis
 
     KeyReader main(reg.findKey(kMainKeyPath));
     for (const SettingField &f : mainKeyFields()) {
-        const bool read = f.kind == ValueKind::Text ? main.readText(f.valueName(), settings.*f.clockText)
+        const bool read = f.kind == ValueKind::Text  ? main.readText(f.valueName(), settings.*f.clockText)
                           : f.kind == ValueKind::Pos ? main.readInt(f.valueName(), pos.*f.pos)
                                                      : main.readInt(f.valueName(), settings.*f.clockInt);
         if (!read)
@@ -243,7 +245,8 @@ StoreResult SettingsStore::SaveAppList(const AppList &apps)
     return writeKey(kAppKeyPath, values, false);
 }
 
-StoreResult SettingsStore::writeKey(const QString &keyPath, const QList<RegValue> &values, bool reportOpenFailure)
+StoreResult SettingsStore::writeKey(const QString &keyPath, const QList<RegValue> &values,
+                                    bool reportOpenFailure)
 {
     // An atomic save writes all values or none, so the first value not written is the first.
     const StoreResult failed{false, kWriteFailed.arg(values.first().name)};
@@ -271,7 +274,8 @@ StoreResult SettingsStore::writeKey(const QString &keyPath, const QList<RegValue
     RegKey &key = reg.key(keyPath);
     QList<RegValue> merged = values;
     for (const RegValue &old : std::as_const(key.values)) {
-        if (std::none_of(values.cbegin(), values.cend(), [&](const RegValue &v) { return v.name == old.name; }))
+        if (std::none_of(values.cbegin(), values.cend(),
+                         [&](const RegValue &v) { return v.name == old.name; }))
             merged << old;
     }
     key.values = merged;

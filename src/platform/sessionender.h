@@ -7,7 +7,11 @@ namespace ravix {
 class SessionEnder
 {
 public:
-    enum class Mode { PowerOff, Reboot };
+    enum class Mode
+    {
+        PowerOff,
+        Reboot
+    };
 
     virtual ~SessionEnder() = default;
     virtual void end(Mode mode) = 0;

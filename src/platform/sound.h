@@ -10,7 +10,11 @@ namespace ravix {
 class SoundPlayer
 {
 public:
-    enum class Overlap { DropIfPlaying, Interrupt };
+    enum class Overlap
+    {
+        DropIfPlaying,
+        Interrupt
+    };
 
     virtual ~SoundPlayer() = default;
     virtual void beep() = 0;

@@ -2,13 +2,11 @@
 
 #include <QGuiApplication>
 #include <QWidget>
-
-#include <xcb/xcb.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace ravix {
 
@@ -18,8 +16,7 @@ struct FreeDeleter
 {
     void operator()(void *p) const { std::free(p); }
 };
-template<typename T>
-using XcbReply = std::unique_ptr<T, FreeDeleter>;
+template<typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
 xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
 {
@@ -55,10 +52,12 @@ void requestState(xcb_connection_t *c, xcb_window_t window, xcb_atom_t netWmStat
 
 // Before mapping, the window's own property is what the window manager reads. Qt merges
 // its own states into whatever the property holds when it maps the window.
-void writeStateProperty(xcb_connection_t *c, xcb_window_t window, xcb_atom_t netWmState, xcb_atom_t state, bool add)
+void writeStateProperty(xcb_connection_t *c, xcb_window_t window, xcb_atom_t netWmState, xcb_atom_t state,
+                        bool add)
 {
     std::vector<xcb_atom_t> atoms;
-    const xcb_get_property_cookie_t cookie = xcb_get_property(c, 0, window, netWmState, XCB_ATOM_ATOM, 0, 1024);
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(c, 0, window, netWmState, XCB_ATOM_ATOM, 0, 1024);
     const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
     if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
         const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
@@ -67,8 +66,8 @@ void writeStateProperty(xcb_connection_t *c, xcb_window_t window, xcb_atom_t net
     std::erase(atoms, state);
     if (add)
         atoms.push_back(state);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, netWmState, XCB_ATOM_ATOM, 32, uint32_t(atoms.size()),
-                        atoms.data());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, netWmState, XCB_ATOM_ATOM, 32,
+                        uint32_t(atoms.size()), atoms.data());
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -122,8 +121,8 @@ private:
     std::optional<QColor> m_frameColour;
     std::optional<bool> m_taskbarShown;
     std::optional<QString> m_title;
-    std::optional<QString> m_trayHint;       // the date last given to the tray
-    QString m_trayHintStored;                // the tray's hint right after that
+    std::optional<QString> m_trayHint; // the date last given to the tray
+    QString m_trayHintStored;          // the tray's hint right after that
     struct DateHintKey
     {
         QDate date;

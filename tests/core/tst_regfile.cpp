@@ -15,11 +15,12 @@ private Q_SLOTS:
         QTest::addColumn<quint32>("type");
         QTest::addColumn<QByteArray>("data");
 
-        QTest::newRow("dword") << QByteArray("\"v\"=dword:0000000f") << quint32(RegDword) << QByteArray("\x0f\0\0\0", 4);
-        QTest::newRow("dword negative") << QByteArray("\"v\"=dword:ffffffff") << quint32(RegDword)
-                                        << QByteArray("\xff\xff\xff\xff", 4);
-        QTest::newRow("dword short digits") << QByteArray("\"v\"=dword:1") << quint32(RegDword)
-                                            << QByteArray("\x01\0\0\0", 4);
+        QTest::newRow("dword") << QByteArray("\"v\"=dword:0000000f") << quint32(RegDword)
+                               << QByteArray("\x0f\0\0\0", 4);
+        QTest::newRow("dword negative")
+            << QByteArray("\"v\"=dword:ffffffff") << quint32(RegDword) << QByteArray("\xff\xff\xff\xff", 4);
+        QTest::newRow("dword short digits")
+            << QByteArray("\"v\"=dword:1") << quint32(RegDword) << QByteArray("\x01\0\0\0", 4);
         QTest::newRow("text") << QByteArray("\"v\"=\"abc\"") << quint32(RegSz) << QByteArray("abc\0", 4);
         QTest::newRow("empty text") << QByteArray("\"v\"=\"\"") << quint32(RegSz) << QByteArray("\0", 1);
         QTest::newRow("escapes") << QByteArray("\"v\"=\"C:\\\\a \\\"b\\\"\"") << quint32(RegSz)
@@ -28,11 +29,12 @@ private Q_SLOTS:
                                   << QByteArray("ポラベル") + '\0';
         QTest::newRow("expand sz") << QByteArray("\"v\"=hex(2):61,62,00") << quint32(RegExpandSz)
                                    << QByteArray("ab\0", 3);
-        QTest::newRow("binary") << QByteArray("\"v\"=hex:01,02") << quint32(RegBinary) << QByteArray("\x01\x02");
+        QTest::newRow("binary") << QByteArray("\"v\"=hex:01,02") << quint32(RegBinary)
+                                << QByteArray("\x01\x02");
         QTest::newRow("empty binary") << QByteArray("\"v\"=hex:") << quint32(RegBinary) << QByteArray();
         QTest::newRow("other type") << QByteArray("\"v\"=hex(b):01") << quint32(11) << QByteArray("\x01");
-        QTest::newRow("continued hex") << QByteArray("\"v\"=hex:01,\\\n  02") << quint32(RegBinary)
-                                       << QByteArray("\x01\x02");
+        QTest::newRow("continued hex")
+            << QByteArray("\"v\"=hex:01,\\\n  02") << quint32(RegBinary) << QByteArray("\x01\x02");
         QTest::newRow("crlf") << QByteArray("\"v\"=dword:00000002\r") << quint32(RegDword)
                               << QByteArray("\x02\0\0\0", 4);
     }
@@ -66,7 +68,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, line);
         // An earlier good line of the same name does not survive a later broken one.
-        const RegFile file = RegFile::parse("REGEDIT4\n[K]\n\"v\"=dword:00000001\n" + line + "\n\"w\"=\"x\"\n");
+        const RegFile file =
+            RegFile::parse("REGEDIT4\n[K]\n\"v\"=dword:00000001\n" + line + "\n\"w\"=\"x\"\n");
         QCOMPARE(file.unreadableLines, 1);
         const RegKey *key = file.findKey(QStringLiteral("K"));
         QVERIFY(!key->find(QStringLiteral("v")));
@@ -75,7 +78,8 @@ private Q_SLOTS:
 
     void strayLinesAreCountedNotFatal()
     {
-        const RegFile file = RegFile::parse("garbage\n\"early\"=dword:00000001\n; note\n[K]\n\"a\"=\"b\"\n[-K2]\n");
+        const RegFile file =
+            RegFile::parse("garbage\n\"early\"=dword:00000001\n; note\n[K]\n\"a\"=\"b\"\n[-K2]\n");
         QCOMPARE(file.unreadableLines, 3); // garbage, a value outside any key, a key deletion
         QCOMPARE(file.commentLines, 1);
         QCOMPARE(file.keys.size(), 1);
@@ -102,7 +106,8 @@ private Q_SLOTS:
         QFETCH(quint32, type);
         QFETCH(QByteArray, data);
         RegFile file;
-        file.key(QStringLiteral("HKEY_CURRENT_USER\\Software\\x")).set({QStringLiteral("n\"a\\me"), type, data});
+        file.key(QStringLiteral("HKEY_CURRENT_USER\\Software\\x"))
+            .set({QStringLiteral("n\"a\\me"), type, data});
         const RegFile again = RegFile::parse(file.serialize());
         QCOMPARE(again.unreadableLines, 0);
         QCOMPARE(again, file);
@@ -111,7 +116,8 @@ private Q_SLOTS:
     // A name or key that begins with a byte-order mark keeps it through a rewrite.
     void keepsLeadingByteOrderMarks()
     {
-        const QByteArray text = "REGEDIT4\n[\xEF\xBB\xBFK]\n\"\xEF\xBB\xBF\xEF\xBB\xBFn\"=\"\xEF\xBB\xBFv\"\n";
+        const QByteArray text =
+            "REGEDIT4\n[\xEF\xBB\xBFK]\n\"\xEF\xBB\xBF\xEF\xBB\xBFn\"=\"\xEF\xBB\xBFv\"\n";
         const RegFile file = RegFile::parse(text);
         QCOMPARE(file.keys.first().path, QStringLiteral("\uFEFFK"));
         QCOMPARE(file.keys.first().values.first().name, QStringLiteral("\uFEFF\uFEFFn"));

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -52,7 +51,10 @@ class TestSettingsStore : public QObject
     QTemporaryDir m_dir;
     QString m_path;
 
-    void load(ClockSettings &s, WindowPos &pos, AppList &apps) { SettingsStore(m_path).LoadSettings(s, pos, apps); }
+    void load(ClockSettings &s, WindowPos &pos, AppList &apps)
+    {
+        SettingsStore(m_path).LoadSettings(s, pos, apps);
+    }
 
 private Q_SLOTS:
     void init()
@@ -89,14 +91,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("firstDefault"); // empty: everything was read
 
         QTest::newRow("CLBack missing") << mainKeyUpTo(QStringLiteral("CLBack")) << QStringLiteral("CLBack");
-        QTest::newRow("FSZ as text") << mainKeyUpTo(QStringLiteral("FSZ"), "\"FSZ\"=\"15\"\n\"Wx\"=dword:00000001\n")
+        QTest::newRow("FSZ as text") << mainKeyUpTo(QStringLiteral("FSZ"),
+                                                    "\"FSZ\"=\"15\"\n\"Wx\"=dword:00000001\n")
                                      << QStringLiteral("FSZ");
-        QTest::newRow("dword too long") << mainKeyUpTo(QStringLiteral("MSP"), "\"MSP\"=hex(4):01,00,00,00,00\n")
-                                        << QStringLiteral("MSP");
-        QTest::newRow("unreadable line") << mainKeyUpTo(QStringLiteral("ARMTIME"), "\"ARMTIME\"=dword:zz\n")
-                                         << QStringLiteral("ARMTIME");
-        QTest::newRow("text of dword type") << mainKeyUpTo(QStringLiteral("Ah"), "\"Ah\"=dword:00000001\n")
-                                            << QStringLiteral("Ah");
+        QTest::newRow("dword too long")
+            << mainKeyUpTo(QStringLiteral("MSP"), "\"MSP\"=hex(4):01,00,00,00,00\n") << QStringLiteral("MSP");
+        QTest::newRow("unreadable line")
+            << mainKeyUpTo(QStringLiteral("ARMTIME"), "\"ARMTIME\"=dword:zz\n") << QStringLiteral("ARMTIME");
+        QTest::newRow("text of dword type")
+            << mainKeyUpTo(QStringLiteral("Ah"), "\"Ah\"=dword:00000001\n") << QStringLiteral("Ah");
         QTest::newRow("complete") << mainKeyUpTo(QString()) << QString();
     }
     void stopRule()
@@ -156,7 +159,7 @@ private Q_SLOTS:
         AppList apps;
         load(s, pos, apps);
         QCOMPARE(s.Ah, QStringLiteral("$HOME"));
-        QCOMPARE(s.Am, QString()); // a missing text reads as empty and the reading goes on
+        QCOMPARE(s.Am, QString());              // a missing text reads as empty and the reading goes on
         QCOMPARE(s.Ibar, ClockSettings{}.Ibar); // the first missing number ends it
     }
 
@@ -184,7 +187,8 @@ private Q_SLOTS:
 
         // The file is private to the user and lists the values in the stored order.
         QFileInfo info(m_path);
-        QCOMPARE(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+        QCOMPARE(info.permissions() &
+                     (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                  QFile::Permissions());
         const QByteArray text = readFile(m_path);
         QVERIFY(text.startsWith("REGEDIT4\n"));
@@ -224,9 +228,11 @@ private Q_SLOTS:
 
     void saveKeepsOtherKeysAndUnknownValues()
     {
-        writeFile(m_path, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\morvane\\ravixap]\n\"APPATH1\"=\"/bin/true\"\n"
-                          "\n[HKEY_CURRENT_USER\\Software\\morvane\\ravix]\n\"Extra\"=hex:01\n\"MRL\"=dword:00000001\n"
-                          "\n[HKEY_CURRENT_USER\\Software\\Other]\n\"x\"=\"y\"\n");
+        writeFile(
+            m_path,
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\morvane\\ravixap]\n\"APPATH1\"=\"/bin/true\"\n"
+            "\n[HKEY_CURRENT_USER\\Software\\morvane\\ravix]\n\"Extra\"=hex:01\n\"MRL\"=dword:00000001\n"
+            "\n[HKEY_CURRENT_USER\\Software\\Other]\n\"x\"=\"y\"\n");
         SettingsStore store(m_path);
         QVERIFY(store.SaveSettings(ClockSettings{}, 1, 2));
         QVERIFY(store.SaveAppList(AppList{}));
@@ -238,8 +244,9 @@ private Q_SLOTS:
         QCOMPARE(main->values.first().name, QStringLiteral("MRL"));
         QCOMPARE(main->values.last(), (RegValue{QStringLiteral("Extra"), RegBinary, "\x01"}));
         QCOMPARE(reg.findKey(kAppKeyPath)->values.size(), 20);
-        QCOMPARE(*reg.findKey(QStringLiteral("HKEY_CURRENT_USER\\Software\\Other"))->find(QStringLiteral("x")),
-                 RegValue::text(QStringLiteral("x"), QStringLiteral("y")));
+        QCOMPARE(
+            *reg.findKey(QStringLiteral("HKEY_CURRENT_USER\\Software\\Other"))->find(QStringLiteral("x")),
+            RegValue::text(QStringLiteral("x"), QStringLiteral("y")));
         QVERIFY(!QFileInfo::exists(m_path + QStringLiteral(".bak"))); // nothing was lost, so no backup
     }
 
@@ -286,7 +293,8 @@ private Q_SLOTS:
         QCOMPARE(appsResult.message, QStringLiteral("'APPATH1' の設定に失敗しました"));
         QCOMPARE(readFile(m_path), before);
         QCOMPARE(QDir(QFileInfo(m_path).absolutePath()).entryList(QDir::Files),
-                 (QStringList{QStringLiteral("ravix.reg"), QStringLiteral("ravix.reg.lock")})); // no temporary left
+                 (QStringList{QStringLiteral("ravix.reg"),
+                              QStringLiteral("ravix.reg.lock")})); // no temporary left
     }
 
     void storeThatCannotBeOpened()

@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-
 #include <csignal>
 
 using namespace ravix;
@@ -68,7 +67,8 @@ private Q_SLOTS:
             AppList apps;
             SettingsStore(path).LoadSettings(loaded, pos, apps);
             loaded.AlarmTimeText = ClockSettings{}.AlarmTimeText;
-            QVERIFY2(loaded == version(0) || loaded == version(1), qPrintable(QStringLiteral("round %1").arg(round)));
+            QVERIFY2(loaded == version(0) || loaded == version(1),
+                     qPrintable(QStringLiteral("round %1").arg(round)));
             QCOMPARE(pos.Wx, loaded.MRL);
         }
         // Temporaries of killed saves are swept by the next save; only the store and its lock remain.

@@ -2,7 +2,6 @@
 
 #include <QSet>
 #include <QTest>
-
 #include <algorithm>
 #include <utility>
 
@@ -28,14 +27,17 @@ private Q_SLOTS:
         QTest::newRow("uptime second close after the face's")
             << qint64(43200005) << qint64(10975) << false << false << 26 << 26;
         QTest::newRow("both one ms before") << qint64(43200999) << qint64(10999) << false << false << 2 << 2;
-        QTest::newRow("both just begun") << qint64(43200000) << qint64(10000) << false << false << 1001 << 1001;
+        QTest::newRow("both just begun")
+            << qint64(43200000) << qint64(10000) << false << false << 1001 << 1001;
         QTest::newRow("last ms of the day") << qint64(86399999) << qint64(10500) << false << false << 2 << 2;
         QTest::newRow("uptime face") << qint64(43200700) << qint64(10500) << true << false << 501 << 301;
         QTest::newRow("uptime face, wall second close after")
             << qint64(43200990) << qint64(10010) << true << false << 11 << 11;
-        QTest::newRow("uptime past 2^31 ms") << qint64(0) << qint64(3000000000250) << true << false << 751 << 751;
+        QTest::newRow("uptime past 2^31 ms")
+            << qint64(0) << qint64(3000000000250) << true << false << 751 << 751;
         QTest::newRow("ms face capped") << qint64(43200500) << qint64(10000) << false << true << 16 << 16;
-        QTest::newRow("ms face, boundary nearer") << qint64(43200995) << qint64(10000) << false << true << 6 << 6;
+        QTest::newRow("ms face, boundary nearer")
+            << qint64(43200995) << qint64(10000) << false << true << 6 << 6;
     }
     void nextTick()
     {
@@ -46,7 +48,8 @@ private Q_SLOTS:
         QFETCH(int, expected);
         QFETCH(int, expectedWhenOtherChimes);
         QCOMPARE(msUntilNextTick(wallMsOfDay, uptimeMs, faceShowsUptime, false, showsMs), expected);
-        QCOMPARE(msUntilNextTick(wallMsOfDay, uptimeMs, faceShowsUptime, true, showsMs), expectedWhenOtherChimes);
+        QCOMPARE(msUntilNextTick(wallMsOfDay, uptimeMs, faceShowsUptime, true, showsMs),
+                 expectedWhenOtherChimes);
     }
 
     // Following the schedule from any offset between the two clocks, with every other
@@ -61,9 +64,12 @@ private Q_SLOTS:
         QTest::newRow("in step") << qint64(0) << qint64(0) << false << 0;
         QTest::newRow("uptime 1 ms ahead") << qint64(5000) << qint64(7001) << false << 0;
         QTest::newRow("half a second apart, late ticks") << qint64(43200250) << qint64(750) << false << 45;
-        QTest::newRow("uptime 30 ms after the wall, late ticks") << qint64(86390000) << qint64(970) << false << 45;
-        QTest::newRow("uptime 60 ms after the wall, late ticks") << qint64(1000) << qint64(940) << false << 45;
-        QTest::newRow("uptime face, wall 20 ms after, late ticks") << qint64(980) << qint64(3000) << true << 45;
+        QTest::newRow("uptime 30 ms after the wall, late ticks")
+            << qint64(86390000) << qint64(970) << false << 45;
+        QTest::newRow("uptime 60 ms after the wall, late ticks")
+            << qint64(1000) << qint64(940) << false << 45;
+        QTest::newRow("uptime face, wall 20 ms after, late ticks")
+            << qint64(980) << qint64(3000) << true << 45;
     }
     void everySecondIsSeen()
     {
@@ -85,11 +91,13 @@ private Q_SLOTS:
                 QVERIFY2(face % 1000 <= 1 + lateness, qPrintable(QString::number(face)));
             wallSeconds.insert(wall / 1000);
             uptimeSeconds.insert(uptime / 1000);
-            elapsed += msUntilNextTick(wall % 86400000, uptime, faceShowsUptime, false, false) + (late ? lateness : 0);
+            elapsed += msUntilNextTick(wall % 86400000, uptime, faceShowsUptime, false, false) +
+                       (late ? lateness : 0);
             late = !late;
         }
         // No second skipped: the seconds seen run without a gap to the end of the span.
-        for (const auto &[seen, start] : {std::pair{wallSeconds, wallStart}, std::pair{uptimeSeconds, uptimeStart}}) {
+        for (const auto &[seen, start] :
+             {std::pair{wallSeconds, wallStart}, std::pair{uptimeSeconds, uptimeStart}}) {
             const qint64 first = start / 1000;
             const qint64 last = *std::max_element(seen.cbegin(), seen.cend());
             QCOMPARE(seen.size(), qsizetype(last - first + 1));

@@ -112,14 +112,20 @@ public:
         QString tip;
         bool operator==(const Call &) const = default;
     };
-    bool add(quint32 id, const QIcon &, const QString &tip) override { return record({QStringLiteral("add"), id, tip}); }
+    bool add(quint32 id, const QIcon &, const QString &tip) override
+    {
+        return record({QStringLiteral("add"), id, tip});
+    }
     bool modify(quint32 id, const QIcon &, const QString &tip) override
     {
         return record({QStringLiteral("modify"), id, tip});
     }
     bool remove(quint32 id) override { return record({QStringLiteral("remove"), id, {}}); }
 
-    void sendMouse(quint32 id, int message, QPoint pos = {100, 100}) { Q_EMIT mouseMessage(id, message, pos); }
+    void sendMouse(quint32 id, int message, QPoint pos = {100, 100})
+    {
+        Q_EMIT mouseMessage(id, message, pos);
+    }
 
     QList<Call> calls;
     bool succeed = true;

@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
 #include <memory>
 
 using namespace ravix;
@@ -19,9 +18,9 @@ using ravix::test::FakeServices;
 
 namespace {
 
-const QStringList kToolItems = {QStringLiteral("N4"), QStringLiteral("N5"), QStringLiteral("N7"),
+const QStringList kToolItems = {QStringLiteral("N4"),  QStringLiteral("N5"),  QStringLiteral("N7"),
                                 QStringLiteral("N11"), QStringLiteral("N10"), QStringLiteral("N6"),
-                                QStringLiteral("N8"), QStringLiteral("N9"), QStringLiteral("N13")};
+                                QStringLiteral("N8"),  QStringLiteral("N9"),  QStringLiteral("N13")};
 
 QByteArray readFile(const QString &path)
 {
@@ -39,7 +38,8 @@ struct ClockFixture
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<TForm1> window;
 
-    explicit ClockFixture(const ClockSettings *stored = nullptr, QPoint pos = {360, 150}, const AppList *apps = nullptr)
+    explicit ClockFixture(const ClockSettings *stored = nullptr, QPoint pos = {360, 150},
+                          const AppList *apps = nullptr)
     {
         store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("morvane/ravix.reg")));
         if (stored)
@@ -55,7 +55,8 @@ struct ClockFixture
 
 void sendMouse(QWidget *target, QEvent::Type type, Qt::MouseButton button, QPoint pos)
 {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
     QMouseEvent event(type, QPointF(pos), target->mapToGlobal(QPointF(pos)), button, held, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }
@@ -92,9 +93,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<int>>("gaps");
         QTest::addColumn<QStringList>("hidden");
-        QTest::newRow("notepad and explorer off") << QList<int>{0, 0, 1, 1, 1, 1}
-                                                  << QStringList{QStringLiteral("N4"), QStringLiteral("N5"),
-                                                                 QStringLiteral("N7")};
+        QTest::newRow("notepad and explorer off")
+            << QList<int>{0, 0, 1, 1, 1, 1}
+            << QStringList{QStringLiteral("N4"), QStringLiteral("N5"), QStringLiteral("N7")};
         QTest::newRow("one of the pair keeps the separator")
             << QList<int>{1, 0, 1, 1, 1, 1} << QStringList{QStringLiteral("N5")};
         QTest::newRow("disk tools off") << QList<int>{1, 1, 1, 0, 0, 0}
@@ -102,9 +103,11 @@ private Q_SLOTS:
                                                        QStringLiteral("N9"), QStringLiteral("N13")};
         QTest::newRow("only the control panel")
             << QList<int>{0, 0, 1, 0, 0, 0}
-            << QStringList{QStringLiteral("N4"), QStringLiteral("N5"), QStringLiteral("N7"), QStringLiteral("N6"),
-                           QStringLiteral("N8"), QStringLiteral("N9"), QStringLiteral("N13")};
-        QTest::newRow("any non-zero value counts") << QList<int>{-1, 7, 2, 1, 1, 0} << QStringList{QStringLiteral("N9")};
+            << QStringList{QStringLiteral("N4"), QStringLiteral("N5"), QStringLiteral("N7"),
+                           QStringLiteral("N6"), QStringLiteral("N8"), QStringLiteral("N9"),
+                           QStringLiteral("N13")};
+        QTest::newRow("any non-zero value counts")
+            << QList<int>{-1, 7, 2, 1, 1, 0} << QStringList{QStringLiteral("N9")};
     }
     void toolMenuRule()
     {
@@ -124,16 +127,18 @@ private Q_SLOTS:
 
     void registeredPrograms_data()
     {
-        QTest::addColumn<QStringList>("paths");  // slots 1.. in order; the rest stay "NONE"
+        QTest::addColumn<QStringList>("paths"); // slots 1.. in order; the rest stay "NONE"
         QTest::addColumn<QStringList>("titles");
-        QTest::addColumn<QStringList>("shown");  // the items shown, with their captions
+        QTest::addColumn<QStringList>("shown"); // the items shown, with their captions
         QTest::addColumn<QStringList>("captions");
         QTest::newRow("only the third")
-            << QStringList{QStringLiteral("NONE"), QStringLiteral("NONE"), QStringLiteral("/usr/bin/xterm -e top")}
+            << QStringList{QStringLiteral("NONE"), QStringLiteral("NONE"),
+                           QStringLiteral("/usr/bin/xterm -e top")}
             << QStringList{QStringLiteral("NONE"), QStringLiteral("二番"), QStringLiteral("端末")}
             << QStringList{QStringLiteral("AP03")} << QStringList{QStringLiteral("端末")};
         QTest::newRow("letter case and empty paths count as programs")
-            << QStringList{QStringLiteral("none"), QString()} << QStringList{QStringLiteral("小文字"), QStringLiteral("NONE")}
+            << QStringList{QStringLiteral("none"), QString()}
+            << QStringList{QStringLiteral("小文字"), QStringLiteral("NONE")}
             << QStringList{QStringLiteral("AP01"), QStringLiteral("AP02")}
             << QStringList{QStringLiteral("小文字"), QStringLiteral("NONE")};
         QTest::newRow("an ampersand is shown as it stands")
@@ -244,12 +249,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("visible");
         QTest::addColumn<QList<bool>>("taskbarCalls");
         QTest::addColumn<QString>("title");
-        QTest::newRow("in the taskbar with the face") << 0 << 1 << true << QList<bool>{true}
-                                                      << QStringLiteral("ポラベル 15:04:05");
+        QTest::newRow("in the taskbar with the face")
+            << 0 << 1 << true << QList<bool>{true} << QStringLiteral("ポラベル 15:04:05");
         QTest::newRow("hidden, taskbar title without a face")
             << 2 << 1 << false << QList<bool>{true} << QStringLiteral("ポラベル ");
-        QTest::newRow("out of the taskbar") << 0 << 0 << true << QList<bool>{false} << QStringLiteral("ポラベル");
-        QTest::newRow("other Ibar values leave it") << 0 << 2 << true << QList<bool>{} << QStringLiteral("ポラベル");
+        QTest::newRow("out of the taskbar")
+            << 0 << 0 << true << QList<bool>{false} << QStringLiteral("ポラベル");
+        QTest::newRow("other Ibar values leave it")
+            << 0 << 2 << true << QList<bool>{} << QStringLiteral("ポラベル");
     }
     void visibilityAndTaskbar()
     {
