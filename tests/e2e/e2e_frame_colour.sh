@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The frame around the face shows whether the clock is the active program: the style's
+# highlight while it is, grey while another window is active. Activation by a click and
+# by the window manager (as a taskbar or pager asks for it); the frame follows within
+# about a second.
+source "$(dirname "$0")/lib.sh" "$@"
+e2e_begin
+
+# Qt's own palette on a desktop without a platform theme: the highlight is the same for
+# active and inactive windows, so the clock's inactive frame is its own grey.
+ACTIVE="48,140,198"
+INACTIVE="128,128,128"
+FOLLOW_MS=1500
+
+OTHER_PID=
+OTHER_WINDOW=
+
+# xlogo sets no _NET_WM_PID: its window is the managed one of class XLogo.
+_other_window_mapped() {
+    local id
+    for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*'); do
+        xprop -id "$id" WM_CLASS 2>/dev/null | grep -q '"XLogo"' || continue
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+        OTHER_WINDOW=$id
+        return 0
+    done
+    return 1
+}
+
+# The actions, each a user's way of making the clock or the other window active.
+start_other() {
+    desktop_guard xlogo -geometry 120x120+600+400 >>"$DESKTOP_DIR/log/xlogo.log" 2>&1 &
+    OTHER_PID=$!
+    desktop_track "$OTHER_PID"
+    desktop_wait 10 "the other window" _other_window_mapped || e2e_fail "xlogo's window did not appear"
+}
+click_face() { click_window_center "$CLOCK_WINDOW" 1; }
+click_other() { click_window_center "$OTHER_WINDOW" 1; }
+wm_activates_clock() { xdotool windowactivate "$CLOCK_WINDOW"; }
+wm_activates_other() { xdotool windowactivate "$OTHER_WINDOW"; }
+
+# The distinct colours of the frame's pixels (the outer two rows and columns of the
+# clock window), as "r,g,b", one per line.
+frame_colours() {
+    local x y w h
+    read -r x y w h < <(clock_geometry)
+    import -window root -crop "${w}x${h}+${x}+${y}" -depth 8 txt:- 2>/dev/null | awk -v w="$w" -v h="$h" -F'[,:() ]+' '
+        /^#/ { next }
+        { px = $1; py = $2
+          if (px < 2 || py < 2 || px >= w - 2 || py >= h - 2) print $3 "," $4 "," $5 }' | sort -u
+}
+
+frame_is() { [ "$(frame_colours)" = "$1" ]; }
+
+# action | expected frame colour
+cases=(
+    "start_other | $INACTIVE"
+    "click_face | $ACTIVE"
+    "click_other | $INACTIVE"
+    "wm_activates_clock | $ACTIVE"
+    "wm_activates_other | $INACTIVE"
+    "click_face | $ACTIVE"
+)
+
+store_write Wx=100 Wy=200
+ravix_start
+# A new window is given the focus: the clock starts active.
+desktop_wait 5 "the active frame" frame_is "$ACTIVE" ||
+    e2e_fail "frame of the newly started clock: expected '$ACTIVE', got '$(frame_colours | tr '\n' ' ')'"
+
+for row in "${cases[@]}"; do
+    IFS='|' read -r action expected <<<"$row"
+    read -r action <<<"$action"
+    read -r expected <<<"$expected"
+    e2e_log "case: $row"
+    "$action"
+    start=$(date +%s%N)
+    until frame_is "$expected"; do
+        waited=$((($(date +%s%N) - start) / 1000000))
+        [ "$waited" -gt "$FOLLOW_MS" ] &&
+            e2e_fail "$action: frame still '$(frame_colours | tr '\n' ' ')' after ${waited} ms, expected '$expected'"
+        sleep 0.05
+    done
+    e2e_log "$action: frame $expected after $((($(date +%s%N) - start) / 1000000)) ms"
+done
+ravix_stop
+e2e_log "PASS"
