@@ -17,6 +17,10 @@ namespace {
 
 const QString kWriteFailed = QStringLiteral("'%1' の設定に失敗しました");
 
+// Temporaries are named after the file they replace, this infix and six random letters,
+// so that nothing else in the folder can be taken for one.
+constexpr char kTemporaryInfix[] = ".tmp-";
+
 // Reads the values of one key in order. The first value that is missing or of the wrong
 // kind ends the reading: it and everything after it keep their defaults.
 class KeyReader
@@ -83,7 +87,7 @@ bool writeAll(int fd, QByteArrayView data)
 // over the old one, so that a crash or a full disk leaves either the old or the new file.
 bool replaceAtomically(const QString &path, QByteArrayView data)
 {
-    QByteArray tmp = QFile::encodeName(path) + ".XXXXXX";
+    QByteArray tmp = QFile::encodeName(path) + kTemporaryInfix + "XXXXXX";
     const int fd = ::mkstemp(tmp.data()); // created with mode 0600
     if (fd < 0)
         return false;
@@ -149,13 +153,13 @@ bool keepBackup(const QString &path, const QByteArray &original)
     return replaceAtomically(backup, original);
 }
 
-// Removes what saves killed half-way left behind: temporaries named like the store plus
-// six random letters. Only called under the save lock, so no live save owns one.
+// Removes what saves killed half-way left behind. Only called under the save lock, so no
+// live save owns one.
 void sweepTemporaries(const QString &path)
 {
     const QFileInfo store(path);
     QDir dir = store.absoluteDir();
-    const QString prefix = store.fileName() + u'.';
+    const QString prefix = store.fileName() + QLatin1String(kTemporaryInfix);
     for (const QString &name :
          dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
         const QStringView tail = QStringView(name).sliced(prefix.size());

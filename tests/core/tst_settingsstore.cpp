@@ -297,6 +297,21 @@ private Q_SLOTS:
                               QStringLiteral("ravix.reg.lock")})); // no temporary left
     }
 
+    // Only the store's own temporaries are swept; a user's files beside it stay.
+    void saveSweepsOnlyItsOwnTemporaries()
+    {
+        const QString dir = QFileInfo(m_path).absolutePath();
+        const QStringList mine = {QStringLiteral("ravix.reg.backup"), QStringLiteral("ravix.reg.old123"),
+                                  QStringLiteral("ravix.reg.tmp-mine")};
+        for (const QString &name : mine)
+            writeFile(dir + u'/' + name, "keep");
+        writeFile(dir + QStringLiteral("/ravix.reg.tmp-Ab3xY9"), "left by a killed save");
+        QVERIFY(SettingsStore(m_path).SaveSettings(ClockSettings{}, 0, 0));
+        QStringList expected = mine + QStringList{QStringLiteral("ravix.reg"), QStringLiteral("ravix.reg.lock")};
+        expected.sort();
+        QCOMPARE(QDir(dir).entryList(QDir::Files, QDir::Name), expected);
+    }
+
     void storeThatCannotBeOpened()
     {
         // The folder of the store is a plain file, so nothing can be created there.
