@@ -88,6 +88,7 @@ int main(int argc, char *argv[])
     QObject::connect(stimer, &QAction::triggered, &chimes,
                      [&chimes, &clock] { chimes.STimerClick(clock.uptimeMs()); });
     QObject::connect(&chimes, &ravix::ChimeController::countdownCaptionChanged, stimer, &QAction::setText);
+    QObject::connect(&chimes, &ravix::ChimeController::holdOffEnded, &window, &ravix::TForm1::tickNow);
 
     ravix::MenuCommands commands(state, store, services, &window, window.PopupMenu1,
                                  [&window] { window.applyAppList(); });

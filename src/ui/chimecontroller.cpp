@@ -17,6 +17,9 @@ ChimeController::ChimeController(SharedState &state, SoundPlayer &sound, QTimer 
     }
     m_timer2->setInterval(kChimeHoldOffMs);
     m_timer2->setSingleShot(true);
+    // The tick runs once a second: a hold-off that ended late would let it pass over the
+    // next second's trigger.
+    m_timer2->setTimerType(Qt::PreciseTimer);
     connect(m_timer2, &QTimer::timeout, this, &ChimeController::Timer2Timer);
 }
 
@@ -56,6 +59,7 @@ void ChimeController::Timer2Timer()
 {
     endChimeHoldOff(m_state.runtime);
     m_timer2->stop();
+    Q_EMIT holdOffEnded();
 }
 
 } // namespace ravix

@@ -46,6 +46,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     // The caption that the menu item STimer shows now.
     void countdownCaptionChanged(const QString &caption);
+    // Chimes are looked for again: the tick should look at once, not at its next second.
+    void holdOffEnded();
 
 private:
     SharedState &m_state;

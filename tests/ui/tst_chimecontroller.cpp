@@ -80,7 +80,9 @@ private Q_SLOTS:
         QCOMPARE(chimes.Timer2(), timer2);
         QCOMPARE(timer2->interval(), 2000);
         QVERIFY(timer2->isSingleShot());
+        QCOMPARE(timer2->timerType(), Qt::PreciseTimer);
         QVERIFY(!timer2->isActive());
+        QSignalSpy rearmed(&chimes, &ChimeController::holdOffEnded);
 
         chimes.step(kHour, 5000);
         QCOMPARE(sound.played, (QList{Played{kWave, Overlap::DropIfPlaying}}));
@@ -94,6 +96,7 @@ private Q_SLOTS:
         timer2->start(1);
         QTRY_COMPARE(state.runtime.ChimeState, 0);
         QVERIFY(!timer2->isActive());
+        QCOMPARE(rearmed.size(), 1); // so that the window looks for chimes at once
         chimes.step(kHour.addMSecs(700), 5700);
         QCOMPARE(sound.played.size(), 2);
     }
