@@ -18,10 +18,10 @@ QtScreenInfo::QtScreenInfo(QObject *parent) : ScreenInfo(parent)
         watch(screen);
 }
 
-QSize QtScreenInfo::primarySize() const
+QRect QtScreenInfo::primaryGeometry() const
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize();
+    return screen ? screen->geometry() : QRect();
 }
 
 void QtScreenInfo::watch(QScreen *screen)

@@ -13,7 +13,7 @@ class QtScreenInfo final : public ScreenInfo
     Q_OBJECT
 public:
     explicit QtScreenInfo(QObject *parent = nullptr);
-    QSize primarySize() const override;
+    QRect primaryGeometry() const override;
 
 private:
     void watch(QScreen *screen);

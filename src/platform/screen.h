@@ -1,8 +1,9 @@
-// The screen the clock drifts across: the full size of the primary screen in pixels.
+// The screen the clock drifts across: the full area of the primary screen in pixels, with
+// its place among the other screens (a primary screen right of another starts at x > 0).
 #pragma once
 
 #include <QObject>
-#include <QSize>
+#include <QRect>
 
 namespace ravix {
 
@@ -11,7 +12,7 @@ class ScreenInfo : public QObject
     Q_OBJECT
 public:
     using QObject::QObject;
-    virtual QSize primarySize() const = 0;
+    virtual QRect primaryGeometry() const = 0;
 
 Q_SIGNALS:
     void changed();

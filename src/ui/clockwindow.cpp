@@ -187,6 +187,12 @@ TForm1::TForm1(SharedState &state, SettingsStore &store, const Services &service
     buildMenu();
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu1->popup(mapToGlobal(pos)); });
+    // The menu takes the mouse, so the release that would end a drag never reaches the
+    // face: opening the menu (from the face or the tray icon) ends the drag instead.
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+        if (m_state.runtime.Dragging == 1)
+            endDrag();
+    });
     connect(menuAction(QStringLiteral("Exit1")), &QAction::triggered, this, &TForm1::Exit1Click);
 
     const QString tracePath = qEnvironmentVariable("RAVIX_TRACE_FACE");
@@ -516,26 +522,35 @@ void TForm1::clampToScreen()
 {
     if (!m_services.screen)
         return;
-    const QSize screen = m_services.screen->primarySize();
+    const QRect screen = m_services.screen->primaryGeometry();
     if (screen.isEmpty())
         return;
-    const ScreenPoint p = ClampToScreen(x(), y(), width(), height(), screen.width(), screen.height());
-    if (p.x != x() || p.y != y())
-        move(p.x, p.y);
+    // The steps work in the primary screen's own coordinates, which on a desktop of several
+    // screens need not start at (0, 0).
+    const ScreenPoint p = ClampToScreen(x() - screen.x(), y() - screen.y(), width(), height(), screen.width(),
+                                        screen.height());
+    const QPoint target(p.x + screen.x(), p.y + screen.y());
+    if (target != pos())
+        move(target);
 }
 
 void TForm1::Timer3Timer()
 {
     if (!m_services.screen)
         return;
-    const QSize screen = m_services.screen->primarySize();
+    const QRect screen = m_services.screen->primaryGeometry();
     ClockRuntime &rt = m_state.runtime;
-    const MotionResult r = MotionStep(x(), y(), width(), height(), screen.width(), screen.height(),
-                                      m_state.settings, rt.BounceDirX, rt.BounceDirY);
+    const MotionResult r = MotionStep(x() - screen.x(), y() - screen.y(), width(), height(), screen.width(),
+                                      screen.height(), m_state.settings, rt.BounceDirX, rt.BounceDirY);
     rt.BounceDirX = r.BounceDirX;
     rt.BounceDirY = r.BounceDirY;
-    if (r.x != x() || r.y != y())
-        move(r.x, r.y);
+    const QPoint target(r.x + screen.x(), r.y + screen.y());
+    if (target != pos())
+        move(target);
+    // A bounce turns past the edge; the next tick puts the window back on it before the
+    // next step, as it would if the tick ran continuously.
+    if (!screen.contains(QRect(target, size())) && Timer1->isActive())
+        Timer1->start(0);
 }
 
 void TForm1::Exit1Click()
@@ -565,11 +580,15 @@ void TForm1::Label1MouseMove(int labelX, int labelY)
 
 void TForm1::Label1MouseUp(Qt::MouseButton, int labelX, int labelY)
 {
-    ClockRuntime &rt = m_state.runtime;
-    if (rt.Dragging != 1)
+    if (m_state.runtime.Dragging != 1)
         return;
     Label1MouseMove(labelX, labelY);
-    rt.Dragging = 0;
+    endDrag();
+}
+
+void TForm1::endDrag()
+{
+    m_state.runtime.Dragging = 0;
     if (m_closeStepDone)
         return;
     Timer1->start(0);

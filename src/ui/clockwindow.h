@@ -104,6 +104,7 @@ private:
     void setDateHint(const QDate &date);
     void fitToLabel();
     void clampToScreen();
+    void endDrag();
     bool motionTimerWanted() const;
     void keepMotionTimer();
     void traceFace(const QString &face);

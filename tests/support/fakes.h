@@ -44,16 +44,17 @@ private:
 class FakeScreen final : public ScreenInfo
 {
 public:
-    explicit FakeScreen(QSize size = {800, 600}) : m_size(size) {}
-    QSize primarySize() const override { return m_size; }
-    void setSize(QSize size)
+    explicit FakeScreen(QSize size = {800, 600}) : m_geometry({0, 0}, size) {}
+    QRect primaryGeometry() const override { return m_geometry; }
+    void setGeometry(const QRect &geometry)
     {
-        m_size = size;
+        m_geometry = geometry;
         Q_EMIT changed();
     }
+    void setSize(QSize size) { setGeometry({{0, 0}, size}); }
 
 private:
-    QSize m_size;
+    QRect m_geometry;
 };
 
 class FakeSound final : public SoundPlayer

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -341,6 +342,61 @@ private Q_SLOTS:
         const int x = parts[0] == u"R" ? 800 - c.window->width() : parts[0].toInt();
         const int y = parts[1] == u"B" ? 600 - c.window->height() : parts[1].toInt();
         QCOMPARE(c.window->pos(), QPoint(x, y));
+    }
+
+    // On a desktop of several screens the primary one need not start at (0, 0): the clock
+    // is kept on it and drifts and wraps within it.
+    void primaryScreenWithAnOffset()
+    {
+        ClockSettings s;
+        s.MRL = 1;
+        s.MoveW1 = 10;
+        ClockFixture c(&s, {5000, 5000});
+        c.fakes.screen.setGeometry(QRect(1920, 100, 800, 600));
+        c.window->Timer1Timer();
+        const QPoint bottomRight(1920 + 800 - c.window->width(), 100 + 600 - c.window->height());
+        QCOMPARE(c.window->pos(), bottomRight);
+        c.window->move(1925, 300);
+        c.window->Timer3Timer();
+        QCOMPARE(c.window->pos(), QPoint(bottomRight.x(), 300)); // wrapped at the screen's own left edge
+        c.window->move(1000, 50);
+        c.window->Timer1Timer();
+        QCOMPARE(c.window->pos(), QPoint(1920, 100));
+    }
+
+    // A bounce turns past the edge; the window is back on it before the next step.
+    void bounceTurnIsPulledBackAtOnce()
+    {
+        ClockSettings s;
+        s.MRL = 3;
+        s.MoveW1 = 5;
+        ClockFixture c(&s, {3, 200});
+        c.window->Timer1Timer();
+        c.window->Timer3Timer();
+        QCOMPARE(c.window->x(), -2);
+        QCOMPARE(c.state.runtime.BounceDirX, 1);
+        QCOMPARE(c.window->Timer1->remainingTime(), 0); // the tick is due at once
+        c.window->Timer1Timer();
+        QCOMPARE(c.window->x(), 0);
+        c.window->Timer3Timer();
+        QCOMPARE(c.window->x(), 5);
+    }
+
+    // The menu takes the mouse, so a drag that the menu interrupts ends with it.
+    void menuEndsADrag()
+    {
+        ClockSettings s;
+        s.MRL = 3;
+        ClockFixture c(&s, {300, 200});
+        sendMouse(c.window->Label1, QEvent::MouseButtonPress, Qt::LeftButton, {10, 10});
+        QCOMPARE(c.state.runtime.Dragging, 1);
+        QVERIFY(!c.window->Timer1->isActive());
+        // As the menu announces itself on opening (showing it here would make the test
+        // program the active one for the tests after it).
+        Q_EMIT c.window->PopupMenu1->aboutToShow();
+        QCOMPARE(c.state.runtime.Dragging, 0);
+        QVERIFY(c.window->Timer1->isActive());
+        QVERIFY(c.window->Timer3->isActive());
     }
 
     void drag_data()
