@@ -51,7 +51,6 @@ public:
         m_geometry = geometry;
         Q_EMIT changed();
     }
-    void setSize(QSize size) { setGeometry({{0, 0}, size}); }
 
 private:
     QRect m_geometry;

@@ -1,1 +1,0 @@
-// The windows of the clock live here.
