@@ -4,7 +4,6 @@
 // step, so the settings and the position are saved.
 #include "canberrasound.h"
 #include "chimecontroller.h"
-#include "clock.h"
 #include "clockwindow.h"
 #include "desktoplinkopener.h"
 #include "logindsessionender.h"
@@ -14,6 +13,7 @@
 #include "qtscreeninfo.h"
 #include "settings.h"
 #include "settingsstore.h"
+#include "systemclock.h"
 #include "x11windowsystem.h"
 
 #include <QAction>
@@ -76,8 +76,8 @@ int main(int argc, char *argv[])
     ravix::DesktopLinkOpener links;
     ravix::LogindSessionEnder session;
     ravix::QtNotificationArea notificationArea;
-    const ravix::Services services{&clock,   &screen,           &sound,       &processes, &links,
-                                   &session, &notificationArea, &windowSystem};
+    const ravix::Services services(clock, screen, sound, processes, links, session, notificationArea,
+                                   windowSystem);
 
     ravix::TForm1 window(state, store, services);
     QObject::connect(&window, &ravix::TForm1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);

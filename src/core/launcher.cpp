@@ -98,4 +98,10 @@ std::optional<QString> toolCommandLine(const BuiltInTool &tool, const ProgramTes
     return std::nullopt;
 }
 
+void LaunchCommandLine(ProcessStarter &processes, const QString &text, const ProgramTest &isProgram)
+{
+    if (const std::optional<CommandLine> line = splitCommandLine(text, isProgram))
+        (void)processes.startDetached(line->program, line->arguments);
+}
+
 } // namespace ravix

@@ -7,6 +7,8 @@
 // picked with the browse button works unquoted, blanks and all.
 #pragma once
 
+#include "processstarter.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -49,5 +51,11 @@ std::span<const BuiltInTool> builtInTools();
 // The command line to start for a tool: the classic one when it names a program, else
 // the first alternative that does, else nothing.
 [[nodiscard]] std::optional<QString> toolCommandLine(const BuiltInTool &tool, const ProgramTest &isProgram);
+
+// Starts a command line from the clock's menu or link label: the program found at the
+// beginning of the line, detached, never through a shell. A line in which no program can
+// be found starts nothing, silently.
+void LaunchCommandLine(ProcessStarter &processes, const QString &text,
+                       const ProgramTest &isProgram = isRunnableProgram);
 
 } // namespace ravix

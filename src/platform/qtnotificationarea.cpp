@@ -50,25 +50,25 @@ void QtNotificationArea::activated(quint32 id, QSystemTrayIcon::ActivationReason
     // Qt reports whole clicks; the component expects the press and the release.
     const QPoint pos = QCursor::pos();
     const QPointer<QtNotificationArea> alive(this);
-    const auto send = [&](int message) {
+    const auto send = [&](TrayMessage message) {
         if (alive)
             Q_EMIT mouseMessage(id, message, pos);
     };
     switch (reason) {
     case QSystemTrayIcon::Trigger:
-        send(513);
-        send(514);
+        send(TrayMessage::LeftDown);
+        send(TrayMessage::LeftUp);
         break;
     case QSystemTrayIcon::DoubleClick:
-        send(515);
+        send(TrayMessage::LeftDouble);
         break;
     case QSystemTrayIcon::Context:
-        send(516);
-        send(517);
+        send(TrayMessage::RightDown);
+        send(TrayMessage::RightUp);
         break;
     case QSystemTrayIcon::MiddleClick:
-        send(519);
-        send(520);
+        send(TrayMessage::MiddleDown);
+        send(TrayMessage::MiddleUp);
         break;
     case QSystemTrayIcon::Unknown:
         break;

@@ -207,8 +207,7 @@ TForm1::TForm1(SharedState &state, SettingsStore &store, const Services &service
     FormCreate();
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TForm1::tickNow);
-    if (m_services.screen)
-        connect(m_services.screen, &ScreenInfo::changed, this, &TForm1::tickNow);
+    connect(&m_services.screen(), &ScreenInfo::changed, this, &TForm1::tickNow);
 }
 
 TForm1::~TForm1() = default;
@@ -249,9 +248,7 @@ void TForm1::buildMenu()
 
 void TForm1::createIconTray()
 {
-    if (!m_services.notificationArea)
-        return;
-    m_iconTray = new TIconTray(*m_services.notificationArea, this);
+    m_iconTray = new TIconTray(m_services.notificationArea(), this);
     // A desktop without a notification area still gets its clock: a failed registration
     // is told, never fatal.
     connect(m_iconTray, &TIconTray::registrationError, this, [this](const QString &message) {
@@ -415,8 +412,8 @@ void TForm1::Timer1Timer()
     else if (s.TimeType1 < 2 && !isVisible())
         setVisibleTracked(true);
 
-    const QDateTime now = m_services.clock->now();
-    const qint64 uptimeMs = m_services.clock->uptimeMs();
+    const QDateTime now = m_services.clock().now();
+    const qint64 uptimeMs = m_services.clock().uptimeMs();
     const QString face = faceText(s, now.time(), uptimeMs);
     applyFrameColour();
     setTaskbar(face);
@@ -459,8 +456,8 @@ void TForm1::setTaskbar(const QString &face)
     if (ibar != 0 && ibar != 1)
         return;
     const bool shown = ibar == 1;
-    if (m_taskbarShown != shown && m_services.windowSystem) {
-        m_services.windowSystem->setTaskbarEntry(this, shown);
+    if (m_taskbarShown != shown) {
+        m_services.windowSystem().setTaskbarEntry(this, shown);
         m_taskbarShown = shown;
     }
     if (shown) {
@@ -520,15 +517,13 @@ void TForm1::fitToLabel()
 
 void TForm1::clampToScreen()
 {
-    if (!m_services.screen)
-        return;
-    const QRect screen = m_services.screen->primaryGeometry();
+    const QRect screen = m_services.screen().primaryGeometry();
     if (screen.isEmpty())
         return;
     // The steps work in the primary screen's own coordinates, which on a desktop of several
     // screens need not start at (0, 0).
-    const ScreenPoint p = ClampToScreen(x() - screen.x(), y() - screen.y(), width(), height(), screen.width(),
-                                        screen.height());
+    const ScreenPoint p =
+        ClampToScreen(x() - screen.x(), y() - screen.y(), width(), height(), screen.width(), screen.height());
     const QPoint target(p.x + screen.x(), p.y + screen.y());
     if (target != pos())
         move(target);
@@ -536,9 +531,10 @@ void TForm1::clampToScreen()
 
 void TForm1::Timer3Timer()
 {
-    if (!m_services.screen)
+    // Without a screen there is nothing to move across.
+    const QRect screen = m_services.screen().primaryGeometry();
+    if (screen.isEmpty())
         return;
-    const QRect screen = m_services.screen->primaryGeometry();
     ClockRuntime &rt = m_state.runtime;
     const MotionResult r = MotionStep(x() - screen.x(), y() - screen.y(), width(), height(), screen.width(),
                                       screen.height(), m_state.settings, rt.BounceDirX, rt.BounceDirY);

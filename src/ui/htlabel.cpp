@@ -1,6 +1,6 @@
 #include "htlabel.h"
 
-#include "launch.h"
+#include "launcher.h"
 #include "linkopener.h"
 #include "processstarter.h"
 
@@ -24,7 +24,8 @@ void OpenLink(const QString &text, LinkOpener &links, ProcessStarter &processes,
         LaunchCommandLine(processes, linkCommandLine(*commandTemplate, text), isProgram);
 }
 
-THTLabel::THTLabel(const Services &services, QWidget *parent) : QLabel(parent), m_services(services)
+THTLabel::THTLabel(LinkOpener &links, ProcessStarter &processes, QWidget *parent)
+    : QLabel(parent), m_links(links), m_processes(processes)
 {
     setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
@@ -54,8 +55,7 @@ void THTLabel::mouseReleaseEvent(QMouseEvent *event)
     if (!click)
         return;
     Q_EMIT clicked();
-    if (m_services.links && m_services.processes)
-        OpenLink(text(), *m_services.links, *m_services.processes, XdgDirs::fromEnvironment());
+    OpenLink(text(), m_links, m_processes, XdgDirs::fromEnvironment());
 }
 
 } // namespace ravix

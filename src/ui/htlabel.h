@@ -6,7 +6,6 @@
 
 #include "launcher.h"
 #include "linkcommand.h"
-#include "services.h"
 
 #include <QLabel>
 
@@ -24,7 +23,8 @@ class THTLabel : public QLabel
 {
     Q_OBJECT
 public:
-    THTLabel(const Services &services, QWidget *parent = nullptr);
+    // The opener and the process start must outlive the label.
+    THTLabel(LinkOpener &links, ProcessStarter &processes, QWidget *parent = nullptr);
 
 Q_SIGNALS:
     // The ordinary click, raised before the link is opened.
@@ -35,7 +35,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    Services m_services;
+    LinkOpener &m_links;
+    ProcessStarter &m_processes;
     bool m_pressed = false;
 };
 

@@ -11,21 +11,6 @@ namespace {
 
 quint32 s_iconTrayCount = 0;
 
-// The mouse messages of the notification area.
-enum TrayMessage : int
-{
-    kMouseMove = 512,
-    kLeftDown = 513,
-    kLeftUp = 514,
-    kLeftDouble = 515,
-    kRightDown = 516,
-    kRightUp = 517,
-    kRightDouble = 518,
-    kMiddleDown = 519,
-    kMiddleUp = 520,
-    kMiddleDouble = 521,
-};
-
 const QString kRegistrationError = QStringLiteral("Registration Error");
 
 } // namespace
@@ -105,7 +90,7 @@ void TIconTray::loaded()
     refresh();
 }
 
-void TIconTray::onMouseMessage(quint32 id, int message, QPoint pos)
+void TIconTray::onMouseMessage(quint32 id, TrayMessage message, QPoint pos)
 {
     if (id != m_iconId)
         return;
@@ -115,42 +100,42 @@ void TIconTray::onMouseMessage(quint32 id, int message, QPoint pos)
     // A handler may close the clock and with it this component: stop as soon as it is gone.
     const QPointer<TIconTray> alive(this);
     switch (message) {
-    case kMouseMove:
+    case TrayMessage::MouseMove:
         Q_EMIT OnMouseMove(shift, pos);
         break;
-    case kLeftDown:
+    case TrayMessage::LeftDown:
         Q_EMIT OnMouseDown(Qt::LeftButton, shift, pos);
         break;
-    case kLeftUp:
+    case TrayMessage::LeftUp:
         Q_EMIT OnClick();
         if (alive)
             Q_EMIT OnMouseUp(Qt::LeftButton, shift, pos);
         if (alive)
             popUp(m_leftMenu, pos);
         break;
-    case kLeftDouble:
+    case TrayMessage::LeftDouble:
         Q_EMIT OnDblClick();
         if (alive)
             Q_EMIT OnMouseDown(Qt::LeftButton, doubled, pos);
         break;
-    case kRightDown:
+    case TrayMessage::RightDown:
         Q_EMIT OnMouseDown(Qt::RightButton, shift, pos);
         break;
-    case kRightUp:
+    case TrayMessage::RightUp:
         Q_EMIT OnMouseUp(Qt::RightButton, shift, pos);
         if (alive)
             popUp(m_rightMenu, pos);
         break;
-    case kRightDouble:
+    case TrayMessage::RightDouble:
         Q_EMIT OnMouseDown(Qt::RightButton, doubled, pos);
         break;
-    case kMiddleDown:
+    case TrayMessage::MiddleDown:
         Q_EMIT OnMouseDown(Qt::MiddleButton, shift, pos);
         break;
-    case kMiddleUp:
+    case TrayMessage::MiddleUp:
         Q_EMIT OnMouseUp(Qt::MiddleButton, shift, pos);
         break;
-    case kMiddleDouble:
+    case TrayMessage::MiddleDouble:
         Q_EMIT OnMouseDown(Qt::MiddleButton, doubled, pos);
         break;
     default:

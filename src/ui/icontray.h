@@ -76,7 +76,7 @@ Q_SIGNALS:
     void registrationError(const QString &message);
 
 private:
-    void onMouseMessage(quint32 id, int message, QPoint pos);
+    void onMouseMessage(quint32 id, TrayMessage message, QPoint pos);
     void popUp(QMenu *menu, QPoint pos);
     void refresh();
 

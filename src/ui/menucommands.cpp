@@ -1,7 +1,7 @@
 #include "menucommands.h"
 
 #include "exitdialog.h"
-#include "launch.h"
+#include "launcher.h"
 #include "onedialog.h"
 #include "registrationdialog.h"
 
@@ -50,10 +50,8 @@ void MenuCommands::AddAppClick()
 
 void MenuCommands::QuitWindowsClick()
 {
-    if (!m_services.session)
-        return;
     if (TForm4 *dialog = openOneDialog(
-            m_state.runtime, [this] { return new TForm4(m_state.runtime, *m_services.session, m_window); }))
+            m_state.runtime, [this] { return new TForm4(m_state.runtime, m_services.session(), m_window); }))
         m_exitDialog = dialog;
 }
 
@@ -67,17 +65,15 @@ void MenuCommands::APexe(const QAction *item)
 {
     bool ok = false;
     const int slot = item ? item->data().toInt(&ok) : 0;
-    if (!ok || slot < 1 || slot > kAppSlotCount || !m_services.processes)
+    if (!ok || slot < 1 || slot > kAppSlotCount)
         return;
-    LaunchCommandLine(*m_services.processes, m_state.apps[size_t(slot - 1)].path, isProgram);
+    LaunchCommandLine(m_services.processes(), m_state.apps[size_t(slot - 1)].path, isProgram);
 }
 
 void MenuCommands::toolClick(const BuiltInTool &tool)
 {
-    if (!m_services.processes)
-        return;
     if (const std::optional<QString> line = toolCommandLine(tool, isProgram))
-        LaunchCommandLine(*m_services.processes, *line, isProgram);
+        LaunchCommandLine(m_services.processes(), *line, isProgram);
 }
 
 TForm3 *MenuCommands::registrationDialog() const

@@ -15,11 +15,7 @@ int main(int argc, char *argv[])
         return 2;
     ravix::DesktopLinkOpener links;
     ravix::QProcessStarter processes;
-    ravix::Services services;
-    services.links = &links;
-    services.processes = &processes;
-
-    ravix::THTLabel label(services);
+    ravix::THTLabel label(links, processes);
     label.setObjectName(QStringLiteral("HTLabel1"));
     label.setWindowTitle(QStringLiteral("ravix link label"));
     label.setText(QString::fromLocal8Bit(argv[1]));

@@ -122,7 +122,7 @@ public:
     }
     bool remove(quint32 id) override { return record({QStringLiteral("remove"), id, {}}); }
 
-    void sendMouse(quint32 id, int message, QPoint pos = {100, 100})
+    void sendMouse(quint32 id, TrayMessage message, QPoint pos = {100, 100})
     {
         Q_EMIT mouseMessage(id, message, pos);
     }
@@ -159,7 +159,7 @@ struct FakeServices
 
     Services services()
     {
-        return {&clock, &screen, &sound, &processes, &links, &session, &notificationArea, &windowSystem};
+        return {clock, screen, sound, processes, links, session, notificationArea, windowSystem};
     }
 };
 

@@ -104,7 +104,7 @@ private Q_SLOTS:
         QFETCH(Qt::MouseButton, button);
         QFETCH(bool, opens);
         test::FakeServices fakes;
-        THTLabel label(fakes.services());
+        THTLabel label(fakes.links, fakes.processes);
         label.setText(u"http://example.org/"_qs);
         label.show();
         QSignalSpy clicked(&label, &THTLabel::clicked);

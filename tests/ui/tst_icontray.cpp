@@ -196,7 +196,7 @@ private Q_SLOTS:
 
     void mouseMessages_data()
     {
-        QTest::addColumn<int>("message");
+        QTest::addColumn<TrayMessage>("message");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<bool>("menuOpens");
         const auto l = [](std::initializer_list<const char *> words) {
@@ -205,21 +205,22 @@ private Q_SLOTS:
                 list << QString::fromLatin1(w);
             return list;
         };
-        QTest::newRow("512 move") << 512 << l({"move"}) << false;
-        QTest::newRow("513 left press") << 513 << l({"down L"}) << false;
-        QTest::newRow("514 left release") << 514 << l({"click", "up L"}) << true;
-        QTest::newRow("515 left double click") << 515 << l({"dblclick", "down L double"}) << false;
-        QTest::newRow("516 right press") << 516 << l({"down R"}) << false;
-        QTest::newRow("517 right release") << 517 << l({"up R"}) << true;
-        QTest::newRow("518 right double click") << 518 << l({"down R double"}) << false;
-        QTest::newRow("519 middle press") << 519 << l({"down M"}) << false;
-        QTest::newRow("520 middle release") << 520 << l({"up M"}) << false;
-        QTest::newRow("521 middle double click") << 521 << l({"down M double"}) << false;
-        QTest::newRow("other message") << 1024 << QStringList() << false;
+        QTest::newRow("move") << TrayMessage::MouseMove << l({"move"}) << false;
+        QTest::newRow("left press") << TrayMessage::LeftDown << l({"down L"}) << false;
+        QTest::newRow("left release") << TrayMessage::LeftUp << l({"click", "up L"}) << true;
+        QTest::newRow("left double click")
+            << TrayMessage::LeftDouble << l({"dblclick", "down L double"}) << false;
+        QTest::newRow("right press") << TrayMessage::RightDown << l({"down R"}) << false;
+        QTest::newRow("right release") << TrayMessage::RightUp << l({"up R"}) << true;
+        QTest::newRow("right double click") << TrayMessage::RightDouble << l({"down R double"}) << false;
+        QTest::newRow("middle press") << TrayMessage::MiddleDown << l({"down M"}) << false;
+        QTest::newRow("middle release") << TrayMessage::MiddleUp << l({"up M"}) << false;
+        QTest::newRow("middle double click") << TrayMessage::MiddleDouble << l({"down M double"}) << false;
+        QTest::newRow("other message") << TrayMessage(1024) << QStringList() << false;
     }
     void mouseMessages()
     {
-        QFETCH(int, message);
+        QFETCH(TrayMessage, message);
         QFETCH(QStringList, expected);
         QFETCH(bool, menuOpens);
         FakeNotificationArea area;
@@ -245,7 +246,7 @@ private Q_SLOTS:
         FakeNotificationArea area;
         TIconTray tray(area, nullptr);
         QSignalSpy ups(&tray, &TIconTray::OnMouseUp);
-        area.sendMouse(tray.IconId(), 517, QPoint(321, 123));
+        area.sendMouse(tray.IconId(), TrayMessage::RightUp, QPoint(321, 123));
         QCOMPARE(ups.size(), 1);
         QCOMPARE(ups.first().at(0).value<Qt::MouseButton>(), Qt::RightButton);
         QCOMPARE(ups.first().at(2).toPoint(), QPoint(321, 123));
@@ -262,8 +263,8 @@ private Q_SLOTS:
         QCOMPARE(tray.LBtnPopupMenu(), nullptr);
         QCOMPARE(tray.RBtnPopupMenu(), nullptr);
         QSignalSpy ups(&tray, &TIconTray::OnMouseUp);
-        area.sendMouse(tray.IconId(), 514);
-        area.sendMouse(tray.IconId(), 517);
+        area.sendMouse(tray.IconId(), TrayMessage::LeftUp);
+        area.sendMouse(tray.IconId(), TrayMessage::RightUp);
         QCOMPARE(ups.size(), 2);
     }
 
@@ -275,7 +276,7 @@ private Q_SLOTS:
         tray->setLBtnPopupMenu(&menu);
         connect(tray, &TIconTray::OnClick, tray, [tray] { delete tray; });
         const quint32 id = tray->IconId();
-        area.sendMouse(id, 514);
+        area.sendMouse(id, TrayMessage::LeftUp);
         QVERIFY(!menu.isVisible());
     }
 

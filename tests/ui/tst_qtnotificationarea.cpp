@@ -57,26 +57,29 @@ private Q_SLOTS:
     void clicksBecomeButtonMessages_data()
     {
         QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
-        QTest::addColumn<QList<int>>("messages");
-        QTest::newRow("left click") << QSystemTrayIcon::Trigger << QList<int>{513, 514};
-        QTest::newRow("double click") << QSystemTrayIcon::DoubleClick << QList<int>{515};
-        QTest::newRow("right click") << QSystemTrayIcon::Context << QList<int>{516, 517};
-        QTest::newRow("middle click") << QSystemTrayIcon::MiddleClick << QList<int>{519, 520};
-        QTest::newRow("unknown") << QSystemTrayIcon::Unknown << QList<int>{};
+        QTest::addColumn<QList<TrayMessage>>("messages");
+        QTest::newRow("left click") << QSystemTrayIcon::Trigger
+                                    << QList{TrayMessage::LeftDown, TrayMessage::LeftUp};
+        QTest::newRow("double click") << QSystemTrayIcon::DoubleClick << QList{TrayMessage::LeftDouble};
+        QTest::newRow("right click") << QSystemTrayIcon::Context
+                                     << QList{TrayMessage::RightDown, TrayMessage::RightUp};
+        QTest::newRow("middle click")
+            << QSystemTrayIcon::MiddleClick << QList{TrayMessage::MiddleDown, TrayMessage::MiddleUp};
+        QTest::newRow("unknown") << QSystemTrayIcon::Unknown << QList<TrayMessage>{};
     }
     void clicksBecomeButtonMessages()
     {
         QFETCH(QSystemTrayIcon::ActivationReason, reason);
-        QFETCH(QList<int>, messages);
+        QFETCH(QList<TrayMessage>, messages);
         QtNotificationArea area;
         QVERIFY(area.add(7, clockIcon(), QString()));
         QSignalSpy spy(&area, &NotificationArea::mouseMessage);
         QSystemTrayIcon *icon = area.findChild<QSystemTrayIcon *>();
         Q_EMIT icon->activated(reason);
-        QList<int> got;
+        QList<TrayMessage> got;
         for (const QList<QVariant> &args : std::as_const(spy)) {
             QCOMPARE(args.at(0).toUInt(), 7u);
-            got << args.at(1).toInt();
+            got << args.at(1).value<TrayMessage>();
         }
         QCOMPARE(got, messages);
     }
@@ -87,7 +90,7 @@ private Q_SLOTS:
         QtNotificationArea area;
         QVERIFY(area.add(3, clockIcon(), QString()));
         connect(&area, &NotificationArea::mouseMessage, &area,
-                [&area](quint32 id, int) { (void)area.remove(id); });
+                [&area](quint32 id) { (void)area.remove(id); });
         Q_EMIT area.findChild<QSystemTrayIcon *>()->activated(QSystemTrayIcon::Trigger);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(area.findChildren<QSystemTrayIcon *>().isEmpty());

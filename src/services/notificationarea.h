@@ -1,16 +1,30 @@
 // The desktop's notification area as the tray icon component sees it: icons identified
 // by a number, each with a picture and a tip, and the mouse activity on them reported as
-// the classic button message numbers (512 move, 513/514 left down/up, 515 left double
-// click, 516/517 right down/up, 518 right double click, 519/520 middle down/up, 521
-// middle double click) with the pointer position in screen coordinates.
+// the classic button messages with the pointer position in screen coordinates.
 #pragma once
 
-#include <QIcon>
 #include <QObject>
 #include <QPoint>
 #include <QString>
 
+class QIcon;
+
 namespace ravix {
+
+// The mouse messages on an icon, by their classic numbers.
+enum class TrayMessage : int
+{
+    MouseMove = 512,
+    LeftDown = 513,
+    LeftUp = 514,
+    LeftDouble = 515,
+    RightDown = 516,
+    RightUp = 517,
+    RightDouble = 518,
+    MiddleDown = 519,
+    MiddleUp = 520,
+    MiddleDouble = 521,
+};
 
 class NotificationArea : public QObject
 {
@@ -23,7 +37,7 @@ public:
     virtual bool remove(quint32 id) = 0;
 
 Q_SIGNALS:
-    void mouseMessage(quint32 id, int message, QPoint screenPos);
+    void mouseMessage(quint32 id, ravix::TrayMessage message, QPoint screenPos);
 };
 
 } // namespace ravix

@@ -1,6 +1,5 @@
 // Where the clock reads time: the local date and time of day with milliseconds, and the
-// milliseconds since the machine started (the boot-time clock, which keeps counting while
-// the machine sleeps), kept in 64 bits so that no uptime overflows it.
+// milliseconds since the machine started, kept in 64 bits so that no uptime overflows it.
 #pragma once
 
 #include <QDateTime>
@@ -13,13 +12,6 @@ public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
     virtual qint64 uptimeMs() const = 0;
-};
-
-class SystemClock final : public Clock
-{
-public:
-    QDateTime now() const override;
-    qint64 uptimeMs() const override;
 };
 
 } // namespace ravix
