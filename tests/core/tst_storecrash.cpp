@@ -1,5 +1,6 @@
 // Kills a process that saves without pause at random moments, many times over, and
 // checks that the store file is always whole: the old settings or the new, never a mix.
+// The moments come from a seed that the test prints; RAVIX_STORECRASH_SEED=N replays it.
 #include "settingsstore.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QThread>
 #include <csignal>
+#include <random>
 
 using namespace ravix;
 
@@ -33,6 +35,14 @@ ClockSettings version(int n)
         (void)store.SaveSettings(version(n), n, n);
 }
 
+// The seed from RAVIX_STORECRASH_SEED, or a fresh one.
+quint32 killSeed()
+{
+    bool ok = false;
+    const quint32 given = qEnvironmentVariable("RAVIX_STORECRASH_SEED").toUInt(&ok);
+    return ok ? given : std::random_device{}();
+}
+
 } // namespace
 
 class TestStoreCrash : public QObject
@@ -44,32 +54,36 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("morvane/ravix.reg"));
-        auto *rng = QRandomGenerator::global();
+        const quint32 seed = killSeed();
+        qInfo("kill moments from seed %u (replay with RAVIX_STORECRASH_SEED=%u)", seed, seed);
+        QRandomGenerator rng(seed);
         const int rounds = 150;
         for (int round = 0; round < rounds; ++round) {
+            const QByteArray where = QStringLiteral("round %1, seed %2").arg(round).arg(seed).toUtf8();
             QProcess child;
             child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-forever"), path});
-            QVERIFY(child.waitForStarted());
+            QVERIFY2(child.waitForStarted(), where);
+            // The first save of the first round: a bound on a failure only, a loaded
+            // machine may take its time.
             QElapsedTimer waited;
             waited.start();
-            while (!QFile::exists(path) && waited.elapsed() < 5000)
+            while (!QFile::exists(path) && waited.elapsed() < 60000)
                 QThread::msleep(1);
-            QThread::usleep(rng->bounded(20000));
+            QThread::usleep(rng.bounded(20000));
             ::kill(pid_t(child.processId()), SIGKILL);
-            QVERIFY(child.waitForFinished());
+            QVERIFY2(child.waitForFinished(), where);
 
             QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(file.open(QIODevice::ReadOnly), where);
             const RegFile reg = RegFile::parse(file.readAll());
-            QCOMPARE(reg.unreadableLines, 0);
+            QVERIFY2(reg.unreadableLines == 0, where);
             ClockSettings loaded;
             WindowPos pos;
             AppList apps;
             SettingsStore(path).LoadSettings(loaded, pos, apps);
             loaded.AlarmTimeText = ClockSettings{}.AlarmTimeText;
-            QVERIFY2(loaded == version(0) || loaded == version(1),
-                     qPrintable(QStringLiteral("round %1").arg(round)));
-            QCOMPARE(pos.Wx, loaded.MRL);
+            QVERIFY2(loaded == version(0) || loaded == version(1), where);
+            QVERIFY2(pos.Wx == loaded.MRL, where);
         }
         // Temporaries of killed saves are swept by the next save; only the store and its lock remain.
         QVERIFY(SettingsStore(path).SaveSettings(version(0), 0, 0));
