@@ -14,13 +14,21 @@
 #   DESKTOP_PULSE=0            start PulseAudio with a null sink
 #   DESKTOP_SYSTEM_BUS=0       start a private system bus with a mocked logind on it
 #   DESKTOP_KEEP=0             keep the temporary tree after desktop_stop
+#   DESKTOP_DEADLINE=60        seconds that a daemon may take to answer; only a bound on
+#                              a failure, so generous enough for a loaded machine
 #
 # What desktop_start exports: DISPLAY, HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR,
 # XDG_CACHE_HOME, XDG_DATA_HOME, DBUS_SESSION_BUS_ADDRESS, DESKTOP_DIR (the tree),
 # DESKTOP_TRAY_WINDOW (trayer's top window id), and with the sound server PULSE_SERVER,
 # PULSE_SINK, PULSE_CLIENTCONFIG, DESKTOP_PULSE_MONITOR; with the system bus
-# DBUS_SYSTEM_BUS_ADDRESS and DESKTOP_LOGIND_LOG (the mock's call log).
+# DBUS_SYSTEM_BUS_ADDRESS and DESKTOP_LOGIND_LOG (the mock's call log). Without the sound
+# server or the system bus, their addresses name sockets in the tree that nobody listens
+# on (hermetic.sh), so nothing reaches the user's.
 
+# shellcheck source=../hermetic.sh
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../hermetic.sh"
+
+DESKTOP_DEADLINE=${DESKTOP_DEADLINE:-60}
 DESKTOP_PIDS=()    # daemons, in start order
 DESKTOP_EXTRA=()   # other processes that desktop_stop must end first (desktop_track)
 DESKTOP_DIR=
@@ -57,12 +65,12 @@ _desktop_alive() { kill -0 "$1" 2>/dev/null; }
 # desktop_track PID: have desktop_stop end this process too (before the daemons).
 desktop_track() { DESKTOP_EXTRA+=("$1"); }
 
-# Ends one process by its PID: TERM, up to 5 s of grace, then KILL; reaps it if it is ours.
+# Ends one process by its PID: TERM, up to 10 s of grace, then KILL; reaps it if it is ours.
 desktop_kill() {
     local pid=$1 i
     _desktop_alive "$pid" || { wait "$pid" 2>/dev/null; return 0; }
     kill -TERM "$pid" 2>/dev/null
-    for i in $(seq 50); do
+    for i in $(seq 100); do
         _desktop_alive "$pid" || break
         # a zombie child of ours counts as ended once reaped
         if [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" = Z ]; then break; fi
@@ -85,7 +93,7 @@ _desktop_start_xvfb() {
         7>"$fifo" >"$DESKTOP_DIR/log/xvfb.log" 2>&1 &
     DESKTOP_PIDS+=($!)
     local pid=$!
-    local deadline=$((SECONDS + 20))
+    local deadline=$((SECONDS + DESKTOP_DEADLINE))
     until grep -q '^[0-9][0-9]*$' "$fifo" 2>/dev/null; do
         if ! _desktop_alive "$pid" || [ "$SECONDS" -ge "$deadline" ]; then
             _desktop_log "Xvfb did not start; its log:"
@@ -95,7 +103,7 @@ _desktop_start_xvfb() {
         sleep 0.05
     done
     export DISPLAY=":$(head -n1 "$fifo")"
-    desktop_wait 10 "the X server on $DISPLAY" xwininfo -root || return 1
+    desktop_wait "$DESKTOP_DEADLINE" "the X server on $DISPLAY" xwininfo -root || return 1
 }
 
 _desktop_wm_ready() {
@@ -107,7 +115,7 @@ _desktop_wm_ready() {
 _desktop_start_openbox() {
     desktop_guard openbox --sm-disable >"$DESKTOP_DIR/log/openbox.log" 2>&1 &
     DESKTOP_PIDS+=($!)
-    desktop_wait 15 "openbox to manage the screen" _desktop_wm_ready || {
+    desktop_wait "$DESKTOP_DEADLINE" "openbox to manage the screen" _desktop_wm_ready || {
         cat "$DESKTOP_DIR/log/openbox.log" >&2
         return 1
     }
@@ -130,7 +138,7 @@ desktop_start_tray() {
         >"$DESKTOP_DIR/log/trayer.log" 2>&1 &
     DESKTOP_PIDS+=($!)
     local pid=$!
-    desktop_wait 15 "trayer's panel to be mapped" desktop_tray_window || {
+    desktop_wait "$DESKTOP_DEADLINE" "trayer's panel to be mapped" desktop_tray_window || {
         cat "$DESKTOP_DIR/log/trayer.log" >&2
         return 1
     }
@@ -174,7 +182,7 @@ _desktop_start_bus() {
     desktop_guard dbus-daemon --config-file="$conf" --nofork --nopidfile >"$DESKTOP_DIR/log/$name-bus.log" 2>&1 &
     DESKTOP_PIDS+=($!)
     local address="unix:path=$DESKTOP_DIR/$name.sock"
-    desktop_wait 10 "the private $name bus" _desktop_bus_answers "$address" || {
+    desktop_wait "$DESKTOP_DEADLINE" "the private $name bus" _desktop_bus_answers "$address" || {
         cat "$DESKTOP_DIR/log/$name-bus.log" >&2
         return 1
     }
@@ -197,7 +205,7 @@ _desktop_start_system_bus() {
     desktop_guard /usr/bin/python3 -m dbusmock --system --template logind -l "$DESKTOP_LOGIND_LOG" \
         >"$DESKTOP_DIR/log/logind.log" 2>&1 &
     DESKTOP_PIDS+=($!)
-    desktop_wait 20 "the mocked logind on the private system bus" _desktop_logind_answers || {
+    desktop_wait "$DESKTOP_DEADLINE" "the mocked logind on the private system bus" _desktop_logind_answers || {
         cat "$DESKTOP_DIR/log/logind.log" >&2
         return 1
     }
@@ -218,7 +226,7 @@ _desktop_start_pulse() {
         -L "module-default-device-restore" \
         >"$DESKTOP_DIR/log/pulseaudio.log" 2>&1 &
     DESKTOP_PIDS+=($!)
-    desktop_wait 20 "PulseAudio to answer" pactl info || {
+    desktop_wait "$DESKTOP_DEADLINE" "PulseAudio to answer" pactl info || {
         cat "$DESKTOP_DIR/log/pulseaudio.log" >&2
         return 1
     }
@@ -230,14 +238,11 @@ desktop_start() {
     DESKTOP_EXTRA=()
     DESKTOP_DIR=$(mktemp -d "${TMPDIR:-/tmp}/ravix-desktop.XXXXXX") || return 1
     export DESKTOP_DIR
-    mkdir -p "$DESKTOP_DIR"/{home,config,cache,data,runtime,log}
-    chmod 700 "$DESKTOP_DIR/runtime"
-    export HOME=$DESKTOP_DIR/home
-    export XDG_CONFIG_HOME=$DESKTOP_DIR/config
-    export XDG_CACHE_HOME=$DESKTOP_DIR/cache
-    export XDG_DATA_HOME=$DESKTOP_DIR/data
-    export XDG_RUNTIME_DIR=$DESKTOP_DIR/runtime
-    unset XDG_SESSION_TYPE WAYLAND_DISPLAY DBUS_SYSTEM_BUS_ADDRESS PULSE_SERVER PULSE_SINK SESSION_MANAGER
+    # The same private environment as every test's (hermetic.sh); the desktop's own
+    # display, session bus and, on request, system bus and sound server replace the
+    # missing ones.
+    hermetic_enter "$DESKTOP_DIR" || return 1
+    mkdir -p "$DESKTOP_DIR/log"
     export QT_QPA_PLATFORM=xcb
     export NO_AT_BRIDGE=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=0
     trap desktop_stop EXIT
