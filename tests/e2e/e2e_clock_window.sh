@@ -20,7 +20,7 @@ lacks_state() { ! has_state "$1"; }
 # may fall between the two reads, so a few attempts).
 title_is_face() {
     local face
-    face=$(tail -n1 "$TRACE" | cut -d' ' -f2-)
+    face=$(tail -n1 "$FACE_TRACE" | cut -d' ' -f2-)
     [ -n "$face" ] && [ "$(clock_wm_name)" = "ポラベル $face" ]
 }
 
@@ -30,29 +30,32 @@ for row in "${cases[@]}"; do
     read -r ex ey <<<"$where"
     above=$(echo $above) taskbar=$(echo $taskbar)
     e2e_log "case: $row"
-    TRACE=$DESKTOP_DIR/face-trace.txt
-    : >"$TRACE"
     store_write Wx="$wx" Wy="$wy" APTOP="$aptop" Ibar="$ibar"
-    ravix_start RAVIX_TRACE_FACE="$TRACE"
+    ravix_start
 
-    read -r x y w h < <(clock_geometry)
-    [ "$ex" = R ] && ex=$((SCREEN_W - w))
-    [ "$ey" = B ] && ey=$((SCREEN_H - h))
-    expect_eq "position of a clock stored at ($wx, $wy)" "$ex $ey" "$x $y"
-
+    expect_soon "position of a clock stored at ($wx, $wy)" "$ex $ey" clock_place
     if [ "$above" = yes ]; then
-        desktop_wait 5 "ABOVE" has_state _NET_WM_STATE_ABOVE || e2e_fail "APTOP=$aptop: not kept above"
-    else
-        desktop_wait 5 "no ABOVE" lacks_state _NET_WM_STATE_ABOVE || e2e_fail "APTOP=$aptop: kept above"
+        wait_for "ABOVE" has_state _NET_WM_STATE_ABOVE || e2e_fail "APTOP=$aptop: not kept above"
     fi
     if [ "$taskbar" = yes ]; then
-        desktop_wait 5 "no SKIP_TASKBAR" lacks_state _NET_WM_STATE_SKIP_TASKBAR ||
-            e2e_fail "Ibar=$ibar: the clock is left out of the taskbar"
-        desktop_wait 5 "the face in the title" title_is_face ||
-            e2e_fail "Ibar=$ibar: title '$(clock_wm_name)', last face '$(tail -n1 "$TRACE")'"
+        wait_for "the face in the title" title_is_face ||
+            e2e_fail "Ibar=$ibar: title '$(clock_wm_name)', last face '$(tail -n1 "$FACE_TRACE")'"
     else
-        desktop_wait 5 "SKIP_TASKBAR" has_state _NET_WM_STATE_SKIP_TASKBAR ||
+        wait_for "SKIP_TASKBAR" has_state _NET_WM_STATE_SKIP_TASKBAR ||
             e2e_fail "Ibar=$ibar: the clock has a taskbar entry"
+    fi
+    # Every tick keeps the window's state in line with the settings: once the clock has
+    # shown two more seconds, a state that is not there has not merely been slow to come.
+    wait_for_face $(($(trace_first_second) + 2))
+    if [ "$above" = yes ]; then
+        has_state _NET_WM_STATE_ABOVE || e2e_fail "APTOP=$aptop: no longer kept above"
+    else
+        lacks_state _NET_WM_STATE_ABOVE || e2e_fail "APTOP=$aptop: kept above"
+    fi
+    if [ "$taskbar" = yes ]; then
+        lacks_state _NET_WM_STATE_SKIP_TASKBAR || e2e_fail "Ibar=$ibar: the clock is left out of the taskbar"
+    else
+        has_state _NET_WM_STATE_SKIP_TASKBAR || e2e_fail "Ibar=$ibar: the taskbar entry came back"
     fi
     ravix_stop
 done

@@ -10,7 +10,7 @@ no_menu() { ! menu_shown; }
 # item (after "ポラベルの設定" and "タイマー　スタート").
 quit_from_menu() {
     click_window_center "$CLOCK_WINDOW" 3
-    desktop_wait 5 "the menu" menu_shown || e2e_fail "a right click on the face opened no menu"
+    wait_for "the menu" menu_shown || e2e_fail "a right click on the face opened no menu"
     xdotool key Down Down Down Return
 }
 
@@ -19,14 +19,14 @@ for how in menu TERM INT; do
     # Stored off the screen: the clock is pulled in, and that position must be saved.
     store_write Wx=-500 Wy=3000
     ravix_start
-    read -r x y w h < <(clock_geometry)
-    expect_eq "start position" "0 $((SCREEN_H - h))" "$x $y"
+    expect_soon "start position" "0 B" clock_place
+    read -r x y _ < <(clock_geometry)
     if [ "$how" = menu ]; then
         quit_from_menu
     else
         kill -"$how" "$RAVIX_PID"
     fi
-    ravix_wait_exit 10 || e2e_fail "$how: the clock did not end within 10 s"
+    ravix_wait_exit || e2e_fail "$how: the clock did not end"
     expect_eq "$how: exit status" 0 "$RAVIX_STATUS"
     RAVIX_PID=
     expect_eq "$how: stored position" "$x $y" "$(store_read Wx) $(store_read Wy)"

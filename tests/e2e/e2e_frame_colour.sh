@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The frame around the face shows whether the clock is the active program: the style's
 # highlight while it is, grey while another window is active. Activation by a click and
-# by the window manager (as a taskbar or pager asks for it); the frame follows within
-# about a second.
+# by the window manager (as a taskbar or pager asks for it). How soon the frame follows
+# is logged; the test waits for it up to the deadline (speed belongs to the benchmarks).
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_begin
 
@@ -10,7 +10,6 @@ e2e_begin
 # active and inactive windows, so the clock's inactive frame is its own grey.
 ACTIVE="48,140,198"
 INACTIVE="128,128,128"
-FOLLOW_MS=1500
 
 OTHER_PID=
 OTHER_WINDOW=
@@ -32,7 +31,7 @@ start_other() {
     desktop_guard xlogo -geometry 120x120+600+400 >>"$DESKTOP_DIR/log/xlogo.log" 2>&1 &
     OTHER_PID=$!
     desktop_track "$OTHER_PID"
-    desktop_wait 10 "the other window" _other_window_mapped || e2e_fail "xlogo's window did not appear"
+    wait_for "the other window" _other_window_mapped || e2e_fail "xlogo's window did not appear"
 }
 click_face() { click_window_center "$CLOCK_WINDOW" 1; }
 click_other() { click_window_center "$OTHER_WINDOW" 1; }
@@ -65,7 +64,7 @@ cases=(
 store_write Wx=100 Wy=200
 ravix_start
 # A new window is given the focus: the clock starts active.
-desktop_wait 5 "the active frame" frame_is "$ACTIVE" ||
+wait_for "the active frame" frame_is "$ACTIVE" ||
     e2e_fail "frame of the newly started clock: expected '$ACTIVE', got '$(frame_colours | tr '\n' ' ')'"
 
 for row in "${cases[@]}"; do
@@ -75,12 +74,8 @@ for row in "${cases[@]}"; do
     e2e_log "case: $row"
     "$action"
     start=$(date +%s%N)
-    until frame_is "$expected"; do
-        waited=$((($(date +%s%N) - start) / 1000000))
-        [ "$waited" -gt "$FOLLOW_MS" ] &&
-            e2e_fail "$action: frame still '$(frame_colours | tr '\n' ' ')' after ${waited} ms, expected '$expected'"
-        sleep 0.05
-    done
+    wait_for "the frame $expected" frame_is "$expected" ||
+        e2e_fail "$action: frame still '$(frame_colours | tr '\n' ' ')', expected '$expected'"
     e2e_log "$action: frame $expected after $((($(date +%s%N) - start) / 1000000)) ms"
 done
 ravix_stop

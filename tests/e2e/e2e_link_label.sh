@@ -33,8 +33,8 @@ click_label() {
     pid=$!
     desktop_track "$pid"
     RAVIX_PID=$pid
-    desktop_wait 10 "the link label" _clock_window_mapped || e2e_fail "the link label did not appear"
-    sleep 0.3
+    wait_for "the link label" _clock_window_mapped || e2e_fail "the link label did not appear"
+    wait_for "the link label to be active" window_active "$CLOCK_WINDOW" || e2e_fail "the link label never became active"
     # Each label sits where the last one was: away first, or a synced move would wait
     # for a motion that never comes.
     xdotool mousemove 0 0
@@ -45,7 +45,7 @@ click_label() {
 expect_recorded() {
     local name=$1
     shift
-    desktop_wait 10 "$name to be started" test -e "$LOG/$name" || e2e_fail "$name was not started"
+    wait_for "$name to be started" test -e "$LOG/$name" || e2e_fail "$name was not started"
     expect_eq "the arguments of $name" "$(printf '%s\n' "$@")" "$(cat "$LOG/$name")"
 }
 

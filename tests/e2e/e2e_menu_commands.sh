@@ -22,10 +22,20 @@ store_register() {
 # open_menu_from_tray: the clock's menu, opened with the right button on its tray icon.
 open_menu_from_tray() {
     local icon
-    desktop_wait 10 "the tray icon" tray_icon_window || e2e_fail "the tray icon did not dock"
+    wait_for "the tray icon" tray_icon_window || e2e_fail "the tray icon did not dock"
     icon=$(tray_icon_window)
     click_window_center "$icon" 3
-    desktop_wait 5 "the menu" menu_shown || e2e_fail "the tray icon opened no menu"
+    wait_for "the menu" menu_shown || e2e_fail "the tray icon opened no menu"
+}
+no_menu() { ! menu_shown; }
+
+# clock_sync: opens the menu and closes it again. Once the menu is shown, the clock has
+# handled all that was sent to it before, and the X server has carried out all that the
+# clock asked of it before.
+clock_sync() {
+    open_menu_from_tray
+    xdotool key Escape
+    wait_for "the menu to close" no_menu || e2e_fail "Escape did not close the menu"
 }
 
 # The menu from the top: ポラベルの設定, タイマー　スタート, ポラベルの終了, Windows の終了,
@@ -56,7 +66,8 @@ window_titled() {
 click_in() {
     local wx wy w h
     read -r wx wy w h < <(window_geometry "$1")
-    xdotool mousemove --sync $((wx + $2)) $((wy + $3)) click 1
+    pointer_to $((wx + $2)) $((wy + $3))
+    xdotool click 1
 }
 
 e2e_log "case: a registered program with blanks and shell characters in its path"
@@ -73,7 +84,7 @@ store_write "${NO_TOOLS[@]}"
 store_register "$program_dir/run me.sh *.txt a;b \"two words\"" "Run me"
 ravix_start
 choose_first_registered_program
-desktop_wait 10 "the registered program to start" test -s "$marker" ||
+wait_for "the registered program to start" test -s "$marker" ||
     e2e_fail "choosing the registered program started nothing"
 expected=$(printf '%s\n' "$program_dir/run me.sh" '*.txt' 'a;b' 'two words')
 expect_eq "the program and its arguments" "$expected" "$(cat "$marker")"
@@ -93,18 +104,18 @@ ravix_start
 open_menu_from_tray
 # ポラベルの設定, タイマー　スタート, ポラベルの終了, Windows の終了, 外部ｱﾌﾟﾘｹｰｼｮﾝ, ｱﾌﾟﾘｹｰｼｮﾝ登録
 xdotool key --delay 100 Down Down Down Down Down Down Return
-desktop_wait 10 "the registration dialog" window_titled "ポラベル - ｱﾌﾟﾘｹｰｼｮﾝ登録" ||
+wait_for "the registration dialog" window_titled "ポラベル - ｱﾌﾟﾘｹｰｼｮﾝ登録" ||
     e2e_fail "the registration dialog did not open"
 dialog=$(window_titled "ポラベル - ｱﾌﾟﾘｹｰｼｮﾝ登録")
-sleep 0.5
+wait_for "the registration dialog to be active" window_active "$dialog" || e2e_fail "the registration dialog never became active"
 click_in "$dialog" 180 42 # the path of row 1
 xdotool type --delay 20 "$program_dir/prog x;y"
 click_in "$dialog" 170 289 # OK
-desktop_wait 5 "the dialog to close" sh -c "! xwininfo -id $dialog | grep -q IsViewable" ||
+wait_for "the dialog to close" sh -c "! xwininfo -id $dialog | grep -q IsViewable" ||
     e2e_fail "OK did not close the registration dialog"
 grep -qF "\"APPATH1\"=\"$program_dir/prog x;y\"" "$STORE_FILE" || e2e_fail "the registered path was not stored"
 choose_first_registered_program
-desktop_wait 10 "the registered program to start" test -s "$marker" ||
+wait_for "the registered program to start" test -s "$marker" ||
     e2e_fail "choosing the newly registered program started nothing"
 expect_eq "the program's arguments" "x;y" "$(cat "$marker")"
 ravix_stop
@@ -118,20 +129,14 @@ chmod +x "$DESKTOP_DIR/bin/gnome-text-editor"
 store_write GAP2=0 GAP3=0 GAP4=0 GAP5=0 GAP6=0
 ravix_start PATH="$DESKTOP_DIR/bin:$PATH"
 choose_first_registered_program # the first item of the submenu: メモ帳
-desktop_wait 10 "the text editor to start" test -s "$DESKTOP_DIR/editor.txt" ||
+wait_for "the text editor to start" test -s "$DESKTOP_DIR/editor.txt" ||
     e2e_fail "メモ帳 started no text editor"
 ravix_stop
 desktop_stop
 
-# exit_dialogs: how many exit dialogs of the clock are shown.
-exit_dialogs() {
-    local id n=0
-    for id in $(_windows_of_pid "$RAVIX_PID"); do
-        xprop -id "$id" _NET_WM_NAME 2>/dev/null | grep -qF '= "Windows の終了"' || continue
-        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && n=$((n + 1))
-    done
-    echo "$n"
-}
+# exit_dialogs: how many exit dialogs the clock has made, shown or not yet shown: its
+# own X windows titled "Windows の終了".
+exit_dialogs() { xdotool search --all --pid "$RAVIX_PID" --name '^Windows ' 2>/dev/null | grep -c .; }
 
 double_click_face() {
     local x y w h
@@ -147,12 +152,12 @@ for ew1 in 0 1; do
     ravix_start
     double_click_face
     if [ "$ew1" = 1 ]; then
-        desktop_wait 10 "the exit dialog" window_titled "Windows の終了" || e2e_fail "a double click opened no exit dialog"
+        wait_for "the exit dialog" window_titled "Windows の終了" || e2e_fail "a double click opened no exit dialog"
         double_click_face
-        sleep 1
+        clock_sync
         expect_eq "exit dialogs after a second double click" 1 "$(exit_dialogs)"
     else
-        sleep 1.5
+        clock_sync
         expect_eq "exit dialogs" 0 "$(exit_dialogs)"
     fi
     ravix_stop
@@ -165,9 +170,9 @@ for choice in poweroff reboot; do
     store_write
     ravix_start
     choose_quit_windows
-    desktop_wait 10 "the exit dialog" window_titled "Windows の終了" || e2e_fail "the exit dialog did not open"
+    wait_for "the exit dialog" window_titled "Windows の終了" || e2e_fail "the exit dialog did not open"
     dialog=$(window_titled "Windows の終了")
-    sleep 0.5
+    wait_for "the exit dialog to be active" window_active "$dialog" || e2e_fail "the exit dialog never became active"
     # Inside the dialog: the restart option at (40, 80), OK at (64, 129).
     [ "$choice" = reboot ] && click_in "$dialog" 40 80
     click_in "$dialog" 64 129
@@ -175,7 +180,7 @@ for choice in poweroff reboot; do
     poweroff) expected='PowerOff True' ;;
     reboot) expected='Reboot True' ;;
     esac
-    desktop_wait 10 "the login manager to be asked" grep -q "$expected" "$DESKTOP_LOGIND_LOG" || {
+    wait_for "the login manager to be asked" grep -q "$expected" "$DESKTOP_LOGIND_LOG" || {
         cat "$DESKTOP_LOGIND_LOG" >&2
         e2e_fail "the login manager was not asked for '$expected'"
     }

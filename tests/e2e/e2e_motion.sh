@@ -4,13 +4,20 @@
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_begin
 
-# Samples the clock's position ten times a second for three seconds.
-sample_positions() {
-    local i
-    for i in $(seq 30); do
-        clock_geometry
-        sleep 0.1
-    done
+# drift_counts AXIS DIR: from the positions sampled so far ($samples), the steps along
+# the axis: forward ones, wraps (a jump back by more than half the screen), and any
+# movement on the other axis.
+drift_counts() {
+    awk -v axis="$1" -v dir="$2" -v W="$SCREEN_W" -v H="$SCREEN_H" '
+        { a = (axis == "x") ? $1 : $2; b = (axis == "x") ? $2 : $1
+          if (NR > 1) {
+              d = (a - pa) * dir
+              if (d > 0) forward++
+              if (d < -((axis == "x") ? W : H) / 2) wraps++
+              if (b != pb) other++
+          }
+          pa = a; pb = b }
+        END { print forward + 0, wraps + 0, other + 0 }' <<<"$samples"
 }
 
 e2e_log "drifting"
@@ -25,23 +32,17 @@ for row in "${drifts[@]}"; do
     e2e_log "case: $row"
     # shellcheck disable=SC2086
     store_write $settings
-    ravix_start
-    samples=$(sample_positions)
+    ravix_start_moving
+    # Sampled until it has made 15 steps forward and wrapped at the edge at least once.
+    samples=$(clock_geometry)
+    deadline=$((SECONDS + E2E_DEADLINE))
+    while read -r forward wraps other < <(drift_counts "$axis" "$dir"); [ "$forward" -lt 15 ] || [ "$wraps" -lt 1 ]; do
+        [ "$SECONDS" -lt "$deadline" ] ||
+            e2e_fail "$row: $forward forward steps and $wraps wraps in ${E2E_DEADLINE}s: $(echo $samples)"
+        sleep 0.05
+        samples+=$'\n'$(clock_geometry)
+    done
     ravix_stop
-    # Steps along the axis: forward ones, wraps (a jump back by more than half the
-    # screen), and any movement on the other axis.
-    read -r forward wraps other < <(awk -v axis="$axis" -v dir="$dir" -v W="$SCREEN_W" -v H="$SCREEN_H" '
-        { a = (axis == "x") ? $1 : $2; b = (axis == "x") ? $2 : $1
-          if (NR > 1) {
-              d = (a - pa) * dir
-              if (d > 0) forward++
-              if (d < -((axis == "x") ? W : H) / 2) wraps++
-              if (b != pb) other++
-          }
-          pa = a; pb = b }
-        END { print forward + 0, wraps + 0, other + 0 }' <<<"$samples")
-    [ "$forward" -ge 15 ] || e2e_fail "$row: only $forward forward steps in 3 s: $(echo $samples)"
-    [ "$wraps" -ge 1 ] || e2e_fail "$row: the clock did not wrap at the edge: $(echo $samples)"
     expect_eq "$row: moves on the other axis" 0 "$other"
 done
 
@@ -58,14 +59,13 @@ for row in "${pins[@]}"; do
     # shellcheck disable=SC2086
     store_write fixviewxy=1 $flags MRL=1 MoveW1=40 MSP=50 Wx=300 Wy=300
     ravix_start
-    sleep 1
-    read -r x y w h < <(clock_geometry)
     ex=0 ey=0
-    [ "$cx" = R ] && ex=$((SCREEN_W - w))
-    [ "$cy" = B ] && ey=$((SCREEN_H - h))
-    expect_eq "pinned clock ($flags)" "$ex $ey" "$x $y"
-    sleep 1
-    expect_eq "pinned clock a second later ($flags)" "$ex $ey" "$(clock_geometry | cut -d' ' -f1-2)"
+    [ "$cx" = R ] && ex=R
+    [ "$cy" = B ] && ey=B
+    expect_soon "pinned clock ($flags)" "$ex $ey" clock_place
+    # It stays there while the clock runs on (its motion steps come many times a second).
+    wait_for_face $(($(date +%s) + 2))
+    expect_eq "pinned clock two seconds later ($flags)" "$ex $ey" "$(clock_place)"
     ravix_stop
 done
 
@@ -83,6 +83,7 @@ for row in "${drags[@]}"; do
     e2e_log "case: $row"
     store_write Wx=$wx Wy=300
     ravix_start
+    expect_soon "start position" "$((wx)) 300" clock_xy
     read -r x y w h < <(clock_geometry)
     # Held near the face's left edge, so that a drag to the right can leave the clock
     # partly off the screen while the pointer stays on it.
@@ -91,14 +92,13 @@ for row in "${drags[@]}"; do
     xdotool mousedown 1
     for i in 1 2 3 4 5; do
         pointer_to $((px + dx * i / 5)) $((py + dy * i / 5))
-        sleep 0.05
+        # The clock follows the hand before it moves on.
+        expect_soon "the clock during the drag" "$((x + dx * i / 5)) $((y + dy * i / 5))" clock_xy
     done
     xdotool mouseup 1
-    sleep 0.5
     [ "$ex" = + ] && ex=$((x + dx))
-    [ "$ex" = R ] && ex=$((SCREEN_W - w))
     [ "$ey" = + ] && ey=$((y + dy))
-    expect_eq "clock dragged by ($dx, $dy) from ($x, $y)" "$ex $ey" "$(clock_geometry | cut -d' ' -f1-2)"
+    expect_soon "clock dragged by ($dx, $dy) from ($x, $y)" "$ex $ey" clock_place
     ravix_stop
 done
 e2e_log "PASS"

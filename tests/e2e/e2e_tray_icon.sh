@@ -13,9 +13,9 @@ check_icon_buttons() {
     for button in 3 1; do
         menu_shown && e2e_fail "a menu is open before button $button was pressed"
         click_window_center "$icon" "$button"
-        desktop_wait 5 "the menu" menu_shown || e2e_fail "button $button on the tray icon opened no menu"
+        wait_for "the menu" menu_shown || e2e_fail "button $button on the tray icon opened no menu"
         xdotool key Escape
-        desktop_wait 5 "the menu to close" no_menu || e2e_fail "Escape did not close the menu"
+        wait_for "the menu to close" no_menu || e2e_fail "Escape did not close the menu"
     done
 }
 
@@ -23,7 +23,7 @@ e2e_log "case: a tray runs when the clock starts"
 e2e_begin
 store_write
 ravix_start
-desktop_wait 10 "the icon in trayer's panel" icon_docked || e2e_fail "the tray icon did not dock in trayer"
+wait_for "the icon in trayer's panel" icon_docked || e2e_fail "the tray icon did not dock in trayer"
 check_icon_buttons
 desktop_stop
 
@@ -31,9 +31,10 @@ e2e_log "case: the tray appears after the clock"
 DESKTOP_TRAY=0 e2e_begin
 store_write
 ravix_start
-sleep 1
+# Its face goes on with no tray to hold its icon.
+wait_for_face $(($(trace_first_second) + 2))
 kill -0 "$RAVIX_PID" || e2e_fail "the clock ended on a desktop without a tray"
 desktop_start_tray || e2e_fail "trayer did not start"
-desktop_wait 15 "the icon in the new tray" icon_docked || e2e_fail "the icon did not dock in a tray started later"
+wait_for "the icon in the new tray" icon_docked || e2e_fail "the icon did not dock in a tray started later"
 check_icon_buttons
 e2e_log "PASS"

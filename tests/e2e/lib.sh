@@ -8,6 +8,10 @@
 #   e2e_begin                                # a fresh desktop
 # and uses store_write / ravix_start / clock_geometry ... ; e2e_fail ends it with a
 # screenshot in $E2E_ARTIFACTS.
+#
+# Nothing here waits a fixed time: every step waits for what it needs to see, up to a
+# deadline (E2E_DEADLINE seconds) that only bounds a failure, so the tests hold on a
+# loaded machine. Times that matter to the clock are read from its own face trace.
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=desktop.sh
@@ -19,6 +23,8 @@ E2E_NAME=$(basename "$0" .sh)
 E2E_ARTIFACTS=${E2E_ARTIFACTS:-${TMPDIR:-/tmp}/ravix-e2e-artifacts}/$E2E_NAME
 RAVIX_PID=
 CLOCK_WINDOW=
+FACE_TRACE=
+E2E_DEADLINE=${E2E_DEADLINE:-30}
 
 if [ ! -x "$RAVIX_BIN" ] || [ ! -x "$RAVIX_STORE_TOOL" ]; then
     echo "usage: $0 RAVIX_BINARY STORE_TOOL (got '$RAVIX_BIN' '$RAVIX_STORE_TOOL')" >&2
@@ -48,6 +54,24 @@ e2e_fail() {
 # expect_eq WHAT EXPECTED ACTUAL
 expect_eq() {
     [ "$2" = "$3" ] || e2e_fail "$1: expected '$2', got '$3'"
+}
+
+# wait_for WHAT COMMAND...: waits until COMMAND succeeds, up to the deadline.
+wait_for() {
+    local what=$1
+    shift
+    desktop_wait "$E2E_DEADLINE" "$what" "$@"
+}
+
+# expect_soon WHAT EXPECTED COMMAND...: waits until COMMAND prints EXPECTED; fails with
+# what it printed last once the deadline has passed.
+expect_soon() {
+    local what=$1 expected=$2 actual deadline=$((SECONDS + E2E_DEADLINE))
+    shift 2
+    until actual=$("$@" 2>/dev/null) && [ "$actual" = "$expected" ]; do
+        [ "$SECONDS" -ge "$deadline" ] && e2e_fail "$what: expected '$expected', got '$actual' after ${E2E_DEADLINE}s"
+        sleep 0.1
+    done
 }
 
 e2e_begin() {
@@ -82,22 +106,49 @@ _clock_window_mapped() {
     CLOCK_WINDOW=$id
 }
 
-# ravix_start [ENV=VALUE...]: starts the clock with the store as it is and waits until
-# its window is shown and managed. Sets RAVIX_PID and CLOCK_WINDOW.
-ravix_start() {
-    desktop_guard env "$@" "$RAVIX_BIN" >>"$DESKTOP_DIR/log/ravix.log" 2>&1 &
+# The geometry the clock last asked for (Qt states it in the size hints with every move
+# and resize), as "X Y W H".
+_clock_asked_geometry() {
+    xprop -id "$CLOCK_WINDOW" WM_NORMAL_HINTS 2>/dev/null | awk '
+        /specified location:/ { sub(/.*location: /, ""); sub(/,/, ""); x = $1; y = $2 }
+        /specified size:/ { sub(/.*size: /, ""); w = $1; h = $3 }
+        END { if (h != "") print x, y, w, h }'
+}
+
+# The clock window stands where and as large as the clock last asked for.
+clock_settled() {
+    local asked
+    asked=$(_clock_asked_geometry)
+    [ -n "$asked" ] && [ "$(clock_geometry)" = "$asked" ]
+}
+
+# ravix_start_moving [ENV=VALUE...]: starts the clock with the store as it is, tracing
+# its face into $FACE_TRACE, and waits until its window is shown and managed and its
+# first tick has put a face on it. Sets RAVIX_PID and CLOCK_WINDOW.
+ravix_start_moving() {
+    FACE_TRACE=$DESKTOP_DIR/face-trace.txt
+    : >"$FACE_TRACE"
+    desktop_guard env RAVIX_TRACE_FACE="$FACE_TRACE" "$@" "$RAVIX_BIN" >>"$DESKTOP_DIR/log/ravix.log" 2>&1 &
     RAVIX_PID=$!
     desktop_track "$RAVIX_PID"
     CLOCK_WINDOW=
-    desktop_wait 20 "the clock window" _clock_window_mapped || e2e_fail "the clock window did not appear"
-    # The first tick sizes and places the window; give it a moment to settle.
-    sleep 0.5
+    wait_for "the clock window" _clock_window_mapped || e2e_fail "the clock window did not appear"
+    wait_for "the first face" test -s "$FACE_TRACE" || e2e_fail "the clock showed no face"
 }
 
-# ravix_wait_exit SECONDS: waits for the clock to end and sets RAVIX_STATUS to its exit
-# status; fails when it still runs after SECONDS.
+# ravix_start [ENV=VALUE...]: as ravix_start_moving, and then waits until the window has
+# taken the size and place that the first tick gave it (the window manager may be slow
+# to carry them out). For a clock that stands still; a drifting one never settles.
+ravix_start() {
+    ravix_start_moving "$@"
+    wait_for "the clock window to settle" clock_settled ||
+        e2e_fail "the clock window stands at '$(clock_geometry)', the clock asked for '$(_clock_asked_geometry)'"
+}
+
+# ravix_wait_exit: waits (up to the deadline) for the clock to end and sets RAVIX_STATUS
+# to its exit status; fails when it still runs.
 ravix_wait_exit() {
-    local deadline=$((SECONDS + $1))
+    local deadline=$((SECONDS + E2E_DEADLINE))
     while kill -0 "$RAVIX_PID" 2>/dev/null && [ "$(ps -o stat= -p "$RAVIX_PID" | cut -c1)" != Z ]; do
         [ "$SECONDS" -ge "$deadline" ] && return 1
         sleep 0.1
@@ -122,6 +173,20 @@ window_geometry() {
 
 clock_geometry() { window_geometry "$CLOCK_WINDOW"; }
 
+# clock_xy: the clock's left and top.
+clock_xy() { clock_geometry | cut -d' ' -f1-2; }
+
+# clock_place: the clock's left and top, "R" for a left edge that puts the clock flush
+# with the right edge of the screen and "B" for a top flush with the bottom.
+clock_place() {
+    local x y w h
+    read -r x y w h < <(clock_geometry)
+    [ -n "$h" ] || return 1
+    [ $((x + w)) = "$SCREEN_W" ] && x=R
+    [ $((y + h)) = "$SCREEN_H" ] && y=B
+    echo "$x $y"
+}
+
 # The window-manager state atoms of the clock window, one per line.
 clock_wm_state() { xprop -id "$CLOCK_WINDOW" _NET_WM_STATE | grep -o '_NET_WM_STATE_[A-Z_]*'; }
 
@@ -131,9 +196,8 @@ clock_wm_name() { xprop -id "$CLOCK_WINDOW" _NET_WM_NAME | sed -n 's/^_NET_WM_NA
 popup_windows() {
     local id
     for id in $(xwininfo -root -children 2>/dev/null | awk '/^     0x/ { print $1 }'); do
-        xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
-        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
-        echo "$id"
+        [ "$(xwininfo -id "$id" 2>/dev/null | grep -cE 'Override Redirect State: yes|Map State: IsViewable')" = 2 ] &&
+            echo "$id"
     done
 }
 
@@ -162,6 +226,10 @@ tray_icon_window() {
     return 1
 }
 
+# window_active ID: the window manager has made this window the active one (so it is
+# managed, placed and shown, and takes the keys).
+window_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(($1))" ]; }
+
 # pointer_to X Y: moves the pointer there and waits until it has arrived. (xdotool's
 # --sync waits for a movement, so it would hang when the pointer is there already.)
 pointer_to() {
@@ -177,4 +245,143 @@ click_window_center() {
     read -r x y w h < <(window_geometry "$1")
     pointer_to $((x + w / 2)) $((y + h / 2))
     xdotool click "$2"
+}
+
+# --- The face trace --------------------------------------------------------------------
+# RAVIX_TRACE_FACE: one line per face change, "EPOCH_MS FACE". The tests keep the default
+# face, the time of day as HH:MM:SS, so the trace tells which seconds the clock showed.
+
+# face_of EPOCH_S: the face of that second.
+face_of() { date -d "@$1" +%H:%M:%S; }
+
+# trace_shows EPOCH_S: the clock has shown the face of that second or of a later one.
+trace_shows() {
+    awk -v want="$(face_of "$1")" '
+        function sod(t, a) { split(t, a, ":"); return a[1] * 3600 + a[2] * 60 + a[3] }
+        NF == 2 && (sod($2) - sod(want) + 86400) % 86400 < 43200 { found = 1; exit }
+        END { exit !found }' "$FACE_TRACE"
+}
+
+# wait_for_face EPOCH_S: waits until the clock shows that second (the deadline counts
+# from that second on).
+wait_for_face() {
+    local limit=$(($1 - $(date +%s) + E2E_DEADLINE))
+    desktop_wait "$limit" "the face $(face_of "$1")" trace_shows "$1" ||
+        e2e_fail "the clock did not show $(face_of "$1"); its last face: '$(tail -n1 "$FACE_TRACE")'"
+}
+
+# trace_first_second: the epoch second in which the clock showed its first face.
+trace_first_second() { awk 'NR == 1 { print int($1 / 1000) }' "$FACE_TRACE"; }
+
+# faces_missing FROM_S TO_S: the faces of the seconds FROM_S..TO_S that the clock never
+# showed, one a line: a clock that went on every second misses none.
+faces_missing() {
+    local t
+    for ((t = $1; t <= $2; t++)); do
+        grep -q " $(face_of "$t")\$" "$FACE_TRACE" || face_of "$t"
+    done
+}
+
+# ravix_start_chime LEAD [NAME=VALUE...]: writes a store with these values and a set-time
+# chime (ARMTIME 5) LEAD seconds ahead, starts the clock and sets CHIME_AT (epoch
+# seconds). The clock reads its store only at start, so the set time is written before;
+# the clock's first face then tells whether it came up at least two seconds before it.
+# A clock that came up later (a slow start on a loaded machine) is stopped and started
+# again with twice the lead. CHIME_BEFORE_START may name a function to run before each
+# start.
+ravix_start_chime() {
+    local lead=$1 first h m s
+    shift
+    while :; do
+        CHIME_AT=$(($(date +%s) + lead))
+        read -r h m s < <(date -d "@$CHIME_AT" '+%-H %M %S')
+        store_write "$@" ARMTIME=5 Ah="$h" Am="$m" Asec="$s"
+        [ -z "${CHIME_BEFORE_START:-}" ] || "$CHIME_BEFORE_START"
+        ravix_start
+        first=$(trace_first_second)
+        [ "$first" -le $((CHIME_AT - 2)) ] && return 0
+        e2e_log "the clock came up at $(face_of "$first"), too late for a chime at $(face_of "$CHIME_AT"): once more, with a longer lead"
+        ravix_stop
+        lead=$((lead * 2))
+        [ "$lead" -le 64 ] || e2e_fail "the clock never came up in time for its set-time chime"
+    done
+}
+
+# --- Sound -----------------------------------------------------------------------------
+# On a desktop with DESKTOP_PULSE=1: the null sink is recorded for a whole case, and the
+# recording is read as bursts of sound. A mark played at the end makes sure that all the
+# clock played before it has reached the recording.
+RECORD_PID=
+RECORDING=
+RECORD_RATE=16000
+
+# tone_make: a half-second tone, $TONE, for the clock's chimes and for the mark.
+tone_make() {
+    TONE=$DESKTOP_DIR/tone.wav
+    sox -n -r 44100 -c 1 -b 16 "$TONE" synth 0.5 sine 880 || e2e_fail "sox could not make the test tone"
+}
+
+# record_start NAME: records the null sink's monitor (raw, mono, 16 bits) into NAME.raw
+# and waits until the recording runs.
+record_start() {
+    RECORDING=$DESKTOP_DIR/$1.raw
+    : >"$RECORDING"
+    parecord --raw --latency-msec=20 --device="$DESKTOP_PULSE_MONITOR" --channels=1 --rate="$RECORD_RATE" \
+        --format=s16le >"$RECORDING" &
+    RECORD_PID=$!
+    desktop_track "$RECORD_PID"
+    wait_for "the recording to run" test -s "$RECORDING" || e2e_fail "parecord recorded nothing"
+}
+
+# record_stop: ends the recording and keeps it (as WAVE) with the artifacts.
+record_stop() {
+    desktop_kill "$RECORD_PID"
+    RECORD_PID=
+    mkdir -p "$E2E_ARTIFACTS"
+    sox -t raw -r "$RECORD_RATE" -e signed -b 16 -c 1 "$RECORDING" \
+        "$E2E_ARTIFACTS/$(basename "$RECORDING" .raw).wav" 2>/dev/null
+}
+
+# bursts: the bursts of sound recorded so far, one a line: start and length in seconds,
+# and "open" after one that has not ended yet. Sound is any 10 ms block louder than 0.05
+# of full scale; a burst ends after 300 ms of silence.
+bursts() {
+    od -An -v -t d2 -w$((RECORD_RATE / 100 * 2)) "$RECORDING" | awk '
+        {
+            peak = 0
+            for (i = 1; i <= NF; i++) { v = $i < 0 ? -$i : $i; if (v > peak) peak = v }
+            b++
+            if (peak > 0.05 * 32768) {
+                if (!inburst) { inburst = 1; start = b }
+                last = b
+            } else if (inburst && b - last >= 30) {
+                printf "%.2f %.2f\n", start / 100, (last - start + 1) / 100
+                inburst = 0
+            }
+        }
+        END { if (inburst) printf "%.2f %.2f open\n", start / 100, (last - start + 1) / 100 }'
+}
+
+burst_count() { bursts | grep -c .; }
+recording_quiet() { ! bursts | grep -q open; }
+bursts_at_least() { [ "$(burst_count)" -ge "$1" ]; }
+
+# wait_for_bursts COUNT WHAT: waits until the recording holds COUNT bursts.
+wait_for_bursts() {
+    wait_for "$2" bursts_at_least "$1" ||
+        e2e_fail "$2: $(burst_count) bursts of sound, expected $1: $(bursts | tr '\n' ';')"
+}
+
+# expect_bursts COUNT WHAT: plays the mark, waits until it is recorded, ends the
+# recording and checks that the clock made exactly COUNT bursts before it.
+expect_bursts() {
+    local before found
+    wait_for "the end of the last sound" recording_quiet || e2e_fail "$2: the sound never stopped"
+    before=$(burst_count)
+    paplay "$TONE" || e2e_fail "paplay could not play the mark"
+    wait_for "the mark in the recording" bursts_at_least $((before + 1)) || e2e_fail "the mark was not recorded"
+    record_stop
+    found=$(bursts)
+    e2e_log "$2: bursts (start length), the last one the mark: $(echo "$found" | tr '\n' ';')"
+    expect_eq "$2: bursts of sound before the mark" "$1" $(($(echo -n "$found" | grep -c .) - 1))
 }
