@@ -307,7 +307,8 @@ private Q_SLOTS:
             writeFile(dir + u'/' + name, "keep");
         writeFile(dir + QStringLiteral("/ravix.reg.tmp-Ab3xY9"), "left by a killed save");
         QVERIFY(SettingsStore(m_path).SaveSettings(ClockSettings{}, 0, 0));
-        QStringList expected = mine + QStringList{QStringLiteral("ravix.reg"), QStringLiteral("ravix.reg.lock")};
+        QStringList expected =
+            mine + QStringList{QStringLiteral("ravix.reg"), QStringLiteral("ravix.reg.lock")};
         expected.sort();
         QCOMPARE(QDir(dir).entryList(QDir::Files, QDir::Name), expected);
     }
