@@ -11,6 +11,7 @@
 #include "qprocessstarter.h"
 #include "qtnotificationarea.h"
 #include "qtscreeninfo.h"
+#include "ravix_version.h"
 #include "settings.h"
 #include "settingsstore.h"
 #include "systemclock.h"
@@ -61,7 +62,7 @@ int main(int argc, char *argv[])
         qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ravix"));
-    QApplication::setApplicationVersion(QStringLiteral("1.98"));
+    QApplication::setApplicationVersion(QString::fromLatin1(ravix::kVersion));
     // The clock may be hidden while a dialog is its last shown window: only the clock
     // window's close ends the program.
     QApplication::setQuitOnLastWindowClosed(false);

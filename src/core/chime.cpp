@@ -63,11 +63,15 @@ bool hourlyChimeAt(qint32 armTime, int hour)
     return chimes;
 }
 
+bool elapsedChimesOn(const ClockSettings &settings)
+{
+    // In 64 bits, so that no sum of stored values overflows.
+    return qint64(settings.WT1) + settings.WT2 + settings.WT3 + settings.WT4 > 0;
+}
+
 bool elapsedChimeAt(const ClockSettings &settings, const UptimeSplit &uptime)
 {
-    // Summed in 64 bits: stored values are not limited, and a negative one switches the
-    // elapsed-time chimes off as a whole.
-    if (qint64(settings.WT1) + settings.WT2 + settings.WT3 + settings.WT4 <= 0)
+    if (!elapsedChimesOn(settings))
         return false;
     if (uptime.seconds != 0)
         return false;

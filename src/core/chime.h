@@ -50,6 +50,10 @@ QString longTimeText(const QTime &time);
 // Whether the hourly chime of ARMTIME sounds at the whole hour `hour` (0..23).
 bool hourlyChimeAt(qint32 armTime, int hour);
 
+// Whether the elapsed-time chimes are on at all. The switches WT1..WT4 are summed: stored
+// values are not limited, and a negative one switches them off as a whole.
+bool elapsedChimesOn(const ClockSettings &settings);
+
 // Whether one of the elapsed-time rules WT1..WT4 holds at this uptime.
 bool elapsedChimeAt(const ClockSettings &settings, const UptimeSplit &uptime);
 

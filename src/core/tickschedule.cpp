@@ -1,5 +1,7 @@
 #include "tickschedule.h"
 
+#include "chime.h"
+
 #include <algorithm>
 
 namespace ravix {
@@ -35,8 +37,7 @@ bool otherBaseChimes(const ClockSettings &settings, const ClockRuntime &runtime)
 {
     if (settings.TimeType1 == 1)
         return settings.ARMTIME >= 1 && settings.ARMTIME <= 5;
-    const qint64 elapsedRules = qint64(settings.WT1) + settings.WT2 + settings.WT3 + settings.WT4;
-    return elapsedRules > 0 || runtime.CountdownRunning == 1;
+    return elapsedChimesOn(settings) || runtime.CountdownRunning == 1;
 }
 
 bool motionStepMayMove(const ClockSettings &settings)
@@ -47,6 +48,12 @@ bool motionStepMayMove(const ClockSettings &settings)
     if (settings.fixviewxy == 0)
         return drifts(settings.MRL) || drifts(settings.MUD);
     return settings.fixviewxy == 1;
+}
+
+MotionTimer motionTimer(const ClockSettings &settings, const ClockRuntime &runtime)
+{
+    return {std::max(settings.MSP, 1),
+            runtime.Dragging == 0 && settings.MSP > 0 && motionStepMayMove(settings)};
 }
 
 } // namespace ravix

@@ -38,4 +38,15 @@ bool otherBaseChimes(const ClockSettings &settings, const ClockRuntime &runtime)
 // that drifts along an axis or is pinned to a corner. Otherwise the drift timer can sleep.
 bool motionStepMayMove(const ClockSettings &settings);
 
+// The drift timer: its period, and whether it runs. It sleeps during a drag, with a
+// stored period of 0 or less (which would spin rather than drift), and while a step
+// could not move anything; the period is then still at least 1 ms.
+struct MotionTimer
+{
+    int periodMs = 1;
+    bool runs = false;
+    bool operator==(const MotionTimer &) const = default;
+};
+MotionTimer motionTimer(const ClockSettings &settings, const ClockRuntime &runtime);
+
 } // namespace ravix

@@ -165,6 +165,32 @@ private Q_SLOTS:
         s.MUD = MUD;
         QCOMPARE(motionStepMayMove(s), mayMove);
     }
+
+    void motionTimerPeriod_data()
+    {
+        QTest::addColumn<int>("MSP");
+        QTest::addColumn<int>("MRL");
+        QTest::addColumn<int>("dragging");
+        QTest::addColumn<MotionTimer>("timer");
+        QTest::newRow("drifting") << 40 << 1 << 0 << MotionTimer{40, true};
+        QTest::newRow("nothing to move") << 40 << 0 << 0 << MotionTimer{40, false};
+        QTest::newRow("during a drag") << 40 << 1 << 1 << MotionTimer{40, false};
+        QTest::newRow("period 0 stops rather than spins") << 0 << 1 << 0 << MotionTimer{1, false};
+        QTest::newRow("negative period") << -5 << 1 << 0 << MotionTimer{1, false};
+    }
+    void motionTimerPeriod()
+    {
+        QFETCH(int, MSP);
+        QFETCH(int, MRL);
+        QFETCH(int, dragging);
+        QFETCH(MotionTimer, timer);
+        ClockSettings s;
+        s.MSP = MSP;
+        s.MRL = MRL;
+        ClockRuntime r;
+        r.Dragging = dragging;
+        QCOMPARE(motionTimer(s, r), timer);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestTickSchedule)

@@ -7,6 +7,7 @@
 #include "facetext.h"
 #include "icontray.h"
 #include "motion.h"
+#include "ravix_version.h"
 #include "screen.h"
 #include "tickschedule.h"
 #include "windowsystem.h"
@@ -22,7 +23,6 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QTimer>
-#include <algorithm>
 
 namespace ravix {
 
@@ -355,30 +355,21 @@ void TForm1::applyWindowStyle()
     }
 }
 
-bool TForm1::motionTimerWanted() const
-{
-    // A period of 0 or less stops the drift rather than spinning; a step that cannot
-    // move anything is not worth waking for (the tick starts the timer again once the
-    // settings let the window move).
-    return !m_closeStepDone && m_state.runtime.Dragging == 0 && m_state.settings.MSP > 0 &&
-           motionStepMayMove(m_state.settings);
-}
-
 void TForm1::applyMotionPeriod()
 {
-    Timer3->setInterval(std::max(m_state.settings.MSP, 1));
-    if (motionTimerWanted())
-        Timer3->start();
-    else
-        Timer3->stop();
+    keepMotionTimer(true);
 }
 
-void TForm1::keepMotionTimer()
+void TForm1::keepMotionTimer(bool restart)
 {
-    if (!motionTimerWanted())
+    const MotionTimer timer = motionTimer(m_state.settings, m_state.runtime);
+    if (!timer.runs || m_closeStepDone) {
+        // Asleep until the tick finds that the settings let the window move again.
         Timer3->stop();
-    else if (!Timer3->isActive() || Timer3->interval() != m_state.settings.MSP)
-        Timer3->start(m_state.settings.MSP);
+        Timer3->setInterval(timer.periodMs);
+    } else if (restart || !Timer3->isActive() || Timer3->interval() != timer.periodMs) {
+        Timer3->start(timer.periodMs);
+    }
 }
 
 void TForm1::setHintSwitch(bool on)
@@ -427,7 +418,7 @@ void TForm1::Timer1Timer()
 
     if (m_closeStepDone || m_state.runtime.Dragging != 0)
         return;
-    keepMotionTimer();
+    keepMotionTimer(false);
     const bool showsMilliseconds =
         s.TimeType1 == 0 && (s.TimeType2 == 0 || s.TimeType2 == 1) && s.TimeType3 == 2 && isVisible();
     Timer1->start(msUntilNextTick(now.time().msecsSinceStartOfDay(), uptimeMs, s.TimeType1 == 1,

@@ -28,9 +28,6 @@ namespace ravix {
 
 class TIconTray;
 
-// Shown as the caption of the program's message boxes.
-inline const QString kApplicationTitle = QStringLiteral("ポラベル Ver 1.98");
-
 class TForm1 : public QWidget
 {
     Q_OBJECT
@@ -105,8 +102,9 @@ private:
     void fitToLabel();
     void clampToScreen();
     void endDrag();
-    bool motionTimerWanted() const;
-    void keepMotionTimer();
+    // Starts or stops the drift timer as the settings want it; `restart` starts a running
+    // one anew.
+    void keepMotionTimer(bool restart);
     void traceFace(const QString &face);
 
     SharedState &m_state;

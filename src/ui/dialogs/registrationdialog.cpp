@@ -1,7 +1,7 @@
 #include "registrationdialog.h"
 
-#include "clockwindow.h"
 #include "onedialog.h"
+#include "ravix_version.h"
 
 #include <QApplication>
 #include <QCloseEvent>
