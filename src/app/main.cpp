@@ -3,11 +3,10 @@
 // termination signal, or the end of the desktop session. Each runs the window's close
 // step, so the settings and the position are saved.
 #include "canberrasound.h"
-#include "chimecontroller.h"
+#include "clockparts.h"
 #include "clockwindow.h"
 #include "desktoplinkopener.h"
 #include "logindsessionender.h"
-#include "menucommands.h"
 #include "qprocessstarter.h"
 #include "qtnotificationarea.h"
 #include "qtscreeninfo.h"
@@ -17,7 +16,6 @@
 #include "systemclock.h"
 #include "x11windowsystem.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -83,18 +81,7 @@ int main(int argc, char *argv[])
     ravix::TForm1 window(state, store, services);
     QObject::connect(&window, &ravix::TForm1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
-    ravix::ChimeController chimes(state, sound, window.Timer2, &window);
-    window.chimeStep = [&chimes](const QDateTime &now, qint64 uptimeMs) { chimes.step(now, uptimeMs); };
-    QAction *stimer = window.menuAction(QStringLiteral("STimer"));
-    QObject::connect(stimer, &QAction::triggered, &chimes,
-                     [&chimes, &clock] { chimes.STimerClick(clock.uptimeMs()); });
-    QObject::connect(&chimes, &ravix::ChimeController::countdownCaptionChanged, stimer, &QAction::setText);
-    QObject::connect(&chimes, &ravix::ChimeController::holdOffEnded, &window, &ravix::TForm1::tickNow);
-
-    ravix::MenuCommands commands(state, store, services, &window, window.PopupMenu1,
-                                 [&window] { window.applyAppList(); });
-    QObject::connect(&window, &ravix::TForm1::exitWindowsRequested, &commands,
-                     &ravix::MenuCommands::Label1DblClick);
+    ravix::attachClockParts(window, state, store, services);
 
     std::unique_ptr<QSocketNotifier> signalNotifier;
     if (catchTerminationSignals()) {

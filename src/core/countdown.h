@@ -9,8 +9,10 @@
 namespace ravix {
 
 // The captions of the menu item STimer while the countdown is stopped and running.
-inline const QString kTimerStartCaption = QStringLiteral("タイマー　スタート");
-inline const QString kTimerStopCaption = QStringLiteral("タイマー　ストップ");
+inline constexpr char16_t kTimerStartText[] = u"タイマー　スタート";
+inline constexpr char16_t kTimerStopText[] = u"タイマー　ストップ";
+inline const QString kTimerStartCaption = QString::fromUtf16(kTimerStartText);
+inline const QString kTimerStopCaption = QString::fromUtf16(kTimerStopText);
 
 // Sets CountdownTarget and the end fields from the uptime and a length. The uptime is
 // read once by the caller and used whole: hours, minutes and seconds of the end moment

@@ -52,32 +52,19 @@ private Q_SLOTS:
     }
 
     // A chime starts its sound and Timer2; until Timer2 fires nothing else is raised,
-    // afterwards the next chime sounds. Timer2 is the window's when it has one.
-    void timer2HoldsOffAndRearms_data()
-    {
-        QTest::addColumn<bool>("windowHasTimer2");
-        QTest::newRow("the window's Timer2") << true;
-        QTest::newRow("a Timer2 of its own") << false;
-    }
+    // afterwards the next chime sounds. Timer2 is found among the clock window's timers.
     void timer2HoldsOffAndRearms()
     {
-        QFETCH(bool, windowHasTimer2);
         SharedState state;
         state.settings.ARMTIME = 1;
         state.settings.UWav = 1;
         state.settings.UseWav = kWave;
         FakeSound sound;
         QObject window;
-        QTimer *windowTimer2 = nullptr;
-        if (windowHasTimer2) {
-            windowTimer2 = new QTimer(&window);
-            windowTimer2->setObjectName(QStringLiteral("Timer2"));
-        }
-        ChimeController chimes(state, sound, windowTimer2, &window);
+        ChimeController chimes(state, sound, &window);
         const QList<QTimer *> timers = window.findChildren<QTimer *>(QStringLiteral("Timer2"));
         QCOMPARE(timers.size(), 1);
         QTimer *timer2 = timers.first();
-        QCOMPARE(chimes.Timer2(), timer2);
         QCOMPARE(timer2->interval(), 2000);
         QVERIFY(timer2->isSingleShot());
         QCOMPARE(timer2->timerType(), Qt::PreciseTimer);
@@ -99,6 +86,11 @@ private Q_SLOTS:
         QCOMPARE(rearmed.size(), 1); // so that the window looks for chimes at once
         chimes.step(kHour.addMSecs(700), 5700);
         QCOMPARE(sound.played.size(), 2);
+
+        // The clock closing stops the hold-off where it is.
+        QVERIFY(timer2->isActive());
+        chimes.stop();
+        QVERIFY(!timer2->isActive());
     }
 
     // The menu item's caption follows the countdown: started and stopped by the

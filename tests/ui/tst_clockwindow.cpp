@@ -1,6 +1,11 @@
+#include "clockmenu.h"
+#include "clockparts.h"
 #include "clockwindow.h"
+#include "countdown.h"
+#include "facetext.h"
 #include "fakes.h"
 #include "icontray.h"
+#include "menucommands.h"
 #include "settingsstore.h"
 
 #include <QAction>
@@ -50,8 +55,19 @@ struct ClockFixture
         fakes.clock.set(QDateTime(QDate(1999, 5, 3), QTime(15, 4, 5, 7)), 3725000);
         window = std::make_unique<TForm1>(state, *store, fakes.services());
     }
-    QAction *item(const QString &name) const { return window->menuAction(name); }
-    QSize labelSize() const { return window->Label1->size(); }
+    // The window's parts, found by name as the design names them.
+    template<typename T> T *part(const QString &name) const
+    {
+        T *found = window->findChild<T *>(name);
+        if (!found)
+            qWarning("no %s", qPrintable(name));
+        return found;
+    }
+    QAction *item(const QString &name) const { return part<QAction>(name); }
+    QLabel *label() const { return part<QLabel>(QStringLiteral("Label1")); }
+    QTimer *timer(const char *name) const { return part<QTimer>(QString::fromLatin1(name)); }
+    TIconTray *tray() const { return window->findChild<TIconTray *>(QStringLiteral("IconTray1")); }
+    QSize labelSize() const { return label()->size(); }
 };
 
 void sendMouse(QWidget *target, QEvent::Type type, Qt::MouseButton button, QPoint pos)
@@ -80,14 +96,14 @@ private Q_SLOTS:
         QVERIFY(c.item(QStringLiteral("QuitWindows"))->isEnabled());
         QVERIFY(c.window->windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(c.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QCOMPARE(c.window->Label1->pos(), QPoint(2, 2));
-        QVERIFY(c.window->Label1->font().bold());
-        QCOMPARE(c.window->Label1->font().pointSize(), 15);
+        QCOMPARE(c.label()->pos(), QPoint(2, 2));
+        QVERIFY(c.label()->font().bold());
+        QCOMPARE(c.label()->font().pointSize(), 15);
         // Cyan figures on black: the stored colours hold red in the low byte.
-        QCOMPARE(c.window->Label1->palette().color(QPalette::WindowText), QColor(0, 255, 255));
-        QCOMPARE(c.window->Label1->palette().color(QPalette::Window), QColor(0, 0, 0));
-        QCOMPARE(c.window->Timer3->interval(), 500);
-        QCOMPARE(c.window->iconTray()->Hint(), QStringLiteral("ポラベル"));
+        QCOMPARE(c.label()->palette().color(QPalette::WindowText), QColor(0, 255, 255));
+        QCOMPARE(c.label()->palette().color(QPalette::Window), QColor(0, 0, 0));
+        QCOMPARE(c.timer("Timer3")->interval(), 500);
+        QCOMPARE(c.tray()->Hint(), QStringLiteral("ポラベル"));
     }
 
     void toolMenuRule_data()
@@ -174,7 +190,7 @@ private Q_SLOTS:
         ClockFixture c(&s);
         QVERIFY(!c.item(QStringLiteral("QuitWindows"))->isEnabled());
         c.state.settings.EW1 = 1;
-        c.window->applyQuitWindowsRule();
+        c.window->clockMenu().applyExitItem(c.state.settings);
         QVERIFY(c.item(QStringLiteral("QuitWindows"))->isEnabled());
     }
 
@@ -197,11 +213,11 @@ private Q_SLOTS:
         QVERIFY(!before.isEmpty());
         QSignalSpy closed(c.window.get(), &TForm1::closed);
         c.window->move(123, 45);
-        c.window->menuAction(QStringLiteral("Exit1"))->trigger();
+        c.item(QStringLiteral("Exit1"))->trigger();
         QCOMPARE(closed.size(), 1);
-        QVERIFY(!c.window->iconTray());
-        QVERIFY(!c.window->Timer1->isActive());
-        QVERIFY(!c.window->Timer3->isActive());
+        QVERIFY(!c.tray());
+        QVERIFY(!c.timer("Timer1")->isActive());
+        QVERIFY(!c.timer("Timer3")->isActive());
         if (!saves) {
             QCOMPARE(readFile(c.store->filePath()), before);
             return;
@@ -223,24 +239,24 @@ private Q_SLOTS:
     {
         ClockFixture c;
         c.window->Timer1Timer();
-        QCOMPARE(c.window->Label1->text(), QStringLiteral("15:04:05"));
+        QCOMPARE(c.label()->text(), QStringLiteral("15:04:05"));
         QCOMPARE(c.window->size(), c.labelSize() + QSize(4, 4));
         const int narrow = c.labelSize().width();
 
         c.state.settings.TimeType1 = 1;
         c.window->Timer1Timer();
-        QCOMPARE(c.window->Label1->text(), QStringLiteral("1時間 2分 5秒 経過"));
+        QCOMPARE(c.label()->text(), QStringLiteral("1時間 2分 5秒 経過"));
         QVERIFY(c.labelSize().width() > narrow);
         QCOMPARE(c.window->size(), c.labelSize() + QSize(4, 4));
 
-        // The chimes run inside the tick with the tick's readings.
-        QList<qint64> chimed;
-        c.window->chimeStep = [&chimed](const QDateTime &, qint64 uptimeMs) { chimed << uptimeMs; };
+        // The tick tells its readings.
+        QSignalSpy ticked(c.window.get(), &TForm1::ticked);
         c.fakes.clock.advanceMs(1000);
         c.window->Timer1Timer();
-        QCOMPARE(chimed, QList<qint64>{3726000});
-        QCOMPARE(c.window->Label1->text(), QStringLiteral("1時間 2分 6秒 経過"));
-        QVERIFY(c.window->Timer1->isActive());
+        QCOMPARE(ticked.size(), 1);
+        QCOMPARE(ticked.first().at(1).toLongLong(), 3726000);
+        QCOMPARE(c.label()->text(), QStringLiteral("1時間 2分 6秒 経過"));
+        QVERIFY(c.timer("Timer1")->isActive());
     }
 
     void visibilityAndTaskbar_data()
@@ -277,7 +293,7 @@ private Q_SLOTS:
         QCOMPARE(c.fakes.windowSystem.taskbarCalls, taskbarCalls);
         QCOMPARE(c.window->windowTitle(), title);
         if (!visible)
-            QCOMPARE(c.window->Label1->text(), QString());
+            QCOMPARE(c.label()->text(), QString());
     }
 
     void dateHint_data()
@@ -303,7 +319,7 @@ private Q_SLOTS:
         ClockFixture c(&s);
         c.window->Timer1Timer();
         QCOMPARE(c.window->toolTip(), windowHint);
-        QCOMPARE(c.window->iconTray()->Hint(), trayHint);
+        QCOMPARE(c.tray()->Hint(), trayHint);
     }
 
     // Put back to the tray's own hint by a commit, the tray gets the date again on the
@@ -314,11 +330,11 @@ private Q_SLOTS:
         s.Shint = 3;
         ClockFixture c(&s);
         c.window->Timer1Timer();
-        c.window->iconTray()->setHint(QStringLiteral("ポラベル"));
+        c.tray()->setHint(QStringLiteral("ポラベル"));
         c.window->setHintSwitch(false);
         QCOMPARE(c.window->toolTip(), QString());
         c.window->Timer1Timer();
-        QCOMPARE(c.window->iconTray()->Hint(), QStringLiteral("5月3日"));
+        QCOMPARE(c.tray()->Hint(), QStringLiteral("5月3日"));
         c.window->setHintSwitch(true);
         QCOMPARE(c.window->toolTip(), QStringLiteral("5月3日"));
     }
@@ -375,7 +391,7 @@ private Q_SLOTS:
         c.window->Timer3Timer();
         QCOMPARE(c.window->x(), -2);
         QCOMPARE(c.state.runtime.BounceDirX, 1);
-        QCOMPARE(c.window->Timer1->remainingTime(), 0); // the tick is due at once
+        QCOMPARE(c.timer("Timer1")->remainingTime(), 0); // the tick is due at once
         c.window->Timer1Timer();
         QCOMPARE(c.window->x(), 0);
         c.window->Timer3Timer();
@@ -388,15 +404,15 @@ private Q_SLOTS:
         ClockSettings s;
         s.MRL = 3;
         ClockFixture c(&s, {300, 200});
-        sendMouse(c.window->Label1, QEvent::MouseButtonPress, Qt::LeftButton, {10, 10});
+        sendMouse(c.label(), QEvent::MouseButtonPress, Qt::LeftButton, {10, 10});
         QCOMPARE(c.state.runtime.Dragging, 1);
-        QVERIFY(!c.window->Timer1->isActive());
+        QVERIFY(!c.timer("Timer1")->isActive());
         // As the menu announces itself on opening (showing it here would make the test
         // program the active one for the tests after it).
-        Q_EMIT c.window->PopupMenu1->aboutToShow();
+        Q_EMIT c.part<QMenu>(QStringLiteral("PopupMenu1"))->aboutToShow();
         QCOMPARE(c.state.runtime.Dragging, 0);
-        QVERIFY(c.window->Timer1->isActive());
-        QVERIFY(c.window->Timer3->isActive());
+        QVERIFY(c.timer("Timer1")->isActive());
+        QVERIFY(c.timer("Timer3")->isActive());
     }
 
     void drag_data()
@@ -415,33 +431,33 @@ private Q_SLOTS:
         ClockSettings s;
         s.MRL = 3;
         ClockFixture c(&s, {300, 200});
-        QLabel *label = c.window->Label1;
+        QLabel *label = c.label();
         sendMouse(label, QEvent::MouseButtonPress, button, {10, 10});
         sendMouse(label, QEvent::MouseMove, button, {30, 5});
         QCOMPARE(c.window->pos(), QPoint(300, 200) + moved);
         QCOMPARE(c.state.runtime.Dragging, timersStopped ? 1 : 0);
-        QCOMPARE(c.window->Timer1->isActive(), !timersStopped);
-        QCOMPARE(c.window->Timer3->isActive(), !timersStopped);
+        QCOMPARE(c.timer("Timer1")->isActive(), !timersStopped);
+        QCOMPARE(c.timer("Timer3")->isActive(), !timersStopped);
         // The pointer is back at (10, 10) of the moved label: releasing there moves no further.
         sendMouse(label, QEvent::MouseButtonRelease, button, {10, 10});
         QCOMPARE(c.window->pos(), QPoint(300, 200) + moved);
         QCOMPARE(c.state.runtime.Dragging, 0);
-        QVERIFY(c.window->Timer1->isActive());
-        QVERIFY(c.window->Timer3->isActive());
+        QVERIFY(c.timer("Timer1")->isActive());
+        QVERIFY(c.timer("Timer3")->isActive());
     }
 
     void doubleClickAsksToEndWindows()
     {
         ClockFixture c;
         QSignalSpy asked(c.window.get(), &TForm1::exitWindowsRequested);
-        QLabel *label = c.window->Label1;
+        QLabel *label = c.label();
         sendMouse(label, QEvent::MouseButtonPress, Qt::LeftButton, {5, 5});
         sendMouse(label, QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5});
         sendMouse(label, QEvent::MouseButtonDblClick, Qt::LeftButton, {5, 5});
         sendMouse(label, QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5});
         QCOMPARE(asked.size(), 1);
         QCOMPARE(c.window->pos(), QPoint(360, 150));
-        QVERIFY(c.window->Timer1->isActive());
+        QVERIFY(c.timer("Timer1")->isActive());
     }
 
     void motionStep()
@@ -451,7 +467,7 @@ private Q_SLOTS:
         s.MoveW1 = 5;
         s.MSP = 40;
         ClockFixture c(&s, {300, 200});
-        QCOMPARE(c.window->Timer3->interval(), 40);
+        QCOMPARE(c.timer("Timer3")->interval(), 40);
         c.window->Timer3Timer();
         QCOMPARE(c.window->pos(), QPoint(295, 200));
         QCOMPARE(c.state.runtime.BounceDirX, 0);
@@ -459,10 +475,78 @@ private Q_SLOTS:
         // A clock that cannot move lets the drift timer sleep until it can again.
         c.state.settings.MRL = 0;
         c.window->Timer1Timer();
-        QVERIFY(!c.window->Timer3->isActive());
+        QVERIFY(!c.timer("Timer3")->isActive());
         c.state.settings.MUD = 2;
         c.window->Timer1Timer();
-        QVERIFY(c.window->Timer3->isActive());
+        QVERIFY(c.timer("Timer3")->isActive());
+    }
+
+    // A bundle given no services at all: the clock ticks, steps, opens its dialogs and
+    // closes on the stand-ins.
+    void runsOnStandInServices()
+    {
+        QTemporaryDir dir;
+        SharedState state;
+        SettingsStore store(dir.filePath(QStringLiteral("morvane/ravix.reg")));
+        const Services none;
+        TForm1 window(state, store, none);
+        const ClockParts parts = attachClockParts(window, state, store, none);
+        window.Timer1Timer();
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+                 faceText(state.settings, QTime(0, 0), 0));
+        const QPoint before = window.pos();
+        window.Timer3Timer();
+        QCOMPARE(window.pos(), before); // no screen to move across
+        window.findChild<QAction *>(QStringLiteral("QuitWindows"))->trigger();
+        QVERIFY(parts.commands->exitDialog());
+        window.findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
+        QVERIFY(QFile::exists(store.filePath()));
+    }
+
+    // The chimes follow the window's tick; their hold-off timer is among the window's
+    // and stops with the close step.
+    void chimesFollowTheTick()
+    {
+        ClockSettings s;
+        s.ARMTIME = 1; // every hour
+        s.UWav = 0;    // the beep
+        ClockFixture c(&s);
+        attachClockParts(*c.window, c.state, *c.store, c.fakes.services());
+        c.fakes.clock.set(QDateTime(QDate(2024, 3, 1), QTime(15, 0, 0, 200)), 5000);
+        c.window->Timer1Timer();
+        QCOMPARE(c.fakes.sound.played.size(), 1);
+        QTimer *timer2 = c.timer("Timer2");
+        QVERIFY(timer2->isActive());
+        c.window->close();
+        QVERIFY(!timer2->isActive());
+    }
+
+    // The countdown item starts and stops the countdown and says what it does next.
+    void countdownItem()
+    {
+        ClockSettings s;
+        s.Ts = 3;
+        ClockFixture c(&s);
+        attachClockParts(*c.window, c.state, *c.store, c.fakes.services());
+        QAction *stimer = c.item(QStringLiteral("STimer"));
+        QCOMPARE(stimer->text(), kTimerStartCaption);
+        stimer->trigger();
+        QCOMPARE(c.state.runtime.CountdownRunning, 1);
+        QCOMPARE(stimer->text(), kTimerStopCaption);
+        stimer->trigger();
+        QCOMPARE(c.state.runtime.CountdownRunning, 0);
+        QCOMPARE(stimer->text(), kTimerStartCaption);
+    }
+
+    // A double-click on the face is the menu's exit-Windows command.
+    void doubleClickOpensTheExitDialog()
+    {
+        ClockFixture c;
+        const ClockParts parts = attachClockParts(*c.window, c.state, *c.store, c.fakes.services());
+        sendMouse(c.label(), QEvent::MouseButtonDblClick, Qt::LeftButton, {5, 5});
+        sendMouse(c.label(), QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5});
+        QVERIFY(parts.commands->exitDialog());
+        QCOMPARE(c.state.runtime.DialogOpen, 1);
     }
 
     void frameShowsWhetherTheClockIsActive()

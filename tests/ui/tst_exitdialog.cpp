@@ -22,6 +22,12 @@ class TestExitDialog : public QObject
     test::FakeSessionEnder m_session;
     std::unique_ptr<QWidget> m_clock;
 
+    // A control of the dialog by its name.
+    template<typename T = QWidget> static T *part(const TForm4 *dialog, const char *name)
+    {
+        return dialog->findChild<T *>(QString::fromLatin1(name));
+    }
+
     TForm4 *open()
     {
         return openOneDialog(m_runtime, [this] { return new TForm4(m_runtime, m_session, m_clock.get()); });
@@ -56,15 +62,15 @@ private Q_SLOTS:
         QVERIFY(dialog);
         for (const QString &name : choices)
             QTest::mouseClick(dialog->findChild<QRadioButton *>(name), Qt::LeftButton);
-        QTest::mouseClick(dialog->OkEx, Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(dialog, "OkEx"), Qt::LeftButton);
 
         QCOMPARE(m_session.requests, QList<Mode>{expected});
         // Only the waiting message is left; the dialog stays open.
-        QVERIFY(!dialog->OkEx->isVisible());
-        QVERIFY(!dialog->CNX->isVisible());
-        QVERIFY(!dialog->GroupEX->isVisible());
-        QVERIFY(dialog->EXMESS->isVisible());
-        QCOMPARE(dialog->EXMESS->text(), u"処理中です。　しばらくお待ちください。"_qs);
+        QVERIFY(!part<QPushButton>(dialog, "OkEx")->isVisible());
+        QVERIFY(!part<QPushButton>(dialog, "CNX")->isVisible());
+        QVERIFY(!part<QGroupBox>(dialog, "GroupEX")->isVisible());
+        QVERIFY(part<QLabel>(dialog, "EXMESS")->isVisible());
+        QCOMPARE(part<QLabel>(dialog, "EXMESS")->text(), u"処理中です。　しばらくお待ちください。"_qs);
         QVERIFY(dialog->isVisible());
         QCOMPARE(m_runtime.DialogOpen, 1);
 
@@ -88,12 +94,12 @@ private Q_SLOTS:
         QFETCH(bool, closeBox);
         QPointer<TForm4> first = open();
         QVERIFY(first);
-        QTest::mouseClick(first->RadioButton2, Qt::LeftButton);
+        QTest::mouseClick(part<QRadioButton>(first, "RadioButton2"), Qt::LeftButton);
         QCOMPARE(m_runtime.ExitMode, 1);
         if (closeBox)
             first->close();
         else
-            QTest::mouseClick(first->CNX, Qt::LeftButton);
+            QTest::mouseClick(part<QPushButton>(first, "CNX"), Qt::LeftButton);
         QCOMPARE(m_runtime.DialogOpen, 0);
         QVERIFY(m_session.requests.isEmpty());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -104,9 +110,9 @@ private Q_SLOTS:
         QVERIFY(second);
         QVERIFY(second != first);
         QCOMPARE(m_runtime.ExitMode, 0);
-        QVERIFY(second->RadioButton1->isChecked());
-        QVERIFY(!second->RadioButton2->isChecked());
-        QTest::mouseClick(second->OkEx, Qt::LeftButton);
+        QVERIFY(part<QRadioButton>(second, "RadioButton1")->isChecked());
+        QVERIFY(!part<QRadioButton>(second, "RadioButton2")->isChecked());
+        QTest::mouseClick(part<QPushButton>(second, "OkEx"), Qt::LeftButton);
         QCOMPARE(m_session.requests, QList<Mode>{Mode::PowerOff});
     }
 };

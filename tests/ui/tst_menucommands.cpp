@@ -1,3 +1,4 @@
+#include "clockmenu.h"
 #include "exitdialog.h"
 #include "fakes.h"
 #include "menucommands.h"
@@ -6,8 +7,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -47,30 +50,13 @@ class TestMenuCommands : public QObject
     std::unique_ptr<SharedState> m_state;
     std::unique_ptr<test::FakeServices> m_fakes;
     std::unique_ptr<QWidget> m_clock;
-    QMenu *m_menu = nullptr;
-    std::unique_ptr<MenuCommands> m_commands;
-    QStringList m_programs; // what this made-up system has
-
-    // The clock's menu items by name, the program items carrying their slot.
-    void buildMenu()
-    {
-        m_menu = new QMenu(m_clock.get());
-        for (const char *name : {"SetIni", "STimer", "Exit1", "QuitWindows", "AddApp", "N16"})
-            m_menu->addAction(QString::fromLatin1(name))->setObjectName(QString::fromLatin1(name));
-        QMenu *programs = m_menu->addMenu(u"N3"_qs);
-        programs->menuAction()->setObjectName(u"N3"_qs);
-        for (const char *name : {"N4", "N5", "N11", "N6", "N8", "N9"})
-            programs->addAction(QString::fromLatin1(name))->setObjectName(QString::fromLatin1(name));
-        for (int slot = 1; slot <= kAppSlotCount; ++slot) {
-            QAction *item = programs->addAction(u"NONE"_qs);
-            item->setObjectName(QStringLiteral("AP%1").arg(slot, 2, 10, QLatin1Char('0')));
-            item->setData(slot);
-        }
-    }
+    ClockMenu *m_menu = nullptr;        // the clock's menu, a child of the clock
+    MenuCommands *m_commands = nullptr; // a child of the clock
+    QStringList m_programs;             // what this made-up system has
 
     void trigger(const QString &name)
     {
-        QAction *item = m_menu->findChild<QAction *>(name);
+        QAction *item = m_clock->findChild<QAction *>(name);
         QVERIFY2(item, qPrintable(name));
         item->trigger();
     }
@@ -101,21 +87,17 @@ private Q_SLOTS:
         m_state = std::make_unique<SharedState>();
         m_fakes = std::make_unique<test::FakeServices>();
         m_clock = std::make_unique<QWidget>();
-        buildMenu();
-        m_commands = std::make_unique<MenuCommands>(*m_state, *m_store, m_fakes->services(), m_clock.get(),
-                                                    m_menu, [] {});
+        m_menu = new ClockMenu(m_clock.get());
+        m_programs.clear();
+        m_commands =
+            new MenuCommands(*m_state, *m_store, m_fakes->services(), m_clock.get(), *m_menu,
+                             [this](const QString &candidate) { return m_programs.contains(candidate); });
         m_commands->setSettingsDialogMaker(
             [this](QWidget *owner) { return new SettingsDialogStandIn(m_state->runtime, owner); });
-        m_programs.clear();
-        m_commands->isProgram = [this](const QString &candidate) { return m_programs.contains(candidate); };
         m_clock->show();
     }
 
-    void cleanup()
-    {
-        m_commands.reset();
-        m_clock.reset();
-    }
+    void cleanup() { m_clock.reset(); }
 
     void oneDialogAtATime_data()
     {
@@ -205,10 +187,31 @@ private Q_SLOTS:
         m_state->apps[size_t(slot - 1)] = AppEntry{path, u"T"_qs};
         m_programs = programs << u"/other/slot"_qs;
 
-        trigger(QStringLiteral("AP%1").arg(slot, 2, 10, QLatin1Char('0')));
+        trigger(ClockMenu::programItemName(slot));
         const QList<QStringList> expected =
             started.isEmpty() ? QList<QStringList>{} : QList<QStringList>{started};
         QCOMPARE(m_fakes->processes.started, expected);
+    }
+
+    // What the registration dialog registers is in the menu at once: a new program shown
+    // with its title, a deleted one gone.
+    void registrationUpdatesTheMenu()
+    {
+        m_state->apps[0] = AppEntry{u"/bin/ed"_qs, u"Ed"_qs};
+        m_menu->applyPrograms(m_state->apps);
+        QVERIFY(m_menu->item(u"AP01"_qs)->isVisible());
+
+        trigger(u"AddApp"_qs);
+        QWidget *dialog = m_commands->registrationDialog();
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"DEL1"_qs), Qt::LeftButton);
+        dialog->findChild<QLineEdit *>(u"APp3"_qs)->setText(u"/usr/bin/xterm"_qs);
+        dialog->findChild<QLineEdit *>(u"APt3"_qs)->setText(u"端末"_qs);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"Button1"_qs), Qt::LeftButton);
+
+        QVERIFY(!m_menu->item(u"AP01"_qs)->isVisible());
+        QVERIFY(m_menu->item(u"AP03"_qs)->isVisible());
+        QCOMPARE(m_menu->item(u"AP03"_qs)->text(), u"端末"_qs);
     }
 
     void builtInTool_data()

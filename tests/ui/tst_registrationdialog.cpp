@@ -37,12 +37,12 @@ class TestRegistrationDialog : public QObject
 
     TForm3 *open()
     {
-        TForm3 *dialog = openOneDialog(m_state->runtime, [this] {
-            return new TForm3(
-                *m_state, *m_store, [this] { m_applied << m_state->apps; }, m_clock.get());
-        });
-        if (dialog)
-            activate(dialog);
+        TForm3 *dialog =
+            openOneDialog(m_state->runtime, [this] { return new TForm3(*m_state, *m_store, m_clock.get()); });
+        if (!dialog)
+            return nullptr;
+        connect(dialog, &TForm3::appListChanged, this, [this] { m_applied << m_state->apps; });
+        activate(dialog);
         return dialog;
     }
 
@@ -66,10 +66,30 @@ class TestRegistrationDialog : public QObject
         QTest::keyClick(edit, Qt::Key_Backspace);
     }
 
+    // The controls of row n = 1..10, found by their names.
+    struct Row
+    {
+        QPushButton *browse; // Button2..Button11
+        QLineEdit *path;     // APp1..APp10
+        QLineEdit *title;    // APt1..APt10
+        QPushButton *remove; // DEL1..DEL10
+    };
+    static Row row(const TForm3 *dialog, int n)
+    {
+        return {dialog->findChild<QPushButton *>(QStringLiteral("Button%1").arg(n + 1)),
+                dialog->findChild<QLineEdit *>(QStringLiteral("APp%1").arg(n)),
+                dialog->findChild<QLineEdit *>(QStringLiteral("APt%1").arg(n)),
+                dialog->findChild<QPushButton *>(QStringLiteral("DEL%1").arg(n))};
+    }
+    static QPushButton *button(const TForm3 *dialog, const QString &name)
+    {
+        return dialog->findChild<QPushButton *>(name);
+    }
+
     static QStringList shown(const TForm3 *dialog, int n)
     {
-        const TForm3::Row &row = dialog->rows[size_t(n - 1)];
-        return {row.path->text(), row.title->text()};
+        const Row r = row(dialog, n);
+        return {r.path->text(), r.title->text()};
     }
 
     AppList loadStored() const
@@ -175,18 +195,18 @@ private Q_SLOTS:
 
         QPointer<TForm3> dialog = open();
         QVERIFY(dialog);
-        const TForm3::Row &row = dialog->rows[size_t(n - 1)];
+        const Row edited = row(dialog, n);
         for (const QString &action : actions) {
             if (action.startsWith(u"path="_qs)) {
-                type(row.path, action.mid(5));
+                type(edited.path, action.mid(5));
             } else if (action.startsWith(u"title="_qs)) {
-                type(row.title, action.mid(6));
+                type(edited.title, action.mid(6));
             } else if (action == u"clearpath"_qs) {
-                clear(row.path);
+                clear(edited.path);
             } else if (action == u"cleartitle"_qs) {
-                clear(row.title);
+                clear(edited.title);
             } else if (action == u"delete"_qs) {
-                QTest::mouseClick(row.remove, Qt::LeftButton);
+                QTest::mouseClick(edited.remove, Qt::LeftButton);
             } else if (action == u"clock"_qs) {
                 activate(m_clock.get());
                 activate(dialog);
@@ -198,7 +218,7 @@ private Q_SLOTS:
                 QFAIL(qPrintable(action));
             }
         }
-        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+        QTest::mouseClick(button(dialog, u"Button1"_qs), Qt::LeftButton);
 
         const AppEntry expected{after.at(0), after.at(1)};
         QCOMPARE(m_state->apps[size_t(n - 1)], expected);
@@ -219,7 +239,7 @@ private Q_SLOTS:
     {
         TForm3 *dialog = open();
         QVERIFY(dialog);
-        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+        QTest::mouseClick(button(dialog, u"Button1"_qs), Qt::LeftButton);
         const QByteArray stored = fileBytes(m_store->filePath());
         const QStringList names = SettingsStore::appListValueNames();
         QCOMPARE(names.size(), 20);
@@ -244,12 +264,12 @@ private Q_SLOTS:
 
         QPointer<TForm3> dialog = open();
         QVERIFY(dialog);
-        QTest::mouseClick(dialog->rows[0].remove, Qt::LeftButton);
-        type(dialog->rows[1].path, u"/bin/new"_qs);
+        QTest::mouseClick(row(dialog, 1).remove, Qt::LeftButton);
+        type(row(dialog, 2).path, u"/bin/new"_qs);
         if (closeBox)
             dialog->close();
         else
-            QTest::mouseClick(dialog->Button22, Qt::LeftButton);
+            QTest::mouseClick(button(dialog, u"Button22"_qs), Qt::LeftButton);
 
         QCOMPARE(m_state->runtime.DialogOpen, 0);
         QTRY_VERIFY(!dialog);
@@ -276,12 +296,11 @@ private Q_SLOTS:
 
         TForm3 *dialog = open();
         QVERIFY(dialog);
-        const TForm3::Row &row = dialog->rows[2];
-        type(row.title, u"Mine"_qs);
+        type(row(dialog, 3).title, u"Mine"_qs);
 
         QString filterShown;
         QTimer::singleShot(0, dialog, [&] {
-            QFileDialog *files = dialog->OpenDialog1;
+            auto *files = dialog->findChild<QFileDialog *>(u"OpenDialog1"_qs);
             QTRY_VERIFY(files->isVisible());
             filterShown = files->selectedNameFilter();
             if (pick) {
@@ -292,13 +311,13 @@ private Q_SLOTS:
                 files->reject();
             }
         });
-        QTest::mouseClick(dialog->rows[2].browse, Qt::LeftButton);
+        QTest::mouseClick(row(dialog, 3).browse, Qt::LeftButton);
         QCOMPARE(filterShown, u"ｱﾌﾟﾘｹｰｼｮﾝ (*.EXE)"_qs);
         activate(dialog);
 
         const QString path = pick ? program : QString();
         QCOMPARE(shown(dialog, 3), (QStringList{path, u"Mine"_qs}));
-        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+        QTest::mouseClick(button(dialog, u"Button1"_qs), Qt::LeftButton);
         QCOMPARE(m_state->apps[2], (AppEntry{pick ? program : kNone, u"Mine"_qs}));
     }
 
@@ -306,7 +325,7 @@ private Q_SLOTS:
     {
         QPointer<TForm3> dialog = open();
         QVERIFY(dialog);
-        type(dialog->rows[0].path, u"/bin/ed"_qs);
+        type(row(dialog, 1).path, u"/bin/ed"_qs);
 
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit old{};
@@ -314,7 +333,7 @@ private Q_SLOTS:
         rlimit small = old;
         small.rlim_cur = 16;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+        QTest::mouseClick(button(dialog, u"Button1"_qs), Qt::LeftButton);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
 
         // The list and the menu took the change; the dialog is still open.
@@ -328,7 +347,7 @@ private Q_SLOTS:
         QCOMPARE(m_state->runtime.DialogOpen, 1);
 
         box->accept();
-        QTest::mouseClick(dialog->Button22, Qt::LeftButton);
+        QTest::mouseClick(button(dialog, u"Button22"_qs), Qt::LeftButton);
         QCOMPARE(m_state->runtime.DialogOpen, 0);
         QTRY_VERIFY(!dialog);
     }

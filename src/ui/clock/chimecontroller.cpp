@@ -7,14 +7,11 @@
 
 namespace ravix {
 
-ChimeController::ChimeController(SharedState &state, SoundPlayer &sound, QTimer *timer2, QObject *parent)
-    : QObject(parent), m_state(state), m_sound(sound), m_timer2(timer2)
+ChimeController::ChimeController(SharedState &state, SoundPlayer &sound, QObject *parent)
+    : QObject(parent), m_state(state), m_sound(sound), m_timer2(new QTimer(this))
 {
     setObjectName(QStringLiteral("ChimeController"));
-    if (!m_timer2) {
-        m_timer2 = new QTimer(this);
-        m_timer2->setObjectName(QStringLiteral("Timer2"));
-    }
+    m_timer2->setObjectName(QStringLiteral("Timer2"));
     m_timer2->setInterval(kChimeHoldOffMs);
     m_timer2->setSingleShot(true);
     // The tick runs once a second: a hold-off that ended late would let it pass over the
@@ -32,6 +29,11 @@ void ChimeController::step(const QDateTime &now, qint64 uptimeMs)
         Q_EMIT countdownCaptionChanged(kTimerStartCaption);
     if (r.startHoldOff)
         m_timer2->start();
+}
+
+void ChimeController::stop()
+{
+    m_timer2->stop();
 }
 
 void ChimeController::STimerClick(qint64 uptimeMs)

@@ -1,7 +1,7 @@
-// The clock window's chimes: each tick asks the chime rules whether a chime is due and
-// starts its sound; Timer2 then holds further chimes off for two seconds. It also runs
-// the pop-up menu's countdown command and keeps the menu item's caption in step with the
-// countdown.
+// The clock's chimes: on each of the clock window's ticks it asks the chime rules
+// whether a chime is due and starts its sound; its Timer2 then holds further chimes off
+// for two seconds. It also runs the pop-up menu's countdown command and tells the
+// caption that the menu item shows.
 #pragma once
 
 #include "settings.h"
@@ -19,13 +19,13 @@ class ChimeController : public QObject
     Q_OBJECT
 
 public:
-    // Runs the hold-off on the clock window's Timer2 when it is given, else on a Timer2
-    // of its own.
-    ChimeController(SharedState &state, SoundPlayer &sound, QTimer *timer2 = nullptr,
-                    QObject *parent = nullptr);
+    // The clock window is the parent, so that its Timer2 is found among the window's.
+    ChimeController(SharedState &state, SoundPlayer &sound, QObject *parent = nullptr);
 
-    // The chime part of the clock window's tick.
+    // The chime part of the clock window's tick, with the tick's readings.
     void step(const QDateTime &now, qint64 uptimeMs);
+    // The clock is closing: no hold-off ends any more.
+    void stop();
 
     // The menu item STimer: starts the countdown with the stored length, or stops it.
     void STimerClick(qint64 uptimeMs);
@@ -37,12 +37,6 @@ public:
     // off a sound that is still playing.
     void TryChimeSound(qint32 selector, const QString &path);
 
-    QTimer *Timer2() const { return m_timer2; }
-
-public Q_SLOTS:
-    // The end of the hold-off.
-    void Timer2Timer();
-
 Q_SIGNALS:
     // The caption that the menu item STimer shows now.
     void countdownCaptionChanged(const QString &caption);
@@ -50,6 +44,9 @@ Q_SIGNALS:
     void holdOffEnded();
 
 private:
+    // The end of the hold-off.
+    void Timer2Timer();
+
     SharedState &m_state;
     SoundPlayer &m_sound;
     QTimer *m_timer2;

@@ -1,8 +1,8 @@
 #include "clockwindow.h"
 
-#include "chime.h"
 #include "clock.h"
 #include "clockicon.h"
+#include "clockmenu.h"
 #include "datehint.h"
 #include "facetext.h"
 #include "icontray.h"
@@ -42,81 +42,6 @@ const QColor kInactiveFallback(128, 128, 128);
 
 constexpr int kHintDurationMs = 10000;
 constexpr int kLabelMargin = 2;
-
-enum class RowKind
-{
-    Command,
-    Separator,
-    Submenu
-};
-enum class Place
-{
-    Main,
-    Programs
-};
-
-struct MenuRow
-{
-    const char *name;
-    const char16_t *caption; // nullptr for separators
-    RowKind kind;
-    Place place;
-    bool shown;
-};
-
-// The pop-up menu top to bottom; the rows in Programs make up N3's submenu. Qt menus
-// have no column break, so a separator stands where the second column begins.
-constexpr MenuRow kMenuRows[] = {
-    {"SetIni", u"ポラベルの設定", RowKind::Command, Place::Main, true},
-    {"N1", nullptr, RowKind::Separator, Place::Main, true},
-    {"STimer", u"タイマー　スタート", RowKind::Command, Place::Main, true},
-    {"N14", nullptr, RowKind::Separator, Place::Main, true},
-    {"Exit1", u"ポラベルの終了", RowKind::Command, Place::Main, true},
-    {"N15", nullptr, RowKind::Separator, Place::Main, true},
-    {"QuitWindows", u"Windows の終了", RowKind::Command, Place::Main, true},
-    {"ColumnBar", nullptr, RowKind::Separator, Place::Main, true},
-    {"N3", u"外部ｱﾌﾟﾘｹｰｼｮﾝ", RowKind::Submenu, Place::Main, true},
-    {"N4", u"メモ帳", RowKind::Command, Place::Programs, true},
-    {"N5", u"ｴｸｽﾌﾟﾛｰﾗ", RowKind::Command, Place::Programs, true},
-    {"N7", nullptr, RowKind::Separator, Place::Programs, true},
-    {"N11", u"ｺﾝﾄﾛｰﾙﾊﾟﾈﾙ", RowKind::Command, Place::Programs, true},
-    {"N10", nullptr, RowKind::Separator, Place::Programs, true},
-    {"N6", u"ﾄﾞﾗｲﾌﾞｽﾍﾟｰｽ", RowKind::Command, Place::Programs, true},
-    {"N8", u"ｽｷｬﾝﾃﾞｨｽｸ", RowKind::Command, Place::Programs, true},
-    {"N9", u"デフラグ", RowKind::Command, Place::Programs, true},
-    {"N13", nullptr, RowKind::Separator, Place::Programs, true},
-    {"AP01", u"NONE", RowKind::Command, Place::Programs, false},
-    {"AP02", u"NONE", RowKind::Command, Place::Programs, false},
-    {"AP03", u"NONE", RowKind::Command, Place::Programs, false},
-    {"AP04", u"NONE", RowKind::Command, Place::Programs, false},
-    {"AP05", u"NONE", RowKind::Command, Place::Programs, false},
-    {"AP06", u"NONE", RowKind::Command, Place::Programs, false},
-    {"AP07", u"NONE", RowKind::Command, Place::Programs, false},
-    {"AP08", u"NONE", RowKind::Command, Place::Programs, false},
-    {"AP09", u"NONE", RowKind::Command, Place::Programs, false},
-    {"AP10", u"NONE", RowKind::Command, Place::Programs, false},
-    {"N2", nullptr, RowKind::Separator, Place::Main, true},
-    {"AddApp", u"ｱﾌﾟﾘｹｰｼｮﾝ登録", RowKind::Command, Place::Main, true},
-    {"N12", nullptr, RowKind::Separator, Place::Main, true},
-    {"N16", u"メニューを閉じる", RowKind::Command, Place::Main, true},
-};
-
-// The built-in tool items and their separators: shown while any of the GAP switches in
-// the mask (bit n-1 for GAPn) is not 0.
-struct ToolRule
-{
-    const char *name;
-    unsigned gapMask;
-};
-constexpr ToolRule kToolRules[] = {
-    {"N4", 0b000001}, {"N5", 0b000010}, {"N7", 0b000011}, {"N11", 0b000100}, {"N10", 0b000100},
-    {"N6", 0b001000}, {"N8", 0b010000}, {"N9", 0b100000}, {"N13", 0b111000},
-};
-
-QString programItemName(int slot)
-{
-    return QStringLiteral("AP%1").arg(slot, 2, 10, QLatin1Char('0'));
-}
 
 // The stored colours hold red in the low byte.
 QColor fromStoredColour(qint32 value)
@@ -161,39 +86,36 @@ TForm1::TForm1(SharedState &state, SettingsStore &store, const Services &service
     setAutoFillBackground(true);
     resize(106, 49);
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setAutoFillBackground(true);
-    Label1->move(kLabelMargin, kLabelMargin);
+    m_label1 = new QLabel(this);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setTextFormat(Qt::PlainText);
+    m_label1->setAlignment(Qt::AlignCenter);
+    m_label1->setAutoFillBackground(true);
+    m_label1->move(kLabelMargin, kLabelMargin);
     // A right click on the face opens the window's menu.
-    Label1->setContextMenuPolicy(Qt::NoContextMenu);
-    Label1->installEventFilter(this);
+    m_label1->setContextMenuPolicy(Qt::NoContextMenu);
+    m_label1->installEventFilter(this);
     setContextMenuPolicy(Qt::CustomContextMenu);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    Timer1->setTimerType(Qt::PreciseTimer);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(kChimeHoldOffMs);
-    Timer3 = new QTimer(this);
-    Timer3->setObjectName(QStringLiteral("Timer3"));
-    connect(Timer3, &QTimer::timeout, this, &TForm1::Timer3Timer);
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setSingleShot(true);
+    m_timer1->setTimerType(Qt::PreciseTimer);
+    connect(m_timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    m_timer3 = new QTimer(this);
+    m_timer3->setObjectName(QStringLiteral("Timer3"));
+    connect(m_timer3, &QTimer::timeout, this, &TForm1::Timer3Timer);
 
-    buildMenu();
+    m_menu = new ClockMenu(this);
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu1->popup(mapToGlobal(pos)); });
+            [this](const QPoint &pos) { m_menu->popupMenu()->popup(mapToGlobal(pos)); });
     // The menu takes the mouse, so the release that would end a drag never reaches the
     // face: opening the menu (from the face or the tray icon) ends the drag instead.
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+    connect(m_menu->popupMenu(), &QMenu::aboutToShow, this, [this] {
         if (m_state.runtime.Dragging == 1)
             endDrag();
     });
-    connect(menuAction(QStringLiteral("Exit1")), &QAction::triggered, this, &TForm1::Exit1Click);
+    connect(m_menu->item(QStringLiteral("Exit1")), &QAction::triggered, this, &TForm1::Exit1Click);
 
     const QString tracePath = qEnvironmentVariable("RAVIX_TRACE_FACE");
     if (!tracePath.isEmpty()) {
@@ -212,43 +134,10 @@ TForm1::TForm1(SharedState &state, SettingsStore &store, const Services &service
 
 TForm1::~TForm1() = default;
 
-QAction *TForm1::menuAction(const QString &objectName) const
-{
-    return PopupMenu1->findChild<QAction *>(objectName);
-}
-
-void TForm1::buildMenu()
-{
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QMenu *programs = nullptr;
-    for (const MenuRow &row : kMenuRows) {
-        QMenu *menu = row.place == Place::Programs ? programs : PopupMenu1;
-        Q_ASSERT(menu);
-        QAction *action = nullptr;
-        switch (row.kind) {
-        case RowKind::Command:
-            action = menu->addAction(QString::fromUtf16(row.caption));
-            break;
-        case RowKind::Separator:
-            action = menu->addSeparator();
-            break;
-        case RowKind::Submenu:
-            programs = menu->addMenu(QString::fromUtf16(row.caption));
-            programs->setObjectName(QStringLiteral("N3Menu"));
-            action = programs->menuAction();
-            break;
-        }
-        action->setObjectName(QString::fromLatin1(row.name));
-        action->setVisible(row.shown);
-    }
-    for (int slot = 1; slot <= kAppSlotCount; ++slot)
-        menuAction(programItemName(slot))->setData(slot);
-}
-
 void TForm1::createIconTray()
 {
     m_iconTray = new TIconTray(m_services.notificationArea(), this);
+    m_iconTray->setObjectName(QStringLiteral("IconTray1"));
     // A desktop without a notification area still gets its clock: a failed registration
     // is told, never fatal.
     connect(m_iconTray, &TIconTray::registrationError, this, [this](const QString &message) {
@@ -260,9 +149,9 @@ void TForm1::createIconTray()
         shown->open();
     });
     m_iconTray->setIcon(windowIcon());
-    m_iconTray->setHint(kCaption);
-    m_iconTray->setRBtnPopupMenu(PopupMenu1);
-    m_iconTray->setLBtnPopupMenu(PopupMenu1);
+    restoreTrayHint();
+    m_iconTray->setRBtnPopupMenu(m_menu->popupMenu());
+    m_iconTray->setLBtnPopupMenu(m_menu->popupMenu());
     m_iconTray->loaded();
 }
 
@@ -275,66 +164,36 @@ void TForm1::FormCreate()
     m_state.runtime.DialogOpen = 0;
     WindowPos pos;
     m_store.LoadSettings(s, pos, m_state.apps);
-    applyAppList();
-    applyToolMenuRule();
+    m_menu->applyPrograms(m_state.apps);
+    m_menu->applyTools(s);
     applyMotionPeriod();
     applyLabelLook();
     s.rebuildAlarmTimeText();
     applyWindowStyle();
     move(pos.Wx, pos.Wy);
-    applyQuitWindowsRule();
+    m_menu->applyExitItem(s);
     m_state.runtime.ExitMode = 0;
     setHintSwitch(s.Shint == 1 || s.Shint == 3);
-    Timer1->start(0);
-}
-
-void TForm1::applyAppList()
-{
-    for (int slot = 1; slot <= kAppSlotCount; ++slot) {
-        const AppEntry &entry = m_state.apps[size_t(slot - 1)];
-        QAction *item = menuAction(programItemName(slot));
-        if (entry.isEmptySlot()) {
-            item->setVisible(false);
-            continue;
-        }
-        // The title is shown as it stands: an ampersand is no mnemonic here.
-        item->setText(QString(entry.title).replace(u'&', QStringLiteral("&&")));
-        item->setVisible(true);
-    }
-}
-
-void TForm1::applyToolMenuRule()
-{
-    for (const ToolRule &rule : kToolRules) {
-        bool shown = false;
-        for (int n = 1; n <= 6; ++n)
-            shown = shown || ((rule.gapMask >> (n - 1)) & 1u && gap(m_state.settings, n) != 0);
-        menuAction(QString::fromLatin1(rule.name))->setVisible(shown);
-    }
-}
-
-void TForm1::applyQuitWindowsRule()
-{
-    menuAction(QStringLiteral("QuitWindows"))->setEnabled(m_state.settings.EW1 != 0);
+    m_timer1->start(0);
 }
 
 void TForm1::applyLabelLook()
 {
     const ClockSettings &s = m_state.settings;
-    QPalette palette = Label1->palette();
+    QPalette palette = m_label1->palette();
     palette.setColor(QPalette::Window, fromStoredColour(s.CLBack));
     palette.setColor(QPalette::WindowText, fromStoredColour(s.CLLeter));
-    Label1->setPalette(palette);
+    m_label1->setPalette(palette);
     QFont face = font();
     face.setFamilies(kFaceFamilies);
     face.setBold(true);
     // A size the font system cannot take leaves the face as it was.
     if (s.FSZ > 0)
         face.setPointSize(s.FSZ);
-    else if (Label1->font().pointSize() > 0)
-        face.setPointSize(Label1->font().pointSize());
-    Label1->setFont(face);
-    Label1->adjustSize();
+    else if (m_label1->font().pointSize() > 0)
+        face.setPointSize(m_label1->font().pointSize());
+    m_label1->setFont(face);
+    m_label1->adjustSize();
 }
 
 void TForm1::applyWindowStyle()
@@ -365,10 +224,10 @@ void TForm1::keepMotionTimer(bool restart)
     const MotionTimer timer = motionTimer(m_state.settings, m_state.runtime);
     if (!timer.runs || m_closeStepDone) {
         // Asleep until the tick finds that the settings let the window move again.
-        Timer3->stop();
-        Timer3->setInterval(timer.periodMs);
-    } else if (restart || !Timer3->isActive() || Timer3->interval() != timer.periodMs) {
-        Timer3->start(timer.periodMs);
+        m_timer3->stop();
+        m_timer3->setInterval(timer.periodMs);
+    } else if (restart || !m_timer3->isActive() || m_timer3->interval() != timer.periodMs) {
+        m_timer3->start(timer.periodMs);
     }
 }
 
@@ -380,9 +239,15 @@ void TForm1::setHintSwitch(bool on)
         setToolTip(shown);
 }
 
+void TForm1::restoreTrayHint()
+{
+    if (m_iconTray)
+        m_iconTray->setHint(kCaption);
+}
+
 void TForm1::tickNow()
 {
-    if (Timer1->isActive())
+    if (m_timer1->isActive())
         Timer1Timer();
 }
 
@@ -412,8 +277,7 @@ void TForm1::Timer1Timer()
     if (s.Shint > 0)
         setDateHint(now.date());
     fitToLabel();
-    if (chimeStep)
-        chimeStep(now, uptimeMs);
+    Q_EMIT ticked(now, uptimeMs);
     clampToScreen();
 
     if (m_closeStepDone || m_state.runtime.Dragging != 0)
@@ -421,8 +285,8 @@ void TForm1::Timer1Timer()
     keepMotionTimer(false);
     const bool showsMilliseconds =
         s.TimeType1 == 0 && (s.TimeType2 == 0 || s.TimeType2 == 1) && s.TimeType3 == 2 && isVisible();
-    Timer1->start(msUntilNextTick(now.time().msecsSinceStartOfDay(), uptimeMs, s.TimeType1 == 1,
-                                  otherBaseChimes(s, m_state.runtime), showsMilliseconds));
+    m_timer1->start(msUntilNextTick(now.time().msecsSinceStartOfDay(), uptimeMs, s.TimeType1 == 1,
+                                    otherBaseChimes(s, m_state.runtime), showsMilliseconds));
 }
 
 void TForm1::applyFrameColour()
@@ -465,8 +329,8 @@ void TForm1::setFace(const QString &face)
     if (m_face == face)
         return;
     m_face = face;
-    Label1->setText(face);
-    Label1->adjustSize();
+    m_label1->setText(face);
+    m_label1->adjustSize();
     traceFace(face);
 }
 
@@ -501,7 +365,7 @@ void TForm1::setDateHint(const QDate &date)
 
 void TForm1::fitToLabel()
 {
-    const QSize wanted = Label1->size() + QSize(2 * kLabelMargin, 2 * kLabelMargin);
+    const QSize wanted = m_label1->size() + QSize(2 * kLabelMargin, 2 * kLabelMargin);
     if (size() != wanted)
         resize(wanted);
 }
@@ -536,8 +400,8 @@ void TForm1::Timer3Timer()
         move(target);
     // A bounce turns past the edge; the next tick puts the window back on it before the
     // next step, as it would if the tick ran continuously.
-    if (!screen.contains(QRect(target, size())) && Timer1->isActive())
-        Timer1->start(0);
+    if (!screen.contains(QRect(target, size())) && m_timer1->isActive())
+        m_timer1->start(0);
 }
 
 void TForm1::Exit1Click()
@@ -550,8 +414,8 @@ void TForm1::Label1MouseDown(Qt::MouseButton button, int labelX, int labelY)
     ClockRuntime &rt = m_state.runtime;
     if (button != Qt::LeftButton || rt.Dragging != 0)
         return;
-    Timer1->stop();
-    Timer3->stop();
+    m_timer1->stop();
+    m_timer3->stop();
     rt.DragStartX = labelX;
     rt.DragStartY = labelY;
     rt.Dragging = 1;
@@ -578,7 +442,7 @@ void TForm1::endDrag()
     m_state.runtime.Dragging = 0;
     if (m_closeStepDone)
         return;
-    Timer1->start(0);
+    m_timer1->start(0);
     applyMotionPeriod();
 }
 
@@ -589,7 +453,7 @@ void TForm1::Label1DblClick()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != Label1)
+    if (watched != m_label1)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
@@ -647,9 +511,9 @@ void TForm1::FormCloseQuery()
     m_closeStepDone = true;
     delete m_iconTray;
     m_iconTray = nullptr;
-    Timer1->stop();
-    Timer2->stop();
-    Timer3->stop();
+    m_timer1->stop();
+    m_timer3->stop();
+    Q_EMIT timersStopped();
     saveWithPosition();
 }
 

@@ -1,7 +1,7 @@
 // The clock window: a small frameless window holding the face (Label1), with its pop-up
-// menu, its tray icon and its three timers. Timer1 is the tick that renders the face and
-// the date hint and keeps the window on the screen, Timer3 the drift step, Timer2 is left
-// to the chimes. The window is closed only through its close step, which saves the
+// menu, its tray icon and its timers. Timer1 is the tick that renders the face and the
+// date hint and keeps the window on the screen, and tells the chimes; Timer3 is the
+// drift step. The window is closed only through its close step, which saves the
 // settings with the window's position; closing it ends the program.
 #pragma once
 
@@ -14,18 +14,16 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
-#include <functional>
 #include <memory>
 #include <optional>
 
-class QAction;
 class QFile;
 class QLabel;
-class QMenu;
 class QTimer;
 
 namespace ravix {
 
+class ClockMenu;
 class TIconTray;
 
 class TForm1 : public QWidget
@@ -37,29 +35,15 @@ public:
     TForm1(SharedState &state, SettingsStore &store, const Services &services, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    QLabel *Label1 = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QTimer *Timer1 = nullptr; // the tick: single-shot, rescheduled after every run
-    QTimer *Timer2 = nullptr; // 2000 ms, stopped; the chimes own its handler
-    QTimer *Timer3 = nullptr; // the drift step every MSP ms, asleep while it cannot move
-
-    // A menu item (separators included) by its name, for example "SetIni", "AP03".
-    QAction *menuAction(const QString &objectName) const;
-    // The tray icon; nullptr once the close step has removed it.
-    TIconTray *iconTray() const { return m_iconTray; }
-
-    // Step 10 of the tick: the chimes, given the tick's readings of the time of day and
-    // of the uptime. Not run while unset.
-    std::function<void(const QDateTime &now, qint64 uptimeMs)> chimeStep;
+    // The pop-up menu, which the face and the tray icon open.
+    ClockMenu &clockMenu() const { return *m_menu; }
 
     // What the settings' commit applies to the window (the tick picks up the rest).
-    void applyToolMenuRule();    // N4..N13 shown by GAP1..GAP6
-    void applyAppList();         // AP01..AP10: shown with their titles for registered programs
-    void applyQuitWindowsRule(); // QuitWindows enabled by EW1
-    void applyLabelLook();       // Label1's colours and font size
+    void applyLabelLook();       // the face's colours and font size
     void applyWindowStyle();     // kept above others by APTOP
-    void applyMotionPeriod();    // Timer3 every MSP ms
+    void applyMotionPeriod();    // the drift timer every MSP ms
     void setHintSwitch(bool on); // whether the window shows its date hint
+    void restoreTrayHint();      // the tray icon's own hint instead of the date
     bool hintSwitch() const { return m_hintSwitch; }
 
     // Runs the tick now, unless it is stopped (drag, close); the tick reschedules itself.
@@ -69,17 +53,21 @@ public:
     // would, while the clock goes on running in case the end is cancelled.
     void commitSessionData();
 
+    // The tick (Timer1), the drift step (Timer3), and the menu's "ポラベルの終了", which
+    // closes the window through its close step.
     void Timer1Timer();
     void Timer3Timer();
     void Exit1Click();
-    void Label1MouseDown(Qt::MouseButton button, int x, int y);
-    void Label1MouseMove(int x, int y);
-    void Label1MouseUp(Qt::MouseButton button, int x, int y);
-    void Label1DblClick();
 
 Q_SIGNALS:
+    // Every tick, with its readings of the time of day and of the uptime, once the face
+    // is up to date and before the window is kept on the screen.
+    void ticked(const QDateTime &now, qint64 uptimeMs);
     // A double-click on the face: the exit-Windows command.
     void exitWindowsRequested();
+    // The close step has stopped the window's timers; parts with timers of their own
+    // stop theirs.
+    void timersStopped();
     // The close step has run; the program ends.
     void closed();
 
@@ -92,8 +80,11 @@ private:
     void FormCreate();
     void FormCloseQuery();
     void saveWithPosition();
-    void buildMenu();
     void createIconTray();
+    void Label1MouseDown(Qt::MouseButton button, int x, int y);
+    void Label1MouseMove(int x, int y);
+    void Label1MouseUp(Qt::MouseButton button, int x, int y);
+    void Label1DblClick();
     void setVisibleTracked(bool visible);
     void applyFrameColour();
     void setTaskbar(const QString &face);
@@ -110,6 +101,10 @@ private:
     SharedState &m_state;
     SettingsStore &m_store;
     Services m_services;
+    QLabel *m_label1 = nullptr;  // the face
+    ClockMenu *m_menu = nullptr; // PopupMenu1
+    QTimer *m_timer1 = nullptr;  // the tick: single-shot, rescheduled after every run
+    QTimer *m_timer3 = nullptr;  // the drift step every MSP ms, asleep while it cannot move
     TIconTray *m_iconTray = nullptr;
     bool m_closeStepDone = false;
     bool m_hintSwitch = false;

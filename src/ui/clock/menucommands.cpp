@@ -1,25 +1,23 @@
 #include "menucommands.h"
 
+#include "clockmenu.h"
 #include "exitdialog.h"
 #include "launcher.h"
 #include "onedialog.h"
 #include "registrationdialog.h"
 
 #include <QAction>
-#include <QMenu>
 
 namespace ravix {
 
 MenuCommands::MenuCommands(SharedState &state, SettingsStore &store, const Services &services,
-                           QWidget *window, QMenu *menu, std::function<void()> applyAppList, QObject *parent)
-    : QObject(parent), m_state(state), m_store(store), m_services(services), m_window(window),
-      m_applyAppList(std::move(applyAppList))
+                           QWidget *window, ClockMenu &menu, ProgramTest isProgram)
+    : QObject(window), m_state(state), m_store(store), m_services(services), m_window(window), m_menu(menu),
+      m_isProgram(std::move(isProgram))
 {
     setObjectName(QStringLiteral("MenuCommands"));
-    const auto item = [menu](const QString &name) { return menu->findChild<QAction *>(name); };
-    const auto onItem = [this, &item](const QString &name, auto handler) {
-        if (QAction *action = item(name))
-            connect(action, &QAction::triggered, this, handler);
+    const auto onItem = [this](const QString &name, auto handler) {
+        connect(m_menu.item(name), &QAction::triggered, this, handler);
     };
     onItem(QStringLiteral("SetIni"), [this] { SetIniClick(); });
     onItem(QStringLiteral("AddApp"), [this] { AddAppClick(); });
@@ -27,9 +25,8 @@ MenuCommands::MenuCommands(SharedState &state, SettingsStore &store, const Servi
     for (const BuiltInTool &tool : builtInTools())
         onItem(QString::fromLatin1(tool.itemName), [this, &tool] { toolClick(tool); });
     for (int slot = 1; slot <= kAppSlotCount; ++slot) {
-        const QAction *program = item(QStringLiteral("AP%1").arg(slot, 2, 10, QLatin1Char('0')));
-        onItem(QStringLiteral("AP%1").arg(slot, 2, 10, QLatin1Char('0')),
-               [this, program] { APexe(program); });
+        const QAction *program = m_menu.item(ClockMenu::programItemName(slot));
+        onItem(ClockMenu::programItemName(slot), [this, program] { APexe(program); });
     }
 }
 
@@ -43,9 +40,13 @@ void MenuCommands::SetIniClick()
 
 void MenuCommands::AddAppClick()
 {
-    if (TForm3 *dialog = openOneDialog(
-            m_state.runtime, [this] { return new TForm3(m_state, m_store, m_applyAppList, m_window); }))
-        m_registrationDialog = dialog;
+    TForm3 *dialog =
+        openOneDialog(m_state.runtime, [this] { return new TForm3(m_state, m_store, m_window); });
+    if (!dialog)
+        return;
+    m_registrationDialog = dialog;
+    // The list the dialog registered shows in the menu at once.
+    connect(dialog, &TForm3::appListChanged, this, [this] { m_menu.applyPrograms(m_state.apps); });
 }
 
 void MenuCommands::QuitWindowsClick()
@@ -63,17 +64,16 @@ void MenuCommands::Label1DblClick()
 
 void MenuCommands::APexe(const QAction *item)
 {
-    bool ok = false;
-    const int slot = item ? item->data().toInt(&ok) : 0;
-    if (!ok || slot < 1 || slot > kAppSlotCount)
+    const int slot = ClockMenu::programSlot(item);
+    if (slot == 0)
         return;
-    LaunchCommandLine(m_services.processes(), m_state.apps[size_t(slot - 1)].path, isProgram);
+    LaunchCommandLine(m_services.processes(), m_state.apps[size_t(slot - 1)].path, m_isProgram);
 }
 
 void MenuCommands::toolClick(const BuiltInTool &tool)
 {
-    if (const std::optional<QString> line = toolCommandLine(tool, isProgram))
-        LaunchCommandLine(m_services.processes(), *line, isProgram);
+    if (const std::optional<QString> line = toolCommandLine(tool, m_isProgram))
+        LaunchCommandLine(m_services.processes(), *line, m_isProgram);
 }
 
 TForm3 *MenuCommands::registrationDialog() const

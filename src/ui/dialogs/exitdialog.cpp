@@ -20,43 +20,43 @@ TForm4::TForm4(ClockRuntime &runtime, SessionEnder &session, QWidget *owner)
     m_runtime.ExitMode = 0;
 
     const QRect groupPlace(8, 8, 231, 97);
-    GroupEX = new QGroupBox(QStringLiteral("次の方法で終了"), this);
-    GroupEX->setObjectName(QStringLiteral("GroupEX"));
-    GroupEX->setGeometry(groupPlace);
-    RadioButton1 = new QRadioButton(QStringLiteral("コンピュータの電源を切れる状態にする"), GroupEX);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton1->setGeometry(12, 28, 213, 24);
-    RadioButton1->setChecked(true);
-    RadioButton2 = new QRadioButton(QStringLiteral("コンピュータを再起動する"), GroupEX);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton2->setGeometry(12, 60, 213, 24);
-    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
+    m_groupEX = new QGroupBox(QStringLiteral("次の方法で終了"), this);
+    m_groupEX->setObjectName(QStringLiteral("GroupEX"));
+    m_groupEX->setGeometry(groupPlace);
+    auto *powerOff = new QRadioButton(QStringLiteral("コンピュータの電源を切れる状態にする"), m_groupEX);
+    powerOff->setObjectName(QStringLiteral("RadioButton1"));
+    powerOff->setGeometry(12, 28, 213, 24);
+    powerOff->setChecked(true);
+    auto *restart = new QRadioButton(QStringLiteral("コンピュータを再起動する"), m_groupEX);
+    restart->setObjectName(QStringLiteral("RadioButton2"));
+    restart->setGeometry(12, 60, 213, 24);
+    connect(powerOff, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             m_runtime.ExitMode = 0;
     });
-    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
+    connect(restart, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             m_runtime.ExitMode = 1;
     });
 
-    OkEx = new QPushButton(QStringLiteral("OK(&O)"), this);
-    OkEx->setObjectName(QStringLiteral("OkEx"));
-    OkEx->setGeometry(16, 116, 97, 27);
-    connect(OkEx, &QPushButton::clicked, this, &TForm4::OkExClick);
-    CNX = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
-    CNX->setObjectName(QStringLiteral("CNX"));
-    CNX->setGeometry(134, 116, 97, 27);
-    connect(CNX, &QPushButton::clicked, this, &TForm4::CNXClick);
+    m_okEx = new QPushButton(QStringLiteral("OK(&O)"), this);
+    m_okEx->setObjectName(QStringLiteral("OkEx"));
+    m_okEx->setGeometry(16, 116, 97, 27);
+    connect(m_okEx, &QPushButton::clicked, this, &TForm4::OkExClick);
+    m_cnx = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
+    m_cnx->setObjectName(QStringLiteral("CNX"));
+    m_cnx->setGeometry(134, 116, 97, 27);
+    connect(m_cnx, &QPushButton::clicked, this, &TForm4::CNXClick);
 
-    EXMESS = new QLabel(QStringLiteral("処理中です。　しばらくお待ちください。"), this);
-    EXMESS->setObjectName(QStringLiteral("EXMESS"));
-    EXMESS->setGeometry(groupPlace);
-    EXMESS->setAlignment(Qt::AlignCenter);
-    EXMESS->setWordWrap(true);
-    QPalette palette = EXMESS->palette();
+    m_exmess = new QLabel(QStringLiteral("処理中です。　しばらくお待ちください。"), this);
+    m_exmess->setObjectName(QStringLiteral("EXMESS"));
+    m_exmess->setGeometry(groupPlace);
+    m_exmess->setAlignment(Qt::AlignCenter);
+    m_exmess->setWordWrap(true);
+    QPalette palette = m_exmess->palette();
     palette.setColor(QPalette::WindowText, Qt::red);
-    EXMESS->setPalette(palette);
-    EXMESS->hide();
+    m_exmess->setPalette(palette);
+    m_exmess->hide();
 
     centreOnScreen(this);
 }
@@ -65,10 +65,10 @@ void TForm4::OkExClick()
 {
     const SessionEnder::Mode mode =
         m_runtime.ExitMode == 1 ? SessionEnder::Mode::Reboot : SessionEnder::Mode::PowerOff;
-    OkEx->hide();
-    CNX->hide();
-    GroupEX->hide();
-    EXMESS->show();
+    m_okEx->hide();
+    m_cnx->hide();
+    m_groupEX->hide();
+    m_exmess->show();
     m_session.end(mode);
 }
 

@@ -11,7 +11,6 @@
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QRadioButton;
 
 namespace ravix {
 
@@ -22,22 +21,19 @@ public:
     // Sets the runtime's exit mode back to power-off, which the dialog shows chosen.
     TForm4(ClockRuntime &runtime, SessionEnder &session, QWidget *owner);
 
-    QGroupBox *GroupEX = nullptr;
-    QRadioButton *RadioButton1 = nullptr; // power off
-    QRadioButton *RadioButton2 = nullptr; // restart
-    QPushButton *OkEx = nullptr;
-    QPushButton *CNX = nullptr;
-    QLabel *EXMESS = nullptr;
-
-    void OkExClick();
-    void CNXClick();
-
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void OkExClick();
+    void CNXClick();
+
     ClockRuntime &m_runtime;
     SessionEnder &m_session;
+    QGroupBox *m_groupEX = nullptr;
+    QPushButton *m_okEx = nullptr;
+    QPushButton *m_cnx = nullptr;
+    QLabel *m_exmess = nullptr;
 };
 
 } // namespace ravix

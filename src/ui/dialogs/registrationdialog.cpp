@@ -46,9 +46,9 @@ QLabel *heading(const QString &text, const QRect &place, const char *name, QWidg
 
 } // namespace
 
-TForm3::TForm3(SharedState &state, SettingsStore &store, std::function<void()> applyAppList, QWidget *owner)
+TForm3::TForm3(SharedState &state, SettingsStore &store, QWidget *owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_state(state), m_store(store), m_applyAppList(std::move(applyAppList))
+      m_state(state), m_store(store)
 {
     setObjectName(QStringLiteral("TForm3"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -59,7 +59,7 @@ TForm3::TForm3(SharedState &state, SettingsStore &store, std::function<void()> a
     heading(QStringLiteral("メニュータイトル"), QRect(338, 6, 140, 20), "StaticText2", this);
 
     for (int n = 1; n <= kAppSlotCount; ++n) {
-        Row &row = rows[size_t(n - 1)];
+        Row &row = m_rows[size_t(n - 1)];
         const int top = kRowTop + (n - 1) * kRowStep;
         row.browse = new QPushButton(fullWidthNumber(n), this);
         row.browse->setObjectName(QStringLiteral("Button%1").arg(n + 1));
@@ -80,22 +80,22 @@ TForm3::TForm3(SharedState &state, SettingsStore &store, std::function<void()> a
         connect(row.remove, &QPushButton::clicked, this, [this, n] { Kesu(n); });
     }
 
-    Button1 = new QPushButton(QStringLiteral("Ｏ   Ｋ"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(120, 276, 100, 27);
-    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
-    Button22 = new QPushButton(QStringLiteral("キャンセル"), this);
-    Button22->setObjectName(QStringLiteral("Button22"));
-    Button22->setGeometry(316, 276, 100, 27);
-    connect(Button22, &QPushButton::clicked, this, &TForm3::Button22Click);
+    auto *ok = new QPushButton(QStringLiteral("Ｏ   Ｋ"), this);
+    ok->setObjectName(QStringLiteral("Button1"));
+    ok->setGeometry(120, 276, 100, 27);
+    connect(ok, &QPushButton::clicked, this, &TForm3::Button1Click);
+    auto *cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    cancel->setObjectName(QStringLiteral("Button22"));
+    cancel->setGeometry(316, 276, 100, 27);
+    connect(cancel, &QPushButton::clicked, this, &TForm3::Button22Click);
 
     // Programs here carry no extension: the classic filter comes first, then every file.
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setNameFilters(
+    m_openDialog1 = new QFileDialog(this);
+    m_openDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    m_openDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    m_openDialog1->setFileMode(QFileDialog::ExistingFile);
+    m_openDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    m_openDialog1->setNameFilters(
         {QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝ (*.EXE)"), QStringLiteral("すべてのファイル (*)")});
 
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &TForm3::focusMoved);
@@ -148,7 +148,7 @@ void TForm3::FormActivate()
         const AppEntry &stored = m_state.apps[size_t(n - 1)];
         pending(n) = stored;
         // Each assignment that changes an edit runs that edit's handler at once.
-        const Row &row = rows[size_t(n - 1)];
+        const Row &row = m_rows[size_t(n - 1)];
         row.path->setText(stored.path == kNone ? QString() : stored.path);
         row.title->setText(stored.title == kNone ? QString() : stored.title);
     }
@@ -156,7 +156,7 @@ void TForm3::FormActivate()
 
 void TForm3::APloc(int n)
 {
-    const Row &row = rows[size_t(n - 1)];
+    const Row &row = m_rows[size_t(n - 1)];
     if (row.path->text().isEmpty()) {
         row.title->setText(QString());
         pending(n).path = kNone;
@@ -168,13 +168,13 @@ void TForm3::APloc(int n)
 
 void TForm3::APtitl(int n)
 {
-    const QString text = rows[size_t(n - 1)].title->text();
+    const QString text = m_rows[size_t(n - 1)].title->text();
     pending(n).title = text.isEmpty() ? kNone : text;
 }
 
 void TForm3::Kesu(int n)
 {
-    const Row &row = rows[size_t(n - 1)];
+    const Row &row = m_rows[size_t(n - 1)];
     row.title->setText(QString());
     row.path->setText(QString());
     pending(n).path = kNone;
@@ -183,12 +183,12 @@ void TForm3::Kesu(int n)
 
 void TForm3::browse(int n)
 {
-    if (OpenDialog1->exec() != QDialog::Accepted)
+    if (m_openDialog1->exec() != QDialog::Accepted)
         return;
-    const QStringList picked = OpenDialog1->selectedFiles();
+    const QStringList picked = m_openDialog1->selectedFiles();
     if (picked.isEmpty())
         return;
-    const Row &row = rows[size_t(n - 1)];
+    const Row &row = m_rows[size_t(n - 1)];
     row.path->setText(picked.first());
     pending(n).path = row.path->text();
 }
@@ -196,8 +196,7 @@ void TForm3::browse(int n)
 void TForm3::Button1Click()
 {
     m_state.apps = m_state.pendingApps;
-    if (m_applyAppList)
-        m_applyAppList();
+    Q_EMIT appListChanged();
     const StoreResult saved = m_store.SaveAppList(m_state.apps);
     // A store that cannot be opened at all is passed over without a word, as at start-up;
     // a failed write is told, and the dialog stays open (the list and the menu are

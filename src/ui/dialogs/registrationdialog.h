@@ -12,7 +12,6 @@
 
 #include <QWidget>
 #include <array>
-#include <functional>
 
 class QFileDialog;
 class QLineEdit;
@@ -25,9 +24,17 @@ class TForm3 : public QWidget
 {
     Q_OBJECT
 public:
-    // `applyAppList` brings the menu's program items up to date with the state's list.
-    TForm3(SharedState &state, SettingsStore &store, std::function<void()> applyAppList, QWidget *owner);
+    TForm3(SharedState &state, SettingsStore &store, QWidget *owner);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+Q_SIGNALS:
+    // OK made the edited list the registered one (just before it is stored).
+    void appListChanged();
+
+private:
     struct Row
     {
         QPushButton *browse = nullptr; // Button2..Button11
@@ -35,10 +42,6 @@ public:
         QLineEdit *title = nullptr;    // APt1..APt10
         QPushButton *remove = nullptr; // DEL1..DEL10
     };
-    std::array<Row, kAppSlotCount> rows; // row n is element n - 1
-    QPushButton *Button1 = nullptr;      // OK
-    QPushButton *Button22 = nullptr;     // Cancel
-    QFileDialog *OpenDialog1 = nullptr;
 
     void FormActivate();
     // The handlers of a row, n = 1..10.
@@ -48,19 +51,14 @@ public:
     void browse(int n);
     void Button1Click();
     void Button22Click();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
-private:
     void focusMoved(QWindow *focus);
     bool ownsWindow(QWindow *window) const;
     AppEntry &pending(int n) { return m_state.pendingApps[size_t(n - 1)]; }
 
     SharedState &m_state;
     SettingsStore &m_store;
-    std::function<void()> m_applyAppList;
+    std::array<Row, kAppSlotCount> m_rows; // row n is element n - 1
+    QFileDialog *m_openDialog1 = nullptr;
     bool m_shownOnce = false;
     // Another window of the clock was the active one since this dialog last was.
     bool m_otherWindowWasActive = true;

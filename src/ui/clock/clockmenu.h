@@ -1,0 +1,50 @@
+// The clock's pop-up menu, which its tray icon opens too: the items in their order with
+// their names and captions, the built-in tools shown by their switches, the exit item
+// enabled by its switch, an item for each registered program that carries the program's
+// slot, and the countdown item whose caption follows the countdown.
+#pragma once
+
+#include "settings.h"
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace ravix {
+
+class ClockMenu : public QObject
+{
+    Q_OBJECT
+public:
+    // Makes the menu (PopupMenu1) as a child of `window`, every item as it is before the
+    // settings are applied: tools shown, QuitWindows enabled, program items hidden.
+    explicit ClockMenu(QWidget *window);
+
+    QMenu *popupMenu() const { return m_menu; }
+    // An item, separators included, by its name: "SetIni", "N13", "AP03", ...
+    QAction *item(const QString &name) const;
+
+    // "AP01".."AP10": the item of a registered program's slot 1..10.
+    static QString programItemName(int slot);
+    // The slot 1..10 that a program item carries, 0 for every other item.
+    static int programSlot(const QAction *item);
+
+    // N4..N13 shown by GAP1..GAP6.
+    void applyTools(const ClockSettings &settings);
+    // QuitWindows enabled by EW1.
+    void applyExitItem(const ClockSettings &settings);
+    // AP01..AP10: shown with the title of a registered program, hidden for an empty slot.
+    void applyPrograms(const AppList &apps);
+
+public Q_SLOTS:
+    // The caption of STimer, which starts and stops the countdown.
+    void setCountdownCaption(const QString &caption);
+
+private:
+    QMenu *m_menu;
+};
+
+} // namespace ravix

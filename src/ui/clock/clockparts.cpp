@@ -1,0 +1,32 @@
+#include "clockparts.h"
+
+#include "chimecontroller.h"
+#include "clock.h"
+#include "clockmenu.h"
+#include "clockwindow.h"
+#include "menucommands.h"
+
+#include <QAction>
+
+namespace ravix {
+
+ClockParts attachClockParts(TForm1 &window, SharedState &state, SettingsStore &store,
+                            const Services &services, ProgramTest isProgram)
+{
+    ClockMenu &menu = window.clockMenu();
+    auto *chimes = new ChimeController(state, services.sound(), &window);
+    // Directly, so that the chimes run inside the tick, before the window is kept on the screen.
+    QObject::connect(&window, &TForm1::ticked, chimes, &ChimeController::step, Qt::DirectConnection);
+    QObject::connect(&window, &TForm1::timersStopped, chimes, &ChimeController::stop);
+    QObject::connect(chimes, &ChimeController::holdOffEnded, &window, &TForm1::tickNow);
+    QObject::connect(menu.item(QStringLiteral("STimer")), &QAction::triggered, chimes,
+                     [chimes, &clock = services.clock()] { chimes->STimerClick(clock.uptimeMs()); });
+    QObject::connect(chimes, &ChimeController::countdownCaptionChanged, &menu,
+                     &ClockMenu::setCountdownCaption);
+
+    auto *commands = new MenuCommands(state, store, services, &window, menu, std::move(isProgram));
+    QObject::connect(&window, &TForm1::exitWindowsRequested, commands, &MenuCommands::Label1DblClick);
+    return {chimes, commands};
+}
+
+} // namespace ravix

@@ -1,0 +1,30 @@
+// The running clock beside its window: the chimes and the menu's commands, made as
+// children of the clock window and wired to it. The chimes follow the window's tick and
+// stop with its close step; the countdown item starts and stops the countdown and shows
+// its state; the end of a chime's hold-off makes the window look for chimes at once; a
+// double-click on the face is the exit-Windows command.
+#pragma once
+
+#include "launcher.h"
+#include "services.h"
+#include "settings.h"
+#include "settingsstore.h"
+
+namespace ravix {
+
+class ChimeController;
+class MenuCommands;
+class TForm1;
+
+struct ClockParts
+{
+    ChimeController *chimes = nullptr;
+    MenuCommands *commands = nullptr;
+};
+
+// The state, the store and the services must outlive the window. `isProgram` tells the
+// menu's commands which programs this system has.
+ClockParts attachClockParts(TForm1 &window, SharedState &state, SettingsStore &store,
+                            const Services &services, ProgramTest isProgram = isRunnableProgram);
+
+} // namespace ravix
