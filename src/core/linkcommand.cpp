@@ -1,10 +1,10 @@
 #include "linkcommand.h"
 
+#include "keyfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QTextStream>
 
 namespace ravix {
 
@@ -25,72 +25,6 @@ QString envOr(const char *name, const QString &fallback)
 QStringList dirList(const char *name, const QString &fallback)
 {
     return envOr(name, fallback).split(u':', Qt::SkipEmptyParts);
-}
-
-// One group of a freedesktop key file, keys without locale suffix only.
-using KeyGroup = QHash<QString, QString>;
-
-KeyGroup readGroup(const QString &path, const QString &groupName)
-{
-    KeyGroup out;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return out;
-    QTextStream in(&file);
-    bool inGroup = false;
-    const QString header = u'[' + groupName + u']';
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        if (line.startsWith(u'[')) {
-            inGroup = line == header;
-            continue;
-        }
-        if (!inGroup)
-            continue;
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq <= 0)
-            continue;
-        const QString key = line.left(eq).trimmed();
-        if (key.contains(u'[') || out.contains(key))
-            continue;
-        out.insert(key, line.mid(eq + 1).trimmed());
-    }
-    return out;
-}
-
-// The escapes of a key-file string value: \s \n \t \r \\.
-QString unescapeValue(const QString &value)
-{
-    QString out;
-    out.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c != u'\\' || i + 1 == value.size()) {
-            out += c;
-            continue;
-        }
-        const QChar next = value.at(++i);
-        switch (next.unicode()) {
-        case 's':
-            out += u' ';
-            break;
-        case 'n':
-            out += u'\n';
-            break;
-        case 't':
-            out += u'\t';
-            break;
-        case 'r':
-            out += u'\r';
-            break;
-        default:
-            out += next;
-            break;
-        }
-    }
-    return out;
 }
 
 QStringList applicationDirs(const XdgDirs &dirs)
@@ -137,14 +71,14 @@ std::optional<QString> entryTemplate(const QString &desktopId, const XdgDirs &di
     const std::optional<QString> path = installedEntry(desktopId, dirs);
     if (!path)
         return std::nullopt;
-    const KeyGroup entry = readGroup(*path, QStringLiteral("Desktop Entry"));
+    const KeyGroup entry = readKeyGroup(*path, QStringLiteral("Desktop Entry"));
     if (entry.value(QStringLiteral("Hidden")) == QLatin1String("true"))
         return std::nullopt;
-    const QString exec = unescapeValue(entry.value(QStringLiteral("Exec")));
+    const QString exec = unescapeKeyValue(entry.value(QStringLiteral("Exec")));
     if (exec.trimmed().isEmpty())
         return std::nullopt;
-    return execToTemplate(exec, unescapeValue(entry.value(QStringLiteral("Name"))),
-                          unescapeValue(entry.value(QStringLiteral("Icon"))), *path);
+    return execToTemplate(exec, unescapeKeyValue(entry.value(QStringLiteral("Name"))),
+                          unescapeKeyValue(entry.value(QStringLiteral("Icon"))), *path);
 }
 
 std::optional<QString> firstUsable(const QString &list, const XdgDirs &dirs)
@@ -181,15 +115,16 @@ std::optional<QString> defaultHandlerTemplate(const QString &mimeType, const Xdg
     const QStringList files = mimeappsFiles(dirs);
     for (const QString &file : files)
         if (auto t =
-                firstUsable(readGroup(file, QStringLiteral("Default Applications")).value(mimeType), dirs))
+                firstUsable(readKeyGroup(file, QStringLiteral("Default Applications")).value(mimeType), dirs))
             return t;
     // No default chosen: the associations the user added, then those the programs declare.
     for (const QString &file : files)
-        if (auto t = firstUsable(readGroup(file, QStringLiteral("Added Associations")).value(mimeType), dirs))
+        if (auto t =
+                firstUsable(readKeyGroup(file, QStringLiteral("Added Associations")).value(mimeType), dirs))
             return t;
     for (const QString &dir : applicationDirs(dirs)) {
         const QString cache = dir + QStringLiteral("/mimeinfo.cache");
-        if (auto t = firstUsable(readGroup(cache, QStringLiteral("MIME Cache")).value(mimeType), dirs))
+        if (auto t = firstUsable(readKeyGroup(cache, QStringLiteral("MIME Cache")).value(mimeType), dirs))
             return t;
     }
     return std::nullopt;
