@@ -5,7 +5,7 @@
 
 namespace ravix {
 
-// Drawn at the sizes that title bars, taskbars and trays ask for.
+// At the sizes that title bars, taskbars and trays ask for.
 QIcon clockIcon();
 
 } // namespace ravix
