@@ -55,7 +55,7 @@ struct ClockFixture
         fakes.clock.set(QDateTime(QDate(1999, 5, 3), QTime(15, 4, 5, 7)), 3725000);
         window = std::make_unique<TForm1>(state, *store, fakes.services());
     }
-    // The window's parts, found by name as the design names them.
+    // The window's parts, found by their object names.
     template<typename T> T *part(const QString &name) const
     {
         T *found = window->findChild<T *>(name);
