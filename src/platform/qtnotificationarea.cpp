@@ -5,6 +5,28 @@
 
 namespace ravix {
 
+namespace {
+
+// Qt reports whole clicks; the tray component expects the press and the release.
+QList<TrayMessage> messagesOf(QSystemTrayIcon::ActivationReason reason)
+{
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+        return {TrayMessage::LeftDown, TrayMessage::LeftUp};
+    case QSystemTrayIcon::DoubleClick:
+        return {TrayMessage::LeftDouble};
+    case QSystemTrayIcon::Context:
+        return {TrayMessage::RightDown, TrayMessage::RightUp};
+    case QSystemTrayIcon::MiddleClick:
+        return {TrayMessage::MiddleDown, TrayMessage::MiddleUp};
+    case QSystemTrayIcon::Unknown:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
 bool QtNotificationArea::add(quint32 id, const QIcon &icon, const QString &tip)
 {
     if (m_icons.contains(id) || icon.isNull())
@@ -47,31 +69,11 @@ bool QtNotificationArea::remove(quint32 id)
 
 void QtNotificationArea::activated(quint32 id, QSystemTrayIcon::ActivationReason reason)
 {
-    // Qt reports whole clicks; the component expects the press and the release.
     const QPoint pos = QCursor::pos();
     const QPointer<QtNotificationArea> alive(this);
-    const auto send = [&](TrayMessage message) {
+    for (const TrayMessage message : messagesOf(reason)) {
         if (alive)
             Q_EMIT mouseMessage(id, message, pos);
-    };
-    switch (reason) {
-    case QSystemTrayIcon::Trigger:
-        send(TrayMessage::LeftDown);
-        send(TrayMessage::LeftUp);
-        break;
-    case QSystemTrayIcon::DoubleClick:
-        send(TrayMessage::LeftDouble);
-        break;
-    case QSystemTrayIcon::Context:
-        send(TrayMessage::RightDown);
-        send(TrayMessage::RightUp);
-        break;
-    case QSystemTrayIcon::MiddleClick:
-        send(TrayMessage::MiddleDown);
-        send(TrayMessage::MiddleUp);
-        break;
-    case QSystemTrayIcon::Unknown:
-        break;
     }
 }
 

@@ -23,16 +23,16 @@ namespace ravix {
 class TForm3 : public QWidget
 {
     Q_OBJECT
+Q_SIGNALS:
+    // OK made the edited list the registered one (just before it is stored).
+    void appListChanged();
+
 public:
     TForm3(SharedState &state, SettingsStore &store, QWidget *owner);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
-
-Q_SIGNALS:
-    // OK made the edited list the registered one (just before it is stored).
-    void appListChanged();
 
 private:
     struct Row
