@@ -2,12 +2,14 @@
 // ends when the clock window closes, whichever way that is asked for: its menu, a
 // termination signal, or the end of the desktop session. Each runs the window's close
 // step, so the settings and the position are saved.
+#include "appid.h"
 #include "clockparts.h"
 #include "clockwindow.h"
 #include "desktopservices.h"
 #include "ravix_version.h"
 #include "settings.h"
 #include "settingsstore.h"
+#include "startup.h"
 #include "terminationsignals.h"
 
 #include <QApplication>
@@ -19,9 +21,14 @@ int main(int argc, char *argv[])
     // cheaper than shared memory, whose every flush waits for a round trip to the X server.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ravix"));
-    QApplication::setApplicationVersion(QString::fromLatin1(ravix::kVersion));
+    QCoreApplication::setApplicationName(QStringLiteral("ravix"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(ravix::kVersion));
+    // The command line, the display and one clock per display, before anything connects.
+    ravix::Startup start(argc, argv);
+    if (start.exitStatus())
+        return *start.exitStatus();
+    QApplication app(start.argc(), start.argv());
+    QGuiApplication::setDesktopFileName(ravix::kApplicationId);
     // The clock may be hidden while a dialog is its last shown window: only the clock
     // window's close ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -44,6 +51,13 @@ int main(int argc, char *argv[])
         &app, &QGuiApplication::commitDataRequest, &window,
         [&window](QSessionManager &) { window.commitSessionData(); }, Qt::DirectConnection);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] { window.close(); });
+
+    // A later start asks this clock to show itself.
+    if (ravix::SingleInstance *instance = start.instance()) {
+        QObject::connect(instance, &ravix::SingleInstance::showRequested, &window,
+                         &ravix::TForm1::bringToFront);
+        instance->listen();
+    }
 
     window.show();
     return app.exec();

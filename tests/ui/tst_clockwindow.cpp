@@ -565,6 +565,38 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(c.window.get()));
         QTRY_COMPARE(c.window->palette().color(QPalette::Window), active);
     }
+
+    // Another start asks the running clock to show itself. (Last: it makes the test
+    // program the active one.)
+    void bringToFront_data()
+    {
+        QTest::addColumn<int>("timeType1");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("shown clock comes to the front") << 0 << false << false;
+        QTest::newRow("hidden clock opens its menu") << 2 << false << true;
+        QTest::newRow("closed clock does nothing") << 2 << true << false;
+    }
+    void bringToFront()
+    {
+        QFETCH(int, timeType1);
+        QFETCH(bool, closed);
+        QFETCH(bool, menu);
+        ClockSettings s;
+        s.TimeType1 = timeType1;
+        ClockFixture c(&s);
+        c.window->show();
+        c.window->Timer1Timer();
+        if (closed)
+            c.window->close();
+        QMenu *popup = c.part<QMenu>(QStringLiteral("PopupMenu1"));
+        c.window->bringToFront();
+        QCOMPARE(popup->isVisible(), menu);
+        QCOMPARE(c.window->isVisible(), timeType1 == 0 && !closed);
+        if (timeType1 == 0)
+            QTRY_VERIFY(c.window->isActiveWindow());
+        popup->hide();
+    }
 };
 
 QTEST_MAIN(TestClockWindow)

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -249,6 +250,18 @@ void TForm1::tickNow()
 {
     if (m_timer1->isActive())
         Timer1Timer();
+}
+
+void TForm1::bringToFront()
+{
+    if (m_closeStepDone)
+        return;
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    } else {
+        m_menu->popupMenu()->popup(QCursor::pos());
+    }
 }
 
 void TForm1::setVisibleTracked(bool visible)

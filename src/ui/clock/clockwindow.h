@@ -49,6 +49,10 @@ public:
     // Runs the tick now, unless it is stopped (drag, close); the tick reschedules itself.
     void tickNow();
 
+    // Another start of the program asked the running clock to show itself: a shown clock
+    // comes to the front; a hidden one stays hidden and opens its menu at the pointer.
+    void bringToFront();
+
     // The session is ending: saves the settings and the position now, as the close step
     // would, while the clock goes on running in case the end is cancelled.
     void commitSessionData();

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# One clock per user and display. A second start leaves one clock, brings it to the front
+# and ends with status 0; a hidden clock opens its menu instead; several starts at one
+# moment leave one clock; a clock killed outright does not keep the next start from
+# working.
+source "$(dirname "$0")/lib.sh" "$@"
+e2e_begin
+
+# All managed clock windows on the display, whichever process they belong to.
+clock_windows() {
+    local id
+    for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*'); do
+        xprop -id "$id" WM_CLASS 2>/dev/null | grep -q '= "ravix", "ravix"$' && echo "$id"
+    done
+}
+
+AGAIN_STATUS=
+AGAIN_ERR=$DESKTOP_DIR/log/again.err
+# start_again: starts the clock once more and waits for that start to end; sets
+# AGAIN_STATUS and keeps its standard error in $AGAIN_ERR.
+start_again() {
+    desktop_guard "$RAVIX_BIN" >>"$DESKTOP_DIR/log/ravix.log" 2>"$AGAIN_ERR" &
+    local pid=$! deadline=$((SECONDS + E2E_DEADLINE))
+    desktop_track "$pid"
+    while kill -0 "$pid" 2>/dev/null && [ "$(ps -o stat= -p "$pid" | cut -c1)" != Z ]; do
+        [ "$SECONDS" -ge "$deadline" ] && e2e_fail "a second start did not end"
+        sleep 0.1
+    done
+    wait "$pid"
+    AGAIN_STATUS=$?
+}
+
+expect_one_clock_line() {
+    [ "$(wc -l <"$AGAIN_ERR")" = 1 ] && grep -q '^ravix: the clock already runs on this display' "$AGAIN_ERR" ||
+        e2e_fail "the second start said: $(cat "$AGAIN_ERR")"
+}
+
+# Stacking order, bottom first.
+stacked_above() { # stacked_above UPPER LOWER
+    local order
+    order=$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tr '\n' ' ')
+    [[ "$order" == *"$2"*"$1"* ]]
+}
+xlogo_window() {
+    xwininfo -root -tree | awk '/"xlogo": \("xlogo" "XLogo"\)/ { print $1 }' | head -n1
+}
+
+e2e_log "a second start shows the running clock and ends"
+store_write APTOP=0 Wx=100 Wy=100
+ravix_start
+first=$RAVIX_PID
+# Another window over the clock (the clock is not kept above others).
+read -r x y w h < <(clock_geometry)
+desktop_guard xlogo -geometry "$((w + 40))x$((h + 40))+$((x - 20))+$((y - 20))" >/dev/null 2>&1 &
+desktop_track $!
+wait_for "xlogo" xlogo_window || e2e_fail "xlogo did not appear"
+XLOGO=$(xlogo_window)
+wait_for "xlogo above the clock" stacked_above "$XLOGO" "$CLOCK_WINDOW" || e2e_fail "xlogo is not above the clock"
+start_again
+expect_eq "status of the second start" 0 "$AGAIN_STATUS"
+expect_one_clock_line
+expect_eq "clock windows" "$CLOCK_WINDOW" "$(clock_windows)"
+kill -0 "$first" 2>/dev/null || e2e_fail "the first clock ended"
+wait_for "the clock above xlogo" stacked_above "$CLOCK_WINDOW" "$XLOGO" || e2e_fail "the clock was not raised"
+e2e_screenshot raised
+ravix_stop
+
+e2e_log "a hidden clock opens its menu"
+store_write TimeType1=2
+desktop_guard "$RAVIX_BIN" >>"$DESKTOP_DIR/log/ravix.log" 2>&1 &
+RAVIX_PID=$!
+desktop_track "$RAVIX_PID"
+wait_for "the hidden clock's tray icon" tray_icon_window || e2e_fail "the hidden clock's tray icon did not appear"
+start_again
+expect_eq "status of the second start" 0 "$AGAIN_STATUS"
+expect_one_clock_line
+wait_for "the menu" menu_shown || e2e_fail "the hidden clock did not open its menu"
+[ -z "$(clock_windows)" ] || e2e_fail "the hidden clock showed a window"
+e2e_screenshot hidden-menu
+xdotool key Escape
+ravix_stop
+
+e2e_log "starts at one moment leave one clock"
+store_write
+pids=()
+for i in 1 2 3; do
+    desktop_guard "$RAVIX_BIN" >>"$DESKTOP_DIR/log/ravix.log" 2>"$DESKTOP_DIR/log/start$i.err" &
+    pids+=($!)
+    desktop_track $!
+done
+running() {
+    local pid n=0
+    for pid in "${pids[@]}"; do
+        kill -0 "$pid" 2>/dev/null && [ "$(ps -o stat= -p "$pid" | cut -c1)" != Z ] && n=$((n + 1))
+    done
+    [ "$n" = 1 ]
+}
+wait_for "two of three starts to end" running || e2e_fail "not exactly one of three starts kept running"
+for pid in "${pids[@]}"; do
+    if kill -0 "$pid" 2>/dev/null && [ "$(ps -o stat= -p "$pid" | cut -c1)" != Z ]; then
+        RAVIX_PID=$pid
+    else
+        wait "$pid"
+        expect_eq "status of a start that found the clock" 0 "$?"
+    fi
+done
+wait_for "the clock window" _clock_window_mapped || e2e_fail "the one clock shows no window"
+expect_eq "clock windows" "$CLOCK_WINDOW" "$(clock_windows)"
+
+e2e_log "a clock killed outright does not block the next start"
+socket=$(ls "$XDG_RUNTIME_DIR"/ravix-x11-*.socket) || e2e_fail "no socket in the runtime folder"
+kill -KILL "$RAVIX_PID"
+wait "$RAVIX_PID" 2>/dev/null
+no_clock_windows() { [ -z "$(clock_windows)" ]; }
+wait_for "the killed clock's window to go" no_clock_windows || e2e_fail "the killed clock's window stayed"
+[ -S "$socket" ] || e2e_fail "the killed clock left no socket (nothing stale to test)"
+ravix_start
+start_again
+expect_eq "status of a start after the new clock" 0 "$AGAIN_STATUS"
+expect_eq "clock windows" "$CLOCK_WINDOW" "$(clock_windows)"
+ravix_stop
+[ ! -e "$socket" ] || e2e_fail "the socket stayed after the clock ended"
+
+e2e_log "PASS"
