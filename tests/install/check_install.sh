@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks what a user's system would get:
+# every file in its place and nothing else, the desktop entry and the AppStream metadata
+# accepted by the desktop's own checkers, the icon at each size, the manual page, and the
+# installed program answering --version, --help and a wrong option without a display.
+#
+# usage: check_install.sh BUILD_DIR VERSION
+set -uo pipefail
+BUILD=$1
+VERSION=$2
+ID=io.github.morvane.ravix
+NAME=install_check
+fails=0
+
+fail() {
+    echo "[$NAME] FAIL: $*" >&2
+    fails=$((fails + 1))
+}
+
+ROOT=$(mktemp -d "${TMPDIR:-/tmp}/ravix-install.XXXXXX") || exit 1
+trap 'rm -rf "$ROOT"' EXIT
+DESTDIR=$ROOT cmake --install "$BUILD" --prefix /usr >"$ROOT.log" 2>&1 || { cat "$ROOT.log" >&2; rm -f "$ROOT.log"; exit 1; }
+rm -f "$ROOT.log"
+PREFIX=$ROOT/usr
+
+expected=(
+    usr/bin/ravix
+    usr/share/applications/$ID.desktop
+    usr/share/metainfo/$ID.metainfo.xml
+    usr/share/man/man1/ravix.1.gz
+    usr/share/icons/hicolor/scalable/apps/$ID.svg
+)
+sizes=(16 22 24 32 48 64 128 256)
+for size in "${sizes[@]}"; do
+    expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$ID.png")
+done
+installed=$(cd "$ROOT" && find . -type f -o -type l | sed 's|^\./||' | sort)
+wanted=$(printf '%s\n' "${expected[@]}" | sort)
+if [ "$installed" != "$wanted" ]; then
+    fail "installed files differ from the expected ones:"
+    diff <(echo "$wanted") <(echo "$installed") >&2
+fi
+[ -x "$PREFIX/bin/ravix" ] || fail "usr/bin/ravix is not executable"
+
+for size in "${sizes[@]}"; do
+    png=$PREFIX/share/icons/hicolor/${size}x${size}/apps/$ID.png
+    file "$png" | grep -q "PNG image data, $size x $size," || fail "$png is not a $size x $size PNG: $(file -b "$png")"
+done
+
+entry=$PREFIX/share/applications/$ID.desktop
+out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
+[ -z "$out" ] || fail "desktop-file-validate has remarks: $out"
+key() { sed -n "s/^$1=//p" "$entry"; }
+[ "$(key Exec)" = ravix ] || fail "Exec is '$(key Exec)', not the installed program ravix"
+[ "$(key Icon)" = "$ID" ] || fail "Icon is '$(key Icon)', not $ID"
+[ "$(key StartupWMClass)" = ravix ] || fail "StartupWMClass is '$(key StartupWMClass)', not the window class ravix"
+key 'Name\[ja\]' | grep -q . || fail "no Japanese name"
+key Categories | grep -qx 'Utility;Clock;' || fail "Categories are '$(key Categories)'"
+
+metainfo=$PREFIX/share/metainfo/$ID.metainfo.xml
+out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
+grep -q "<release version=\"$VERSION\"" "$metainfo" || fail "the metadata has no release $VERSION"
+grep -q "<launchable type=\"desktop-id\">$ID.desktop</launchable>" "$metainfo" || fail "the metadata does not name the desktop entry"
+
+man=$PREFIX/share/man/man1/ravix.1.gz
+gzip -t "$man" || fail "$man is not a good gzip file"
+out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man" 2>&1 >/dev/null)
+[ -z "$out" ] || fail "the manual page has warnings: $out"
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$man" 2>/dev/null | grep -q -- '--version' || fail "the manual page does not tell --version"
+zcat "$man" | grep -q "ravix $VERSION" || fail "the manual page does not name version $VERSION"
+
+# The installed program, with no display at all: the options need none.
+run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE "$PREFIX/bin/ravix" "$@"; }
+out=$(run --version 2>&1)
+status=$?
+[ "$status" = 0 ] && [ "$out" = "ravix $VERSION" ] || fail "--version: status $status, output '$out'"
+out=$(run --help 2>/dev/null)
+status=$?
+[ "$status" = 0 ] && echo "$out" | head -n1 | grep -qx 'Usage: ravix \[options\]' ||
+    fail "--help: status $status, output '$out'"
+echo "$out" | grep -q -- '--version' || fail "--help does not tell --version"
+err=$(run --bogus 2>&1 >/dev/null)
+status=$?
+[ "$status" = 2 ] && [ "$(echo "$err" | head -n1)" = "ravix: Unknown option 'bogus'." ] &&
+    echo "$err" | sed -n 2p | grep -qx 'Usage: ravix \[options\]' || fail "--bogus: status $status, error '$err'"
+
+if [ "$fails" -gt 0 ]; then
+    echo "[$NAME] $fails check(s) failed" >&2
+    exit 1
+fi
+echo "[$NAME] every installed file in its place; entry, metadata, icon, manual page and options checked"
