@@ -104,6 +104,9 @@ private Q_SLOTS:
         QCOMPARE(c.label()->palette().color(QPalette::Window), QColor(0, 0, 0));
         QCOMPARE(c.timer("Timer3")->interval(), 500);
         QCOMPARE(c.tray()->Hint(), QStringLiteral("ポラベル"));
+        // The installed icon's pictures, at the sizes title bars, taskbars and trays ask for.
+        QCOMPARE(c.window->windowIcon().availableSizes(),
+                 (QList<QSize>{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
     }
 
     void toolMenuRule_data()

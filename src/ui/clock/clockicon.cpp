@@ -1,18 +1,22 @@
 #include "clockicon.h"
 
-#include <QSize>
-#include <QString>
+#include "clockiconpixels.h"
+
+#include <QImage>
+#include <QPixmap>
 
 namespace ravix {
 
-// The pictures are rendered from the installed SVG icon when the program is built, so the
-// windows, the tray and the application menu show one and the same clock.
+// The same pictures as the installed icon, so the windows, the tray and the application
+// menu show one and the same clock.
 QIcon clockIcon()
 {
     QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/icons/%1x%1/io.github.morvane.ravix.png").arg(size),
-                     QSize(size, size));
+    for (const IconPicture &picture : clockIconPictures()) {
+        const QImage image(reinterpret_cast<const uchar *>(picture.argb), picture.size, picture.size,
+                           QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 
