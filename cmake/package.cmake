@@ -6,11 +6,12 @@ set(CPACK_PACKAGE_NAME ravix)
 set(CPACK_PACKAGE_VENDOR morvane)
 set(CPACK_PACKAGE_CONTACT "morvane <ravix@morvane.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small desktop clock with a Japanese interface")
+# The long description, wrapped as Debian control files want it.
 set(CPACK_PACKAGE_DESCRIPTION
-    "ravix (ポラベル) shows the time in a small borderless window that stays above other windows, \
-drifts slowly across the screen or sits pinned in a corner, and can be dragged anywhere with the \
-mouse. It rings hourly and at a set time, runs a countdown, and its menu starts your favourite \
-programs.")
+    "ravix (ポラベル) shows the time in a small borderless window that stays above\n\
+other windows, drifts slowly across the screen or sits pinned in a corner, and\n\
+can be dragged anywhere with the mouse. It rings hourly and at a set time, runs\n\
+a countdown, and its menu starts your favourite programs.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
