@@ -48,7 +48,7 @@ int millisecondsUntil(std::chrono::steady_clock::time_point deadline)
 } // namespace
 
 SingleInstance::SingleInstance(const QString &folder, const QString &key)
-    : m_lockPath(folder + QStringLiteral("/ravix-") + key + QStringLiteral(".lock")),
+    : m_folder(folder), m_lockPath(folder + QStringLiteral("/ravix-") + key + QStringLiteral(".lock")),
       m_socketPath(folder + QStringLiteral("/ravix-") + key + QStringLiteral(".socket"))
 {
 }
@@ -68,6 +68,10 @@ SingleInstance::~SingleInstance()
 SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds patience)
 {
     const auto deadline = std::chrono::steady_clock::now() + patience;
+    if (m_folder.isEmpty()) {
+        m_error = QStringLiteral("there is no runtime folder (XDG_RUNTIME_DIR)");
+        return Claim::Unavailable;
+    }
     sockaddr_un address;
     if (!socketAddress(m_socketPath, address)) {
         m_error = m_socketPath + QStringLiteral(": the path is too long for a socket");

@@ -31,7 +31,8 @@ public:
         Unavailable, // no lock could be taken (see error()); the clock runs unguarded
     };
 
-    // Files "<folder>/ravix-<key>.lock" and "<folder>/ravix-<key>.socket".
+    // Files "<folder>/ravix-<key>.lock" and "<folder>/ravix-<key>.socket"; no folder (Qt
+    // finds none it may use) makes the claim Unavailable.
     SingleInstance(const QString &folder, const QString &key);
     ~SingleInstance() override;
 
@@ -55,6 +56,7 @@ private:
     bool askRunningClock(std::chrono::steady_clock::time_point deadline) const;
     void answer();
 
+    QString m_folder;
     QString m_lockPath;
     QString m_socketPath;
     QString m_error;

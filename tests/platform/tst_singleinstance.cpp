@@ -159,6 +159,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("folder");
         QTest::newRow("missing folder") << u"/nonexistent/runtime"_qs;
+        QTest::newRow("no folder") << QString();
         QTest::newRow("path too long for a socket") << u"/tmp/"_qs + QString(120, u'x');
     }
     void unavailable()
