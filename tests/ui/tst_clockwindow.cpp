@@ -128,6 +128,8 @@ private Q_SLOTS:
                            QStringLiteral("N13")};
         QTest::newRow("any non-zero value counts")
             << QList<int>{-1, 7, 2, 1, 1, 0} << QStringList{QStringLiteral("N9")};
+        QTest::newRow("all on: a separator ends the submenu")
+            << QList<int>{1, 1, 1, 1, 1, 1} << QStringList{};
     }
     void toolMenuRule()
     {
@@ -141,8 +143,14 @@ private Q_SLOTS:
         s.GAP5 = gaps[4];
         s.GAP6 = gaps[5];
         ClockFixture c(&s);
-        for (const QString &name : kToolItems)
-            QVERIFY2(c.item(name)->isVisible() != hidden.contains(name), qPrintable(name));
+        // What the rules show is drawn too: Qt would otherwise drop a separator that ends
+        // the submenu (no program is registered here) from its layout.
+        const QMenu *programs = c.part<QMenu>(QStringLiteral("N3Menu"));
+        for (const QString &name : kToolItems) {
+            QAction *item = c.item(name);
+            QVERIFY2(item->isVisible() != hidden.contains(name), qPrintable(name));
+            QVERIFY2(programs->actionGeometry(item).isEmpty() == hidden.contains(name), qPrintable(name));
+        }
     }
 
     void registeredPrograms_data()

@@ -100,6 +100,9 @@ ClockMenu::ClockMenu(QWidget *window) : QObject(window), m_menu(new QMenu(window
         case RowKind::Submenu:
             programs = menu->addMenu(QString::fromUtf16(row.caption));
             programs->setObjectName(QStringLiteral("N3Menu"));
+            // Each separator here has its own rule; Qt would hide one that ends the
+            // submenu (no program registered) or follows another.
+            programs->setSeparatorsCollapsible(false);
             action = programs->menuAction();
             break;
         }
