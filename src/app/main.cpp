@@ -6,6 +6,7 @@
 #include "clockparts.h"
 #include "clockwindow.h"
 #include "desktopservices.h"
+#include "japanesefont.h"
 #include "ravix_version.h"
 #include "settings.h"
 #include "settingsstore.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QSessionManager>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -27,6 +29,10 @@ int main(int argc, char *argv[])
     ravix::Startup start(argc, argv);
     if (start.exitStatus())
         return *start.exitStatus();
+    // Without one the clock runs, but every Japanese text is a row of empty boxes.
+    if (!ravix::japaneseFontInstalled())
+        std::fprintf(stderr, "ravix: no font with Japanese characters is installed; install %s\n",
+                     ravix::kJapaneseFontPackage);
     QApplication app(start.argc(), start.argv());
     QGuiApplication::setDesktopFileName(ravix::kApplicationId);
     // The clock may be hidden while a dialog is its last shown window: only the clock
