@@ -84,7 +84,7 @@ QList<RegValue> extraValues(const QString &path)
     if (!key)
         return {};
     QList<RegValue> extras;
-    for (const RegValue &v : key->values) {
+    for (const RegValue &v : key->values()) {
         if (v.name.startsWith(QLatin1String("Extra")))
             extras << v;
     }

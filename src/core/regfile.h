@@ -5,10 +5,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
+#include <optional>
+
+class QIODevice;
 
 namespace ravix {
+
+class RegParser;
 
 enum RegType : quint32
 {
@@ -31,19 +38,64 @@ struct RegValue
     static RegValue dword(const QString &name, qint32 value);
     static RegValue text(const QString &name, const QString &value);
 
+    // The number a REG_DWORD holds; data shorter than 4 bytes are its low bytes. Nothing
+    // for another type or for more than 4 bytes.
+    std::optional<qint32> number() const;
+
     bool operator==(const RegValue &) const = default;
 };
 
-struct RegKey
+// The values of one key in their stored order, found by name through a hash, so that
+// reading or writing a key of any size takes time in proportion to its size.
+class RegKey
 {
-    QString path; // for example HKEY_CURRENT_USER\Software\morvane\ravix
-    QList<RegValue> values;
+public:
+    RegKey() = default;
+    explicit RegKey(QString path) : m_path(std::move(path)) {}
+
+    const QString &path() const { return m_path; } // for example HKEY_CURRENT_USER\Software\morvane\ravix
+    const QList<RegValue> &values() const { return m_values; }
 
     const RegValue *find(const QString &name) const;
-    void set(const RegValue &value); // replaces a value of that name in place, or appends
-    void remove(const QString &name);
+    void set(RegValue value); // replaces a value of that name in place, or appends
+    // Puts these values (of distinct names) first, in this order, in place of any of the
+    // same names; the key's other values follow them in their order.
+    void putFirst(const QList<RegValue> &values);
 
-    bool operator==(const RegKey &) const = default;
+    bool operator==(const RegKey &other) const
+    {
+        return m_path == other.m_path && m_values == other.m_values;
+    }
+
+    // How many times two value or key names were compared in the hashes that find them,
+    // on this thread since it started: it shows how much work finding values took.
+    static quint64 nameComparisons();
+
+private:
+    friend class RegParser;
+
+    struct Name
+    {
+        QString text;
+        bool operator==(const Name &other) const; // counts towards nameComparisons()
+        friend size_t qHash(const Name &name, size_t seed = 0) noexcept { return qHash(name.text, seed); }
+    };
+    // Where a value stands in the list; -1 for a name just added to the index.
+    struct Place
+    {
+        qsizetype at = -1;
+    };
+    using Index = QHash<Name, Place>;
+
+    // Takes values with distinct names and the index that places them.
+    RegKey(QString path, QList<RegValue> values, Index index)
+        : m_path(std::move(path)), m_values(std::move(values)), m_index(std::move(index))
+    {
+    }
+
+    QString m_path;
+    QList<RegValue> m_values;
+    Index m_index;
 };
 
 struct RegFile
@@ -53,8 +105,16 @@ struct RegFile
     int unreadableLines = 0;
     int commentLines = 0;
 
-    static RegFile parse(QByteArrayView text);
+    // Which values to keep, by key path and value name. Lines of the others are read all
+    // the same, so the counts below hold, but their values are dropped, which makes reading
+    // a few values out of a large file cheap.
+    using Keep = std::function<bool(const QString &keyPath, const QString &name)>;
+    static RegFile parse(QByteArrayView text, const Keep &keep = {});
+    // The same, reading the device piece by piece rather than holding all of it.
+    static RegFile read(QIODevice &device, const Keep &keep = {});
     QByteArray serialize() const;
+    // The same text handed to `write` in pieces; false as soon as `write` fails.
+    bool serialize(const std::function<bool(QByteArrayView)> &write) const;
 
     const RegKey *findKey(const QString &path) const;
     RegKey &key(const QString &path); // finds or appends the key
@@ -63,3 +123,5 @@ struct RegFile
 };
 
 } // namespace ravix
+
+Q_DECLARE_TYPEINFO(ravix::RegValue, Q_RELOCATABLE_TYPE);

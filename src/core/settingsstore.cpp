@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +24,16 @@ const QString kWriteFailed = QStringLiteral("'%1' の設定に失敗しました
 // so that nothing else in the folder can be taken for one.
 constexpr char kTemporaryInfix[] = ".tmp-";
 
+// Whether a stored value (nullptr: missing) passes the reading rules of its kind: a number
+// must be there as a REG_DWORD of at most 4 bytes; a text may be missing or empty, and is
+// otherwise a REG_SZ or REG_EXPAND_SZ.
+bool readable(const RegValue *v, bool text)
+{
+    if (text)
+        return !v || v->data.isEmpty() || v->type == RegSz || v->type == RegExpandSz;
+    return v && v->number().has_value();
+}
+
 // Reads the values of one key in order. The first value that is missing or of the wrong
 // kind ends the reading: it and everything after it keep their defaults.
 class KeyReader
@@ -30,13 +43,10 @@ public:
 
     bool readInt(const QString &name, qint32 &out)
     {
-        const RegValue *v = next(name);
-        if (!v || v->type != RegDword || v->data.size() > 4)
+        const RegValue *v = m_key ? m_key->find(name) : nullptr;
+        if (!readable(v, false))
             return stop();
-        quint32 bits = 0;
-        for (qsizetype i = v->data.size() - 1; i >= 0; --i)
-            bits = (bits << 8) | uchar(v->data[i]);
-        out = qint32(bits);
+        out = *v->number();
         return true;
     }
 
@@ -45,19 +55,18 @@ public:
         if (!m_key)
             return false;
         const RegValue *v = m_key->find(name);
+        if (!readable(v, true))
+            return stop();
         if (!v || v->data.isEmpty()) {
             out.clear(); // missing or empty texts read as empty, not as their default
             return true;
         }
-        if (v->type != RegSz && v->type != RegExpandSz)
-            return stop();
         const qsizetype end = v->data.indexOf('\0');
         out = decodeUtf8(QByteArrayView(v->data).first(end < 0 ? v->data.size() : end));
         return true;
     }
 
 private:
-    const RegValue *next(const QString &name) const { return m_key ? m_key->find(name) : nullptr; }
     bool stop()
     {
         m_key = nullptr;
@@ -83,15 +92,16 @@ bool writeAll(int fd, QByteArrayView data)
     return true;
 }
 
-// Writes the file under a temporary name beside it, flushes it to the disk and renames it
-// over the old one, so that a crash or a full disk leaves either the old or the new file.
-bool replaceAtomically(const QString &path, QByteArrayView data)
+// Writes the file under a temporary name beside it (`write` fills the temporary), flushes
+// it to the disk and renames it over the old one, so that a crash or a full disk leaves
+// either the old or the new file.
+bool replaceAtomically(const QString &path, mode_t mode, const std::function<bool(int fd)> &write)
 {
     QByteArray tmp = QFile::encodeName(path) + kTemporaryInfix + "XXXXXX";
     const int fd = ::mkstemp(tmp.data()); // created with mode 0600
     if (fd < 0)
         return false;
-    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, mode) == 0 && write(fd) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(tmp.constData(), QFile::encodeName(path).constData()) == 0;
     if (!ok) {
@@ -145,12 +155,20 @@ private:
 
 // Keeps a copy of a file that a rewrite would change in more than its values (lines that
 // could not be read, comments), so that a hand-edited file is never silently lost.
-bool keepBackup(const QString &path, const QByteArray &original)
+bool keepBackup(const QString &path, QFile &original)
 {
     QString backup = path + QStringLiteral(".bak");
     for (int n = 1; QFileInfo::exists(backup); ++n)
         backup = path + QStringLiteral(".bak.%1").arg(n);
-    return replaceAtomically(backup, original);
+    return original.seek(0) && replaceAtomically(backup, S_IRUSR | S_IWUSR, [&](int fd) {
+               QByteArray buffer(1 << 20, Qt::Uninitialized);
+               qint64 n = 0;
+               while ((n = original.read(buffer.data(), buffer.size())) > 0) {
+                   if (!writeAll(fd, QByteArrayView(buffer.constData(), n)))
+                       return false;
+               }
+               return n == 0;
+           });
 }
 
 // Removes what saves killed half-way left behind. Only called under the save lock, so no
@@ -196,7 +214,17 @@ void SettingsStore::LoadSettings(ClockSettings &settings, WindowPos &pos, AppLis
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const RegFile reg = RegFile::parse(file.readAll());
+    // Only the values read below are kept: a store shared with other tools may hold
+    // many more, which a save keeps but the load does not need.
+    QSet<QString> mainNames;
+    for (const SettingField &f : mainKeyFields())
+        mainNames.insert(f.valueName());
+    const QStringList appNames = appListValueNames();
+    const QSet<QString> appNameSet(appNames.cbegin(), appNames.cend());
+    const RegFile reg = RegFile::read(file, [&](const QString &keyPath, const QString &name) {
+        return keyPath == kMainKeyPath ? mainNames.contains(name)
+                                       : keyPath == kAppKeyPath && appNameSet.contains(name);
+    });
 
     KeyReader main(reg.findKey(kMainKeyPath));
     for (const SettingField &f : mainKeyFields()) {
@@ -208,10 +236,9 @@ void SettingsStore::LoadSettings(ClockSettings &settings, WindowPos &pos, AppLis
     }
 
     KeyReader appKey(reg.findKey(kAppKeyPath));
-    const QStringList names = appListValueNames();
-    for (int i = 0; i < names.size(); ++i) {
+    for (int i = 0; i < appNames.size(); ++i) {
         AppEntry &entry = apps[size_t(i / 2)];
-        if (!appKey.readText(names[i], i % 2 == 0 ? entry.path : entry.title))
+        if (!appKey.readText(appNames[i], i % 2 == 0 ? entry.path : entry.title))
             break;
     }
 }
@@ -263,28 +290,22 @@ StoreResult SettingsStore::writeKey(const QString &keyPath, const QList<RegValue
         return openFailed;
     sweepTemporaries(m_path);
 
-    QByteArray original;
     QFile existing(m_path);
-    if (existing.exists()) {
-        if (!existing.open(QIODevice::ReadOnly))
-            return openFailed; // never replace a file that could not be read
-        original = existing.readAll();
-    }
-    RegFile reg = RegFile::parse(original);
-    if ((reg.unreadableLines > 0 || reg.commentLines > 0) && !keepBackup(m_path, original))
+    const bool replacing = existing.exists();
+    if (replacing && !existing.open(QIODevice::ReadOnly))
+        return openFailed; // never replace a file that could not be read
+    RegFile reg = replacing ? RegFile::read(existing) : RegFile();
+    if (existing.error() != QFileDevice::NoError)
+        return openFailed;
+    if ((reg.unreadableLines > 0 || reg.commentLines > 0) && !keepBackup(m_path, existing))
         return failed;
 
     // The known values in their stored order, then whatever else the key held.
-    RegKey &key = reg.key(keyPath);
-    QList<RegValue> merged = values;
-    for (const RegValue &old : std::as_const(key.values)) {
-        if (std::none_of(values.cbegin(), values.cend(),
-                         [&](const RegValue &v) { return v.name == old.name; }))
-            merged << old;
-    }
-    key.values = merged;
+    reg.key(keyPath).putFirst(values);
 
-    if (!replaceAtomically(m_path, reg.serialize()))
+    if (!replaceAtomically(m_path, S_IRUSR | S_IWUSR, [&](int fd) {
+            return reg.serialize([fd](QByteArrayView piece) { return writeAll(fd, piece); });
+        }))
         return failed;
     return {};
 }

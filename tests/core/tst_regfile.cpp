@@ -1,8 +1,37 @@
 #include "regfile.h"
 
+#include <QBuffer>
 #include <QTest>
 
 using namespace ravix;
+
+namespace {
+
+// Hands out at most `piece` bytes per read, so that lines are cut at every place.
+class PieceBuffer : public QBuffer
+{
+public:
+    PieceBuffer(const QByteArray &data, qint64 piece) : m_piece(piece)
+    {
+        setData(data);
+        open(QIODevice::ReadOnly);
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        return QBuffer::readData(data, qMin(maxSize, m_piece));
+    }
+
+private:
+    qint64 m_piece;
+};
+
+const QByteArray kMixedFile = "REGEDIT4\r\n\r\n; a note\r\n[K]\r\n\"a\"=\"x \\\"y\\\"\"\r\n"
+                              "\"b\"=hex:01,02,\\\r\n  03,04\r\n\"c\"=dword:zz\r\n[L]\n\"a\"=dword:00000007\n"
+                              "@=\"default\"\n\"b\"=hex(2):41,\\\n   00";
+
+} // namespace
 
 class TestRegFile : public QObject
 {
@@ -76,6 +105,108 @@ private Q_SLOTS:
         QVERIFY(key->find(QStringLiteral("w")));
     }
 
+    // A value that a later line breaks and a still later line gives again goes to the end.
+    void valueGivenAgainAfterABrokenLineComesLast()
+    {
+        const RegFile file =
+            RegFile::parse("[K]\n\"v\"=dword:00000001\n\"v\"=dword:?\n\"w\"=\"x\"\n\"v\"=dword:00000002\n");
+        const QList<RegValue> values = file.findKey(QStringLiteral("K"))->values();
+        QCOMPARE(values.size(), 2);
+        QCOMPARE(values[0].name, QStringLiteral("w"));
+        QCOMPARE(values[1], RegValue::dword(QStringLiteral("v"), 2));
+    }
+
+    // Reading a file in pieces gives what reading it at once gives, wherever the pieces end.
+    void readsInPieces_data()
+    {
+        QTest::addColumn<qint64>("piece");
+        for (const qint64 piece : {1, 2, 3, 7, 64, 4096})
+            QTest::addRow("%lld bytes", piece) << piece;
+    }
+    void readsInPieces()
+    {
+        QFETCH(qint64, piece);
+        const RegFile whole = RegFile::parse(kMixedFile);
+        QCOMPARE(whole.keys.size(), 2);
+        QCOMPARE(whole.findKey(QStringLiteral("K"))->values().size(), 2);
+        QCOMPARE(whole.unreadableLines, 1);
+        QCOMPARE(whole.commentLines, 1);
+        PieceBuffer device(kMixedFile, piece);
+        QCOMPARE(RegFile::read(device), whole);
+    }
+
+    // Values the reader does not want are dropped, but their lines still count.
+    void keepsOnlyTheWantedValues()
+    {
+        const RegFile file = RegFile::parse(kMixedFile, [](const QString &keyPath, const QString &name) {
+            return keyPath == QLatin1String("L") || name == QLatin1String("a");
+        });
+        QCOMPARE(file.findKey(QStringLiteral("K"))->values().size(), 1);
+        QVERIFY(file.findKey(QStringLiteral("K"))->find(QStringLiteral("a")));
+        QCOMPARE(file.findKey(QStringLiteral("L"))->values().size(), 3);
+        QCOMPARE(file.unreadableLines, 1);
+        QCOMPARE(file.commentLines, 1);
+    }
+
+    // A DWORD's number: little-endian, shorter data as its low bytes, nothing otherwise.
+    void dwordNumbers_data()
+    {
+        QTest::addColumn<quint32>("type");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("isNumber");
+        QTest::addColumn<qint32>("number");
+        QTest::newRow("four bytes") << quint32(RegDword) << QByteArray("\x78\x56\x34\x12") << true
+                                    << 0x12345678;
+        QTest::newRow("negative") << quint32(RegDword) << QByteArray("\xfe\xff\xff\xff") << true << -2;
+        QTest::newRow("two bytes") << quint32(RegDword) << QByteArray("\x01\x02") << true << 0x0201;
+        QTest::newRow("no bytes") << quint32(RegDword) << QByteArray() << true << 0;
+        QTest::newRow("five bytes") << quint32(RegDword) << QByteArray(5, '\x01') << false << 0;
+        QTest::newRow("binary") << quint32(RegBinary) << QByteArray(4, '\x01') << false << 0;
+    }
+    void dwordNumbers()
+    {
+        QFETCH(quint32, type);
+        QFETCH(QByteArray, data);
+        QFETCH(bool, isNumber);
+        QFETCH(qint32, number);
+        const RegValue value{QStringLiteral("v"), type, data};
+        QCOMPARE(value.number().has_value(), isNumber);
+        if (isNumber)
+            QCOMPARE(*value.number(), number);
+        QCOMPARE(RegValue::dword(QStringLiteral("v"), number).number(), std::optional<qint32>(number));
+    }
+
+    // The values put first come in their order; the key's others follow in theirs.
+    void putFirst_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("expected");
+        const auto names = [](const char *list) {
+            return QString::fromLatin1(list).split(u' ', Qt::SkipEmptyParts);
+        };
+        QTest::newRow("empty key") << names("") << names("A B");
+        QTest::newRow("same start") << names("A B x y") << names("A B x y");
+        QTest::newRow("other order") << names("x B y A") << names("A B x y");
+        QTest::newRow("one missing") << names("A x") << names("A B x");
+    }
+    void putFirst()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, expected);
+        RegKey key(QStringLiteral("K"));
+        for (const QString &name : stored)
+            key.set(RegValue::dword(name, 1));
+        key.putFirst({RegValue::dword(QStringLiteral("A"), 2), RegValue::dword(QStringLiteral("B"), 3)});
+        QStringList names;
+        for (const RegValue &v : key.values())
+            names << v.name;
+        QCOMPARE(names, expected);
+        QCOMPARE(*key.find(QStringLiteral("A"))->number(), 2);
+        QCOMPARE(*key.find(QStringLiteral("B"))->number(), 3);
+        for (const QString &name : expected)
+            QCOMPARE(key.find(name)->name, name);
+    }
+
     void strayLinesAreCountedNotFatal()
     {
         const RegFile file =
@@ -119,10 +250,10 @@ private Q_SLOTS:
         const QByteArray text =
             "REGEDIT4\n[\xEF\xBB\xBFK]\n\"\xEF\xBB\xBF\xEF\xBB\xBFn\"=\"\xEF\xBB\xBFv\"\n";
         const RegFile file = RegFile::parse(text);
-        QCOMPARE(file.keys.first().path, QStringLiteral("\uFEFFK"));
-        QCOMPARE(file.keys.first().values.first().name, QStringLiteral("\uFEFF\uFEFFn"));
+        QCOMPARE(file.keys.first().path(), QStringLiteral("\uFEFFK"));
+        QCOMPARE(file.keys.first().values().first().name, QStringLiteral("\uFEFF\uFEFFn"));
         QCOMPARE(RegFile::parse(file.serialize()), file);
-        QCOMPARE(decodeUtf8(file.keys.first().values.first().data.chopped(1)), QStringLiteral("\uFEFFv"));
+        QCOMPARE(decodeUtf8(file.keys.first().values().first().data.chopped(1)), QStringLiteral("\uFEFFv"));
     }
 
     void writesTheReadableForm()

@@ -42,6 +42,41 @@ QByteArray mainKeyUpTo(const QString &stopBefore, const QByteArray &extraLine = 
     return out + extraLine;
 }
 
+// A complete main key as this program writes it, with `extra` values of other names after it.
+QByteArray storeOf(const ClockSettings &s, WindowPos pos, int extra = 0)
+{
+    RegFile reg;
+    RegKey &key = reg.key(kMainKeyPath);
+    for (const SettingField &f : mainKeyFields()) {
+        if (f.kind == ValueKind::Text)
+            key.set(RegValue::text(f.valueName(), s.*f.clockText));
+        else
+            key.set(RegValue::dword(f.valueName(), f.kind == ValueKind::Pos ? pos.*f.pos : s.*f.clockInt));
+    }
+    for (int n = 0; n < extra; ++n)
+        key.set(RegValue::text(QStringLiteral("Other%1").arg(n), QStringLiteral("value %1").arg(n)));
+    return reg.serialize();
+}
+
+// A store with the user's own values.
+QByteArray userStore(int extra = 0)
+{
+    ClockSettings s;
+    s.MRL = 1;
+    s.FSZ = 40;
+    s.CLLeter = 0x00ff00;
+    s.UseWav = QStringLiteral("/home/u/chime.wav");
+    s.fixvxy4 = 1;
+    return storeOf(s, {700, 700}, extra);
+}
+
+QList<RegValue> mainKeyValues(const QByteArray &file)
+{
+    const RegFile reg = RegFile::parse(file);
+    const RegKey *key = reg.findKey(kMainKeyPath);
+    return key ? key->values() : QList<RegValue>();
+}
+
 } // namespace
 
 class TestSettingsStore : public QObject
@@ -240,10 +275,10 @@ private Q_SLOTS:
         const RegFile reg = RegFile::parse(readFile(m_path));
         QCOMPARE(reg.keys.size(), 3);
         const RegKey *main = reg.findKey(kMainKeyPath);
-        QCOMPARE(main->values.size(), 102);
-        QCOMPARE(main->values.first().name, QStringLiteral("MRL"));
-        QCOMPARE(main->values.last(), (RegValue{QStringLiteral("Extra"), RegBinary, "\x01"}));
-        QCOMPARE(reg.findKey(kAppKeyPath)->values.size(), 20);
+        QCOMPARE(main->values().size(), 102);
+        QCOMPARE(main->values().first().name, QStringLiteral("MRL"));
+        QCOMPARE(main->values().last(), (RegValue{QStringLiteral("Extra"), RegBinary, "\x01"}));
+        QCOMPARE(reg.findKey(kAppKeyPath)->values().size(), 20);
         QCOMPARE(
             *reg.findKey(QStringLiteral("HKEY_CURRENT_USER\\Software\\Other"))->find(QStringLiteral("x")),
             RegValue::text(QStringLiteral("x"), QStringLiteral("y")));
@@ -266,6 +301,31 @@ private Q_SLOTS:
         QVERIFY(store.SaveSettings(ClockSettings{}, 0, 0));
         QCOMPARE(readFile(m_path + QStringLiteral(".bak.1")), QByteArray("junk\n"));
         QCOMPARE(readFile(m_path + QStringLiteral(".bak")), original);
+    }
+
+    // Reading and writing a store take work in proportion to its number of values: every
+    // value is found through a hash of names, never by comparing it with all the others.
+    void workGrowsLinearlyWithTheValues()
+    {
+        const auto comparisons = [this](int extra) {
+            writeFile(m_path, userStore(extra));
+            const quint64 before = RegKey::nameComparisons();
+            SettingsStore store(m_path);
+            ClockSettings s;
+            WindowPos pos;
+            AppList apps;
+            store.LoadSettings(s, pos, apps);
+            [[maybe_unused]] const StoreResult saved = store.SaveSettings(s, pos.Wx, pos.Wy);
+            return double(RegKey::nameComparisons() - before);
+        };
+        const double small = comparisons(10000);
+        const double large = comparisons(40000);
+        qInfo("name comparisons: %.0f for 10k values, %.0f for 40k", small, large);
+        QVERIFY2(large / small < 4.5, qPrintable(QStringLiteral("ratio %1").arg(large / small)));
+        QVERIFY(large / 40000 < 10); // a few per value
+
+        // And all the values the clock does not know survive the save, in their order.
+        QCOMPARE(mainKeyValues(readFile(m_path)), mainKeyValues(userStore(40000)));
     }
 
     void failedSaveKeepsTheOldFileWhole()
