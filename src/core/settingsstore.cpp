@@ -76,6 +76,23 @@ private:
     const RegKey *m_key;
 };
 
+// Whether writing `values` (a key's values in their reading order) over the stored key
+// would replace a value that loading never read. Loading stops at the first value that
+// breaks the reading rules; that value and all after it kept their defaults, so a save
+// would put the defaults over whatever of them the key holds.
+bool overwritesUnreadValues(const RegKey *stored, const QList<RegValue> &values)
+{
+    if (!stored)
+        return false;
+    const auto firstUnread = std::find_if(values.cbegin(), values.cend(), [&](const RegValue &v) {
+        return !readable(stored->find(v.name), v.type != RegDword);
+    });
+    return std::any_of(firstUnread, values.cend(), [&](const RegValue &v) {
+        const RegValue *old = stored->find(v.name);
+        return old && *old != v;
+    });
+}
+
 bool writeAll(int fd, QByteArrayView data)
 {
     const char *p = data.data();
@@ -153,8 +170,9 @@ private:
     bool m_locked = false;
 };
 
-// Keeps a copy of a file that a rewrite would change in more than its values (lines that
-// could not be read, comments), so that a hand-edited file is never silently lost.
+// Keeps a copy of a file that a rewrite would lose something of (lines that could not be
+// read, comments, values that loading never read), so that a hand-edited file is never
+// silently lost: ravix.reg.bak, or when that exists ravix.reg.bak.1, .bak.2 ...
 bool keepBackup(const QString &path, QFile &original)
 {
     QString backup = path + QStringLiteral(".bak");
@@ -297,7 +315,9 @@ StoreResult SettingsStore::writeKey(const QString &keyPath, const QList<RegValue
     RegFile reg = replacing ? RegFile::read(existing) : RegFile();
     if (existing.error() != QFileDevice::NoError)
         return openFailed;
-    if ((reg.unreadableLines > 0 || reg.commentLines > 0) && !keepBackup(m_path, existing))
+    const bool rewriteLoses = reg.unreadableLines > 0 || reg.commentLines > 0 ||
+                              overwritesUnreadValues(reg.findKey(keyPath), values);
+    if (rewriteLoses && !keepBackup(m_path, existing))
         return failed;
 
     // The known values in their stored order, then whatever else the key held.

@@ -1,7 +1,9 @@
 // The per-user store of the clock's settings and registered programs: one file in
 // registry-export text form holding the main key and the app-list key. A save rewrites
 // the whole file atomically, keeps every other key and every value it does not know, and
-// never leaves a half-written file behind.
+// never leaves a half-written file behind. Before a save would lose anything of the old
+// file (lines it cannot read, comments, values that loading never got to), the old file
+// is kept beside it as ravix.reg.bak (then .bak.1, .bak.2 ...).
 #pragma once
 
 #include "regfile.h"

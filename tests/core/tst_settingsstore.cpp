@@ -303,6 +303,67 @@ private Q_SLOTS:
         QCOMPARE(readFile(m_path + QStringLiteral(".bak")), original);
     }
 
+    // A save over a file from which loading stopped early keeps the original beside it
+    // when the save would put defaults over values the file held; a file that merely ends
+    // early (written by an older version, or without the key) loses nothing and gets none.
+    void earlyStopIsBackedUpBeforeTheSave_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("appList"); // save the app list rather than the settings
+        QTest::addColumn<bool>("backup");
+
+        const QByteArray user = userStore();
+        const auto edited = [&user](const char *from, const char *to) {
+            QByteArray file = user;
+            return file.replace(from, to);
+        };
+        QTest::newRow("MRL as text") << edited("\"MRL\"=dword:00000001", "\"MRL\"=\"0\"") << false << true;
+        QTest::newRow("DWORD of 5 bytes")
+            << edited("\"MSP\"=dword:000001f4", "\"MSP\"=hex(4):f4,01,00,00,00") << false << true;
+        QTest::newRow("value missing in the middle")
+            << edited("\"CLBack\"=dword:00000000\n", "") << false << true;
+        QTest::newRow("unreadable line")
+            << edited("\"FSZ\"=dword:00000028", "\"FSZ\"=dword:4O") << false << true;
+        QTest::newRow("app list title as a number")
+            << QByteArray(
+                   "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\morvane\\ravixap]\n\"APPATH1\"=\"/bin/a\"\n"
+                   "\"APNAME1\"=dword:00000001\n\"APPATH2\"=\"/bin/b\"\n")
+            << true << true;
+
+        QTest::newRow("older store that ends early")
+            << user.left(user.indexOf("\"CLBack\"")) << false << false;
+        QByteArray defaults = storeOf(ClockSettings{}, WindowPos{});
+        QTest::newRow("value missing, the rest as the save writes it")
+            << defaults.replace("\"CLBack\"=dword:00000000\n", "") << false << false;
+        QTest::newRow("no main key") << QByteArray(
+                                            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"x\"=\"y\"\n")
+                                     << false << false;
+        QTest::newRow("complete store") << user << false << false;
+    }
+    void earlyStopIsBackedUpBeforeTheSave()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, appList);
+        QFETCH(bool, backup);
+        writeFile(m_path, file);
+
+        // What the clock does: load at start, save at close.
+        SettingsStore store(m_path);
+        ClockSettings s;
+        WindowPos pos;
+        AppList apps;
+        store.LoadSettings(s, pos, apps);
+        QVERIFY(appList ? store.SaveAppList(apps) : store.SaveSettings(s, pos.Wx, pos.Wy));
+
+        const QString bak = m_path + QStringLiteral(".bak");
+        QCOMPARE(QFileInfo::exists(bak), backup);
+        if (backup)
+            QCOMPARE(readFile(bak), file);
+        // The save wrote the whole key, so a second one loses nothing and keeps no copy.
+        QVERIFY(appList ? store.SaveAppList(apps) : store.SaveSettings(s, pos.Wx, pos.Wy));
+        QVERIFY(!QFileInfo::exists(m_path + QStringLiteral(".bak.1")));
+    }
+
     // Reading and writing a store take work in proportion to its number of values: every
     // value is found through a hash of names, never by comparing it with all the others.
     void workGrowsLinearlyWithTheValues()
