@@ -4,15 +4,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <functional>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace ravix {
 
@@ -91,6 +93,75 @@ bool overwritesUnreadValues(const RegKey *stored, const QList<RegValue> &values)
         const RegValue *old = stored->find(v.name);
         return old && *old != v;
     });
+}
+
+// The user's home folder: $HOME, or when that is unset or empty, the user's entry in the
+// password database. Empty when neither names one.
+QString homeFolder()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty())
+        return home;
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? size_t(suggested) : 16384);
+    passwd entry{};
+    passwd *found = nullptr;
+    while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+           buffer.size() < (size_t(1) << 20))
+        buffer.resize(buffer.size() * 2);
+    return found && found->pw_dir ? QFile::decodeName(found->pw_dir) : QString();
+}
+
+// $XDG_CONFIG_HOME/morvane/ravix.reg. An unset, empty or relative XDG_CONFIG_HOME counts as
+// not given, and the folder is .config in the home folder. Empty without a home folder.
+QString defaultStorePath()
+{
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!config.startsWith(u'/')) {
+        const QString home = homeFolder();
+        if (home.isEmpty())
+            return {};
+        config = home + QStringLiteral("/.config");
+    }
+    return QDir::cleanPath(config + QStringLiteral("/morvane/ravix.reg"));
+}
+
+// The file that a save replaces: the store itself or, when the store is a symbolic link,
+// the file at the end of its links, so that the link stays a link and the file it leads
+// to gets the new settings (and may be created). Empty when the links go round in a loop.
+QString finalTarget(const QString &path)
+{
+    QByteArray current = QFile::encodeName(path);
+    for (int link = 0; link < 40; ++link) {
+        struct stat info
+        {
+        };
+        if (::lstat(current.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return QFile::decodeName(current);
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(current.constData(), target.data(), size_t(target.size()));
+        if (n <= 0 || n >= target.size())
+            return {};
+        target.truncate(n);
+        if (!target.startsWith('/'))
+            target.prepend(current.left(current.lastIndexOf('/') + 1)); // relative to the link's folder
+        current = target;
+    }
+    return {};
+}
+
+// The permission bits of a file that replaces the store: those of the old file, unless
+// they allow more than reading and writing by its owner; then, and for a new file, 0600.
+mode_t replacementMode(const QFile *old)
+{
+    constexpr mode_t kPrivate = S_IRUSR | S_IWUSR;
+    struct stat info
+    {
+    };
+    if (!old || ::fstat(old->handle(), &info) != 0)
+        return kPrivate;
+    const mode_t bits = info.st_mode & 07777;
+    return (bits & ~kPrivate) != 0 ? kPrivate : bits;
 }
 
 bool writeAll(int fd, QByteArrayView data)
@@ -207,11 +278,7 @@ void sweepTemporaries(const QString &path)
 
 } // namespace
 
-SettingsStore::SettingsStore()
-    : SettingsStore(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                    QStringLiteral("/morvane/ravix.reg"))
-{
-}
+SettingsStore::SettingsStore() : SettingsStore(defaultStorePath()) {}
 
 SettingsStore::SettingsStore(QString filePath) : m_path(std::move(filePath)) {}
 
@@ -230,7 +297,7 @@ void SettingsStore::LoadSettings(ClockSettings &settings, WindowPos &pos, AppLis
     apps = AppList{};
 
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (m_path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return;
     // Only the values read below are kept: a store shared with other tools may hold
     // many more, which a save keeps but the load does not need.
@@ -301,14 +368,18 @@ StoreResult SettingsStore::writeKey(const QString &keyPath, const QList<RegValue
     const StoreResult failed{false, kWriteFailed.arg(values.first().name)};
     const StoreResult openFailed = reportOpenFailure ? failed : StoreResult{false, {}};
 
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
+    if (m_path.isEmpty() || !QDir().mkpath(QFileInfo(m_path).absolutePath()))
         return openFailed;
-    const SaveLock lock(m_path);
+    // The lock, the temporaries and the backups live beside the file that is replaced.
+    const QString target = finalTarget(m_path);
+    if (target.isEmpty())
+        return openFailed;
+    const SaveLock lock(target);
     if (!lock.locked())
         return openFailed;
-    sweepTemporaries(m_path);
+    sweepTemporaries(target);
 
-    QFile existing(m_path);
+    QFile existing(target);
     const bool replacing = existing.exists();
     if (replacing && !existing.open(QIODevice::ReadOnly))
         return openFailed; // never replace a file that could not be read
@@ -317,13 +388,14 @@ StoreResult SettingsStore::writeKey(const QString &keyPath, const QList<RegValue
         return openFailed;
     const bool rewriteLoses = reg.unreadableLines > 0 || reg.commentLines > 0 ||
                               overwritesUnreadValues(reg.findKey(keyPath), values);
-    if (rewriteLoses && !keepBackup(m_path, existing))
+    if (rewriteLoses && !keepBackup(target, existing))
         return failed;
 
     // The known values in their stored order, then whatever else the key held.
     reg.key(keyPath).putFirst(values);
 
-    if (!replaceAtomically(m_path, S_IRUSR | S_IWUSR, [&](int fd) {
+    const mode_t mode = replacementMode(replacing ? &existing : nullptr);
+    if (!replaceAtomically(target, mode, [&](int fd) {
             return reg.serialize([fd](QByteArrayView piece) { return writeAll(fd, piece); });
         }))
         return failed;

@@ -3,7 +3,9 @@
 // the whole file atomically, keeps every other key and every value it does not know, and
 // never leaves a half-written file behind. Before a save would lose anything of the old
 // file (lines it cannot read, comments, values that loading never got to), the old file
-// is kept beside it as ravix.reg.bak (then .bak.1, .bak.2 ...).
+// is kept beside it as ravix.reg.bak (then .bak.1, .bak.2 ...). A store that is a symbolic
+// link is saved through the link; a replaced store keeps its permission bits unless they
+// are wider than 0600, and a new one gets 0600.
 #pragma once
 
 #include "regfile.h"
@@ -27,7 +29,10 @@ struct [[nodiscard]] StoreResult
 class SettingsStore
 {
 public:
-    // The store at $XDG_CONFIG_HOME/morvane/ravix.reg (~/.config when unset).
+    // The store at $XDG_CONFIG_HOME/morvane/ravix.reg, or ~/.config/morvane/ravix.reg when
+    // XDG_CONFIG_HOME is unset, empty or relative; the home folder is $HOME, or the password
+    // database's when HOME is unset. Without a home folder the path is empty: loading gives
+    // the defaults and every save fails.
     SettingsStore();
     explicit SettingsStore(QString filePath);
 

@@ -5,8 +5,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <optional>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ravix;
 
@@ -77,6 +80,46 @@ QList<RegValue> mainKeyValues(const QByteArray &file)
     return key ? key->values() : QList<RegValue>();
 }
 
+// Sets an environment variable (nullopt: unsets it) until the end of the scope.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char *name, const std::optional<QByteArray> &value)
+        : m_name(name), m_old(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
+    {
+        set(value);
+    }
+    ~ScopedEnv() { set(m_old); }
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+    void set(const std::optional<QByteArray> &value)
+    {
+        if (value)
+            qputenv(m_name, *value);
+        else
+            qunsetenv(m_name);
+    }
+
+    const char *m_name;
+    std::optional<QByteArray> m_old;
+};
+
+QString passwordDatabaseHome()
+{
+    const passwd *entry = ::getpwuid(::getuid());
+    return entry ? QFile::decodeName(entry->pw_dir) : QString();
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
+}
+
 } // namespace
 
 class TestSettingsStore : public QObject
@@ -100,10 +143,67 @@ private Q_SLOTS:
         QDir().mkpath(m_dir.path());
     }
 
-    void defaultPathFollowsXdgConfigHome()
+    // The store lies in $XDG_CONFIG_HOME when that is an absolute path, else in ~/.config;
+    // without HOME the home folder is the user's entry in the password database.
+    void defaultPath_data()
     {
-        qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
-        QCOMPARE(SettingsStore().filePath(), m_dir.path() + QStringLiteral("/morvane/ravix.reg"));
+        QTest::addColumn<std::optional<QByteArray>>("xdgConfigHome");
+        QTest::addColumn<std::optional<QByteArray>>("home");
+        QTest::addColumn<QString>("expected"); // "HOME" and "DB" stand for the home folders
+
+        const std::optional<QByteArray> unset;
+        const QByteArray home = "/tmp/some home";
+        QTest::newRow("absolute XDG_CONFIG_HOME")
+            << std::optional<QByteArray>("/tmp/cfg") << std::optional(home) << QStringLiteral("/tmp/cfg");
+        QTest::newRow("XDG_CONFIG_HOME with a slash at the end")
+            << std::optional<QByteArray>("/tmp/cfg/") << std::optional(home) << QStringLiteral("/tmp/cfg");
+        QTest::newRow("relative XDG_CONFIG_HOME")
+            << std::optional<QByteArray>("cfg") << std::optional(home) << QStringLiteral("HOME/.config");
+        QTest::newRow("dot XDG_CONFIG_HOME")
+            << std::optional<QByteArray>("./cfg") << std::optional(home) << QStringLiteral("HOME/.config");
+        QTest::newRow("empty XDG_CONFIG_HOME")
+            << std::optional<QByteArray>("") << std::optional(home) << QStringLiteral("HOME/.config");
+        QTest::newRow("no XDG_CONFIG_HOME") << unset << std::optional(home) << QStringLiteral("HOME/.config");
+        QTest::newRow("no HOME") << unset << unset << QStringLiteral("DB/.config");
+        QTest::newRow("empty HOME") << unset << std::optional<QByteArray>("") << QStringLiteral("DB/.config");
+        QTest::newRow("no HOME, absolute XDG_CONFIG_HOME")
+            << std::optional<QByteArray>("/tmp/cfg") << unset << QStringLiteral("/tmp/cfg");
+    }
+    void defaultPath()
+    {
+        QFETCH(std::optional<QByteArray>, xdgConfigHome);
+        QFETCH(std::optional<QByteArray>, home);
+        QFETCH(QString, expected);
+        const QString databaseHome = passwordDatabaseHome();
+        QVERIFY(!databaseHome.isEmpty());
+        QVERIFY(databaseHome != QLatin1String("/"));
+        expected.replace(QLatin1String("HOME"), QStringLiteral("/tmp/some home"));
+        expected.replace(QLatin1String("DB"), databaseHome);
+
+        const ScopedEnv configEnv("XDG_CONFIG_HOME", xdgConfigHome);
+        const ScopedEnv homeEnv("HOME", home);
+        QCOMPARE(SettingsStore().filePath(), expected + QStringLiteral("/morvane/ravix.reg"));
+    }
+
+    // Without any home folder there is no store: nothing loads, and a save fails rather
+    // than writing somewhere else.
+    void noStorePath()
+    {
+        const QString cwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        SettingsStore store{QString()};
+        ClockSettings s;
+        s.MRL = 3;
+        WindowPos pos;
+        AppList apps;
+        store.LoadSettings(s, pos, apps);
+        QCOMPARE(s, ClockSettings{});
+        const StoreResult saved = store.SaveSettings(s, 0, 0);
+        QVERIFY(QDir::setCurrent(cwd));
+        QVERIFY(!saved);
+        QCOMPARE(saved.message, QStringLiteral("'MRL' の設定に失敗しました"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
     }
 
     void firstRunGivesDefaults()
@@ -387,6 +487,110 @@ private Q_SLOTS:
 
         // And all the values the clock does not know survive the save, in their order.
         QCOMPARE(mainKeyValues(readFile(m_path)), mainKeyValues(userStore(40000)));
+    }
+
+    // A store that is a symbolic link is saved through the link: the file at the end of
+    // the links gets the settings, and its lock, temporaries and backups lie beside it.
+    void symlinkedStoreIsSavedThroughTheLink_data()
+    {
+        QTest::addColumn<QStringList>("links"); // from the store on; each names the next
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("relative link") << QStringList{QStringLiteral("../../real/settings.reg")} << true;
+        QTest::newRow("absolute link") << QStringList{QStringLiteral("REAL/settings.reg")} << true;
+        QTest::newRow("two links") << QStringList{QStringLiteral("../../real/middle.reg"),
+                                                  QStringLiteral("settings.reg")}
+                                   << true;
+        QTest::newRow("link to a file not yet there")
+            << QStringList{QStringLiteral("../../real/settings.reg")} << false;
+    }
+    void symlinkedStoreIsSavedThroughTheLink()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(bool, targetExists);
+        const QString real = m_dir.filePath(QStringLiteral("real"));
+        QVERIFY(QDir().mkpath(real));
+        QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
+        QString from = m_path;
+        for (QString link : links) {
+            link.replace(QLatin1String("REAL"), real);
+            QCOMPARE(::symlink(QFile::encodeName(link).constData(), QFile::encodeName(from).constData()), 0);
+            from = QDir::cleanPath(QFileInfo(from).absoluteDir().absoluteFilePath(link));
+        }
+        const QString target = real + QStringLiteral("/settings.reg");
+        QCOMPARE(from, target);
+        if (targetExists)
+            writeFile(target, "REGEDIT4\n; kept as a backup beside the file\n");
+        writeFile(real + QStringLiteral("/settings.reg.tmp-Ab3xY9"), "left by a killed save");
+
+        ClockSettings s;
+        s.FSZ = 33;
+        QVERIFY(SettingsStore(m_path).SaveSettings(s, 1, 2));
+
+        QVERIFY(QFileInfo(m_path).isSymLink());
+        QCOMPARE(QFileInfo(m_path).canonicalFilePath(), QFileInfo(target).canonicalFilePath());
+        ClockSettings loaded;
+        WindowPos pos;
+        AppList apps;
+        SettingsStore(m_path).LoadSettings(loaded, pos, apps);
+        QCOMPARE(loaded.FSZ, 33);
+        QCOMPARE(pos, (WindowPos{1, 2}));
+        QCOMPARE(QDir(QFileInfo(m_path).absolutePath()).entryList(QDir::Files | QDir::System),
+                 QStringList{QStringLiteral("ravix.reg")});
+        QStringList besideTarget = {QStringLiteral("settings.reg"), QStringLiteral("settings.reg.lock")};
+        if (targetExists)
+            besideTarget << QStringLiteral("settings.reg.bak");
+        if (links.size() > 1)
+            besideTarget << QStringLiteral("middle.reg");
+        besideTarget.sort();
+        QCOMPARE(QDir(real).entryList(QDir::Files | QDir::System, QDir::Name), besideTarget);
+    }
+
+    void symlinkLoopFailsTheSave()
+    {
+        const QString dir = QFileInfo(m_path).absolutePath();
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(QFile::link(QStringLiteral("other.reg"), m_path));
+        QVERIFY(QFile::link(QStringLiteral("ravix.reg"), dir + QStringLiteral("/other.reg")));
+        const StoreResult saved = SettingsStore(m_path).SaveSettings(ClockSettings{}, 0, 0);
+        QVERIFY(!saved);
+        QCOMPARE(saved.message, QStringLiteral("'MRL' の設定に失敗しました"));
+        QVERIFY(QFileInfo(m_path).isSymLink());
+    }
+
+    // A replaced store keeps its permission bits unless they are wider than 0600.
+    void saveKeepsPermissionBits_data()
+    {
+        QTest::addColumn<int>("before"); // -1: no store yet
+        QTest::addColumn<bool>("throughLink");
+        QTest::addColumn<int>("after");
+        QTest::newRow("new store") << -1 << false << 0600;
+        QTest::newRow("0600") << 0600 << false << 0600;
+        QTest::newRow("0400") << 0400 << false << 0400;
+        QTest::newRow("0644") << 0644 << false << 0600;
+        QTest::newRow("0640") << 0640 << false << 0600;
+        QTest::newRow("0700") << 0700 << false << 0600;
+        QTest::newRow("0604") << 0604 << false << 0600;
+        QTest::newRow("0644 through a link") << 0644 << true << 0600;
+        QTest::newRow("0400 through a link") << 0400 << true << 0400;
+    }
+    void saveKeepsPermissionBits()
+    {
+        QFETCH(int, before);
+        QFETCH(bool, throughLink);
+        QFETCH(int, after);
+        const QString file = throughLink ? m_dir.filePath(QStringLiteral("real.reg")) : m_path;
+        QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
+        if (throughLink)
+            QVERIFY(QFile::link(file, m_path));
+        if (before >= 0) {
+            writeFile(file, storeOf(ClockSettings{}, WindowPos{}));
+            QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(before)), 0);
+        }
+        ClockSettings s;
+        s.MRL = 2;
+        QVERIFY(SettingsStore(m_path).SaveSettings(s, 0, 0));
+        QCOMPARE(modeOf(file), mode_t(after));
+        QVERIFY(readFile(file).contains("\"MRL\"=dword:00000002"));
     }
 
     void failedSaveKeepsTheOldFileWhole()
