@@ -1,3 +1,4 @@
+#include "captions.h"
 #include "exitdialog.h"
 #include "fakes.h"
 #include "onedialog.h"
@@ -78,6 +79,22 @@ private Q_SLOTS:
         dialog->close();
         QCOMPARE(m_runtime.DialogOpen, 0);
         QCOMPARE(m_session.requests.size(), 1);
+    }
+
+    // Every caption shows whole with the fonts here, the long first option too, before and
+    // after OK.
+    void captionsFit()
+    {
+        TForm4 *dialog = open();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QCOMPARE(test::clippedCaptions(dialog), QStringList{});
+        const auto *option = part<QRadioButton>(dialog, "RadioButton1");
+        QVERIFY(option->width() >= option->sizeHint().width());
+        QVERIFY(dialog->width() >= 247 && dialog->height() >= 154);
+        QTest::mouseClick(part<QPushButton>(dialog, "OkEx"), Qt::LeftButton);
+        QCOMPARE(test::clippedCaptions(dialog), QStringList{});
+        // The waiting message stands where the options were.
+        QCOMPARE(part<QLabel>(dialog, "EXMESS")->geometry(), part<QGroupBox>(dialog, "GroupEX")->geometry());
     }
 
     void closing_data()

@@ -1,3 +1,4 @@
+#include "captions.h"
 #include "onedialog.h"
 #include "registrationdialog.h"
 #include "settingsstore.h"
@@ -9,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -233,6 +235,20 @@ private Q_SLOTS:
         QVERIFY(again);
         QCOMPARE(shown(again, n), reopen);
         QCOMPARE(shown(again, otherSlot), (QStringList{other.path, other.title}));
+    }
+
+    // Every caption shows whole with the fonts here: the headings, the row buttons, OK and
+    // Cancel; and a line of text fits in the height of the edits.
+    void captionsFit()
+    {
+        TForm3 *dialog = open();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QCOMPARE(test::clippedCaptions(dialog), QStringList{});
+        for (const QLineEdit *edit : dialog->findChildren<QLineEdit *>()) {
+            const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+            QVERIFY2(edit->fontMetrics().height() <= edit->height() - 2 * frame,
+                     qPrintable(edit->objectName()));
+        }
     }
 
     void okWithoutChangesRewritesAllValues()

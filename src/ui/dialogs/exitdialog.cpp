@@ -3,10 +3,13 @@
 #include "onedialog.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace ravix {
 
@@ -16,20 +19,15 @@ TForm4::TForm4(ClockRuntime &runtime, SessionEnder &session, QWidget *owner)
 {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("Windows の終了"));
-    setFixedSize(247, 154);
     m_runtime.ExitMode = 0;
 
-    const QRect groupPlace(8, 8, 231, 97);
     m_groupEX = new QGroupBox(QStringLiteral("次の方法で終了"), this);
     m_groupEX->setObjectName(QStringLiteral("GroupEX"));
-    m_groupEX->setGeometry(groupPlace);
     auto *powerOff = new QRadioButton(QStringLiteral("コンピュータの電源を切れる状態にする"), m_groupEX);
     powerOff->setObjectName(QStringLiteral("RadioButton1"));
-    powerOff->setGeometry(12, 28, 213, 24);
     powerOff->setChecked(true);
     auto *restart = new QRadioButton(QStringLiteral("コンピュータを再起動する"), m_groupEX);
     restart->setObjectName(QStringLiteral("RadioButton2"));
-    restart->setGeometry(12, 60, 213, 24);
     connect(powerOff, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             m_runtime.ExitMode = 0;
@@ -41,16 +39,13 @@ TForm4::TForm4(ClockRuntime &runtime, SessionEnder &session, QWidget *owner)
 
     m_okEx = new QPushButton(QStringLiteral("OK(&O)"), this);
     m_okEx->setObjectName(QStringLiteral("OkEx"));
-    m_okEx->setGeometry(16, 116, 97, 27);
     connect(m_okEx, &QPushButton::clicked, this, &TForm4::OkExClick);
     m_cnx = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
     m_cnx->setObjectName(QStringLiteral("CNX"));
-    m_cnx->setGeometry(134, 116, 97, 27);
     connect(m_cnx, &QPushButton::clicked, this, &TForm4::CNXClick);
 
     m_exmess = new QLabel(QStringLiteral("処理中です。　しばらくお待ちください。"), this);
     m_exmess->setObjectName(QStringLiteral("EXMESS"));
-    m_exmess->setGeometry(groupPlace);
     m_exmess->setAlignment(Qt::AlignCenter);
     m_exmess->setWordWrap(true);
     QPalette palette = m_exmess->palette();
@@ -58,7 +53,43 @@ TForm4::TForm4(ClockRuntime &runtime, SessionEnder &session, QWidget *owner)
     m_exmess->setPalette(palette);
     m_exmess->hide();
 
+    layOut(powerOff, restart);
     centreOnScreen(this);
+}
+
+void TForm4::layOut(QRadioButton *powerOff, QRadioButton *restart)
+{
+    // The classic places and sizes, as a minimum: the captions may need more room with the
+    // fonts at hand, and the dialog grows to give it to them.
+    auto *options = new QVBoxLayout(m_groupEX);
+    options->setContentsMargins(12, 4, 6, 4);
+    options->setSpacing(8);
+    for (QRadioButton *option : {powerOff, restart}) {
+        option->setMinimumHeight(24);
+        options->addWidget(option);
+    }
+    m_groupEX->setMinimumSize(231, 97);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 0, 8, 0);
+    for (QPushButton *button : {m_okEx, m_cnx}) {
+        button->setMinimumSize(97, 27);
+        // The waiting message keeps the place it shares with the group.
+        QSizePolicy policy = button->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        button->setSizePolicy(policy);
+    }
+    buttons->addWidget(m_okEx);
+    buttons->addStretch();
+    buttons->addWidget(m_cnx);
+
+    auto *form = new QGridLayout(this);
+    form->setContentsMargins(8, 8, 8, 11);
+    form->setVerticalSpacing(11);
+    form->addWidget(m_groupEX, 0, 0);
+    form->addWidget(m_exmess, 0, 0);
+    form->addLayout(buttons, 1, 0);
+    setFixedSize(sizeHint().expandedTo(QSize(247, 154)));
 }
 
 void TForm4::OkExClick()

@@ -11,6 +11,7 @@
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QRadioButton;
 
 namespace ravix {
 
@@ -25,6 +26,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void layOut(QRadioButton *powerOff, QRadioButton *restart);
     void OkExClick();
     void CNXClick();
 
