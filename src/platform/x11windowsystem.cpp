@@ -70,16 +70,21 @@ void writeStateProperty(xcb_connection_t *c, xcb_window_t window, xcb_atom_t net
                         uint32_t(atoms.size()), atoms.data());
 }
 
+xcb_connection_t *connectionOf(QWidget *window)
+{
+    if (!window || !qGuiApp)
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 } // namespace
 
 void X11WindowSystem::setTaskbarEntry(QWidget *window, bool shown)
 {
-    if (!window || !qGuiApp)
+    xcb_connection_t *c = connectionOf(window);
+    if (!c)
         return;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return;
-    xcb_connection_t *c = x11->connection();
     const auto id = xcb_window_t(window->winId());
     const xcb_atom_t netWmState = internAtom(c, "_NET_WM_STATE");
     const xcb_atom_t skipTaskbar = internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
@@ -90,6 +95,26 @@ void X11WindowSystem::setTaskbarEntry(QWidget *window, bool shown)
         requestState(c, id, netWmState, skipTaskbar, skip);
     else
         writeStateProperty(c, id, netWmState, skipTaskbar, skip);
+    xcb_flush(c);
+}
+
+void X11WindowSystem::keepCloseBoxOnly(QWidget *dialog)
+{
+    xcb_connection_t *c = connectionOf(dialog);
+    if (!c)
+        return;
+    const auto id = xcb_window_t(dialog->winId());
+    // Qt already asks for the close box alone in the Motif hints, which some window
+    // managers (Openbox) deliberately ignore for the title-bar buttons. What they do
+    // honour is the window type: a window torn off from its application, as a toolbar
+    // is, gets no minimise or maximise box. A window manager that does not know the type
+    // takes the dialog type after it.
+    const xcb_atom_t windowType = internAtom(c, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t types[] = {internAtom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
+                                internAtom(c, "_NET_WM_WINDOW_TYPE_DIALOG")};
+    if (windowType == XCB_ATOM_NONE || types[0] == XCB_ATOM_NONE || types[1] == XCB_ATOM_NONE)
+        return;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, windowType, XCB_ATOM_ATOM, 32, 2, types);
     xcb_flush(c);
 }
 

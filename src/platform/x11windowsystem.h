@@ -1,5 +1,6 @@
-// The clock's taskbar entry on an X11 desktop: the window manager leaves a window out of
-// its taskbar while the window's _NET_WM_STATE holds _NET_WM_STATE_SKIP_TASKBAR.
+// The clock's windows as an X11 window manager sees them: the clock's taskbar entry (left
+// out while the window's _NET_WM_STATE holds _NET_WM_STATE_SKIP_TASKBAR), and dialogs
+// whose title bar has the close box alone.
 #pragma once
 
 #include "windowsystem.h"
@@ -13,6 +14,9 @@ public:
     // shown window, and directly in the window's property before it is first shown.
     // Does nothing on other platforms.
     void setTaskbarEntry(QWidget *window, bool shown) override;
+    // Sets the dialog's window type before it is first mapped, when the window manager
+    // reads it. Does nothing on other platforms.
+    void keepCloseBoxOnly(QWidget *dialog) override;
 };
 
 } // namespace ravix

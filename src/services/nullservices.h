@@ -70,6 +70,7 @@ class NoWindowSystem final : public WindowSystem
 {
 public:
     void setTaskbarEntry(QWidget *, bool) override {}
+    void keepCloseBoxOnly(QWidget *) override {}
 };
 
 } // namespace ravix

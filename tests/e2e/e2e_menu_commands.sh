@@ -51,17 +51,6 @@ choose_quit_windows() {
     xdotool key --delay 100 Down Down Down Down Return
 }
 
-# The clock's top-level window with this title, once it is shown.
-window_titled() {
-    local id
-    for id in $(_windows_of_pid "$RAVIX_PID"); do
-        if xprop -id "$id" _NET_WM_NAME 2>/dev/null | grep -qF "= \"$1\""; then
-            xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && { echo "$id"; return 0; }
-        fi
-    done
-    return 1
-}
-
 # click_in WINDOW X Y: a left click at a point of the window's client area.
 click_in() {
     local wx wy w h

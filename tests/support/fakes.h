@@ -142,7 +142,9 @@ class FakeWindowSystem final : public WindowSystem
 {
 public:
     void setTaskbarEntry(QWidget *, bool shown) override { taskbarCalls << shown; }
+    void keepCloseBoxOnly(QWidget *dialog) override { closeBoxOnly << dialog; }
     QList<bool> taskbarCalls;
+    QList<QWidget *> closeBoxOnly;
 };
 
 // All fakes at once, with the bundle that hands them to the windows.

@@ -122,6 +122,8 @@ private Q_SLOTS:
         QVERIFY(open);
         QVERIFY(open->isVisible());
         QCOMPARE(open->parentWidget(), m_clock.get());
+        // Its title bar has the close box alone, asked for before it was shown.
+        QCOMPARE(m_fakes->windowSystem.closeBoxOnly, QList<QWidget *>{open.data()});
         QCOMPARE(m_state->runtime.DialogOpen, 1);
         const int windowsBefore = int(m_clock->findChildren<QWidget *>().size());
 

@@ -5,6 +5,7 @@
 #include "launcher.h"
 #include "onedialog.h"
 #include "registrationdialog.h"
+#include "windowsystem.h"
 
 #include <QAction>
 
@@ -30,18 +31,26 @@ MenuCommands::MenuCommands(SharedState &state, SettingsStore &store, const Servi
     }
 }
 
+template<typename Dialog> Dialog *MenuCommands::withCloseBoxOnly(Dialog *dialog)
+{
+    if (dialog)
+        m_services.windowSystem().keepCloseBoxOnly(dialog);
+    return dialog;
+}
+
 void MenuCommands::SetIniClick()
 {
     if (!m_makeSettingsDialog)
         return;
-    if (QWidget *dialog = openOneDialog(m_state.runtime, [this] { return m_makeSettingsDialog(m_window); }))
+    if (QWidget *dialog = openOneDialog(m_state.runtime,
+                                        [this] { return withCloseBoxOnly(m_makeSettingsDialog(m_window)); }))
         m_settingsDialog = dialog;
 }
 
 void MenuCommands::AddAppClick()
 {
-    TForm3 *dialog =
-        openOneDialog(m_state.runtime, [this] { return new TForm3(m_state, m_store, m_window); });
+    TForm3 *dialog = openOneDialog(
+        m_state.runtime, [this] { return withCloseBoxOnly(new TForm3(m_state, m_store, m_window)); });
     if (!dialog)
         return;
     m_registrationDialog = dialog;
@@ -51,8 +60,9 @@ void MenuCommands::AddAppClick()
 
 void MenuCommands::QuitWindowsClick()
 {
-    if (TForm4 *dialog = openOneDialog(
-            m_state.runtime, [this] { return new TForm4(m_state.runtime, m_services.session(), m_window); }))
+    if (TForm4 *dialog = openOneDialog(m_state.runtime, [this] {
+            return withCloseBoxOnly(new TForm4(m_state.runtime, m_services.session(), m_window));
+        }))
         m_exitDialog = dialog;
 }
 

@@ -49,6 +49,8 @@ private:
     void QuitWindowsClick();
     void APexe(const QAction *item);
     void toolClick(const BuiltInTool &tool);
+    // Every dialog of the menu has the close box as its only title-bar button.
+    template<typename Dialog> Dialog *withCloseBoxOnly(Dialog *dialog);
 
     SharedState &m_state;
     SettingsStore &m_store;

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The registration and exit dialogs as the window manager frames them: the close box is
+# the only title-bar button (no minimise, no maximise), the dialog takes the keys, and a
+# screenshot of each is kept with the artifacts.
+source "$(dirname "$0")/lib.sh" "$@"
+e2e_begin
+
+allowed_actions() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | grep -o '_NET_WM_ACTION_[A-Z_]*'; }
+
+# The face's menu from the top: ポラベルの設定, タイマー　スタート, ポラベルの終了,
+# Windows の終了, 外部ｱﾌﾟﾘｹｰｼｮﾝ, ｱﾌﾟﾘｹｰｼｮﾝ登録 (separators are skipped by the keys).
+# screenshot | title | the Down presses that reach its item
+dialogs=(
+    "exit-dialog | Windows の終了 | 4"
+    "registration-dialog | ポラベル - ｱﾌﾟﾘｹｰｼｮﾝ登録 | 6"
+)
+
+store_write
+ravix_start
+for row in "${dialogs[@]}"; do
+    IFS='|' read -r shot title downs <<<"$row"
+    shot=$(echo $shot) title=$(echo $title)
+    e2e_log "case: $title"
+    click_window_center "$CLOCK_WINDOW" 3
+    wait_for "the menu" menu_shown || e2e_fail "a right click on the face opened no menu"
+    # shellcheck disable=SC2046
+    xdotool key --delay 100 $(printf 'Down %.0s' $(seq "$downs")) Return
+    wait_for "the dialog" window_titled "$title" || e2e_fail "'$title' did not open"
+    dialog=$(window_titled "$title")
+    wait_for "the dialog to be active" window_active "$dialog" || e2e_fail "'$title' never became active"
+    actions=$(allowed_actions "$dialog" | tr '\n' ' ')
+    e2e_log "allowed actions: $actions"
+    allowed_actions "$dialog" | grep -qx _NET_WM_ACTION_CLOSE || e2e_fail "'$title' cannot be closed: $actions"
+    if allowed_actions "$dialog" | grep -qE '_NET_WM_ACTION_(MINIMIZE|MAXIMIZE_HORZ|MAXIMIZE_VERT)'; then
+        e2e_fail "'$title' has more title-bar buttons than the close box: $actions"
+    fi
+    e2e_screenshot "$shot"
+    # The window manager's close (Openbox: Alt+F4), as its close box asks.
+    xdotool key alt+F4
+    no_dialog() { ! window_titled "$title" >/dev/null; }
+    wait_for "the dialog to close" no_dialog || e2e_fail "'$title' did not close"
+done
+e2e_log "PASS"
