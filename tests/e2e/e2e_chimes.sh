@@ -25,7 +25,7 @@ tone_make
 for selector in 1 0; do
     e2e_log "case: a set-time chime with selector $selector"
     record_for_case() { record_start "settime-$selector"; }
-    CHIME_BEFORE_START=record_for_case ravix_start_chime 5 UWav="$selector" UseWav="$TONE"
+    CHIME_BEFORE_START=record_for_case ravix_start_chime 6 UWav="$selector" UseWav="$TONE"
     e2e_log "set time $(face_of "$CHIME_AT")"
     # Sounded at the set second, held off, and never again in the seconds after it.
     wait_for_face $((CHIME_AT + 1))

@@ -26,7 +26,7 @@ tone_make
 for selector in 1 0; do
     e2e_log "case: a set-time chime with selector $selector and no sound server"
     # Stored off the screen: the clock pulls itself in, and that position is what it saves.
-    ravix_start_chime 4 Wx=-500 Wy=3000 UWav="$selector" UseWav="$TONE"
+    ravix_start_chime 6 Wx=-500 Wy=3000 UWav="$selector" UseWav="$TONE"
     wait_for_face $((CHIME_AT + 3))
     kill -0 "$RAVIX_PID" || e2e_fail "selector $selector: the clock ended"
     expect_no_stall "selector $selector"
@@ -41,7 +41,7 @@ for selector in 1 0; do
 done
 
 e2e_log "case: the sound server starts after a silent chime; the countdown's end is heard"
-ravix_start_chime 4 UWav=1 UseWav="$TONE" Th=0 Tm=0 Ts=3 TWav=1 TMWav="$TONE"
+ravix_start_chime 6 UWav=1 UseWav="$TONE" Th=0 Tm=0 Ts=3 TWav=1 TMWav="$TONE"
 # The chime's second has been handled once the clock shows the next one.
 wait_for_face $((CHIME_AT + 1))
 # The same socket the clock was pointed at, now with PulseAudio and its null sink behind it.

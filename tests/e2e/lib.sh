@@ -333,8 +333,9 @@ tone_make() {
 }
 
 # record_start NAME: records the null sink's monitor (raw, mono, 16 bits) into NAME.raw
-# and waits until the recording runs.
+# and waits until the recording runs. A recording still running is ended first.
 record_start() {
+    [ -z "$RECORD_PID" ] || record_stop
     RECORDING=$DESKTOP_DIR/$1.raw
     : >"$RECORDING"
     parecord --raw --latency-msec=20 --device="$DESKTOP_PULSE_MONITOR" --channels=1 --rate="$RECORD_RATE" \
