@@ -70,7 +70,8 @@ x_wake=$(rate $((x_sw1 - x_sw0)))
 r_cpu=$(cpu $((r_ns1 - r_ns0)))
 x_cpu=$(cpu $((x_ns1 - x_ns0)))
 
-# Face changes inside the window: the milliseconds past the second at which each appeared.
+# Ticks inside the window, each a new second on the face: the milliseconds past the
+# second at which each appeared.
 read -r changes median max < <(awk -v a="$start_ms" -v b="$end_ms" '
     $1 >= a && $1 <= b { d[n++] = $1 % 1000 }
     END {
@@ -84,7 +85,7 @@ printf '\nidle over %s s on one Xvfb (%s)\n' "$secs" "$DISPLAY"
 printf '%-28s %12s %12s %8s\n' "" ravix xclock ratio
 printf '%-28s %12s %12s %8s\n' "wake-ups per second" "$r_wake" "$x_wake" "$(ratio "$r_wake" "$x_wake")"
 printf '%-28s %12s %12s %8s\n' "CPU, % of one core" "$r_cpu" "$x_cpu" "$(ratio "$r_cpu" "$x_cpu")"
-printf '%-28s %12s %12s\n' "face changes seen" "$changes" "-"
+printf '%-28s %12s %12s\n' "new seconds seen" "$changes" "-"
 printf '%-28s %12s %12s\n' "face delay median, ms" "$median" "-"
 printf '%-28s %12s %12s\n' "face delay max, ms" "$max" "-"
 printf '\ntargets: wake-ups <= 1.5 x xclock, CPU <= 0.1 %%, median face delay <= 5 ms\n'

@@ -42,6 +42,12 @@ bool countdownEndsAt(const ClockRuntime &runtime, qint64 uptimeMs)
            u.seconds == runtime.CountdownEndSecond;
 }
 
+qint64 countdownEndUptimeMs(const ClockRuntime &runtime)
+{
+    return ((runtime.CountdownEndHour * 60 + runtime.CountdownEndMinute) * 60 + runtime.CountdownEndSecond) *
+           1000;
+}
+
 QString countdownMenuCommand(const ClockSettings &settings, ClockRuntime &runtime, qint64 uptimeMs)
 {
     if (runtime.CountdownRunning == 1) {

@@ -23,6 +23,9 @@ void armCountdown(ClockRuntime &runtime, qint64 uptimeMs, qint64 hours, qint64 m
 // Whether the uptime falls in the countdown's end second.
 bool countdownEndsAt(const ClockRuntime &runtime, qint64 uptimeMs);
 
+// The uptime in milliseconds at which the countdown's end second begins.
+qint64 countdownEndUptimeMs(const ClockRuntime &runtime);
+
 // The menu command: starts the countdown with the stored length (unless that length is
 // all zero) or stops a running one. Returns the caption the menu item shows afterwards.
 [[nodiscard]] QString countdownMenuCommand(const ClockSettings &settings, ClockRuntime &runtime,

@@ -45,6 +45,12 @@ UptimeSplit splitUptime(qint64 uptimeMs)
     return {s / 3600, int((s / 60) % 60), int(s % 60)};
 }
 
+bool faceShowsMilliseconds(const ClockSettings &settings)
+{
+    return settings.TimeType1 == 0 && (settings.TimeType2 == 0 || settings.TimeType2 == 1) &&
+           settings.TimeType3 == 2;
+}
+
 QString faceText(const ClockSettings &settings, const QTime &timeOfDay, qint64 uptimeMs)
 {
     switch (settings.TimeType1) {

@@ -20,6 +20,9 @@ struct UptimeSplit
 };
 UptimeSplit splitUptime(qint64 uptimeMs);
 
+// Whether the face shows the milliseconds of the time of day.
+bool faceShowsMilliseconds(const ClockSettings &settings);
+
 // The face for TimeType1/2/3: the time of day (ms included), or the uptime; empty for
 // any other combination.
 QString faceText(const ClockSettings &settings, const QTime &timeOfDay, qint64 uptimeMs);

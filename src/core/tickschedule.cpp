@@ -1,43 +1,135 @@
 #include "tickschedule.h"
 
 #include "chime.h"
+#include "countdown.h"
+#include "facetext.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace ravix {
 
 namespace {
 
-// Milliseconds to the next whole second of a count, 1..1000 (a count that sits exactly
-// on a boundary has just had its second, so the next one is a full second away).
-qint64 toNextSecond(qint64 ms)
+constexpr qint64 kDayMs = 24 * 3600 * 1000;
+
+// Milliseconds from a count to its next multiple of `period`, 1..period (a count that
+// sits exactly on one has just had it, so the next lies a whole period away).
+qint64 toNext(qint64 ms, qint64 period)
 {
-    const qint64 intoSecond = ((ms % 1000) + 1000) % 1000;
-    return 1000 - intoSecond;
+    return period - ((ms % period) + period) % period;
+}
+
+// Milliseconds to the next frame of a face with milliseconds.
+qint64 toNextFrame(qint64 msOfDay)
+{
+    const qint64 intoSecond = msOfDay % 1000;
+    const qint64 frame = intoSecond * kFramesPerSecond / 1000 + 1;
+    return (frame * 1000 + kFramesPerSecond - 1) / kFramesPerSecond - intoSecond;
+}
+
+// How often the face changes.
+enum class FaceCadence
+{
+    Never, // an empty face
+    WallMinute,
+    WallSecond,
+    WallFrame,
+    UptimeSecond
+};
+
+FaceCadence faceCadence(const ClockSettings &s)
+{
+    if (s.TimeType1 == 1)
+        return FaceCadence::UptimeSecond;
+    if (s.TimeType1 != 0 || (s.TimeType2 != 0 && s.TimeType2 != 1))
+        return FaceCadence::Never;
+    switch (s.TimeType3) {
+    case 0:
+        return FaceCadence::WallMinute;
+    case 1:
+        return FaceCadence::WallSecond;
+    case 2:
+        return FaceCadence::WallFrame;
+    default:
+        return FaceCadence::Never;
+    }
+}
+
+std::optional<qint64> faceChange(FaceCadence cadence, qint64 msOfDay, qint64 uptimeMs)
+{
+    switch (cadence) {
+    case FaceCadence::WallMinute:
+        return toNext(msOfDay, 60000);
+    case FaceCadence::WallSecond:
+        return toNext(msOfDay, 1000);
+    case FaceCadence::WallFrame:
+        return toNextFrame(msOfDay);
+    case FaceCadence::UptimeSecond:
+        return toNext(uptimeMs, 1000);
+    case FaceCadence::Never:
+        break;
+    }
+    return {};
+}
+
+// The set time as a time of day, when the set-time chime can ever match it.
+std::optional<qint64> setTimeChime(const ClockSettings &s, qint64 msOfDay)
+{
+    if (s.ARMTIME != 5)
+        return {};
+    const QTime at = QTime::fromString(s.AlarmTimeText, QStringLiteral("H:mm:ss"));
+    if (!at.isValid() || longTimeText(at) != s.AlarmTimeText)
+        return {};
+    qint64 ms = at.msecsSinceStartOfDay() - msOfDay;
+    if (ms <= 0)
+        ms += kDayMs;
+    return ms;
+}
+
+// Every elapsed-time chime falls on a whole minute of the uptime; the one after the next
+// lies beyond the longest sleep.
+std::optional<qint64> elapsedChime(const ClockSettings &s, qint64 uptimeMs)
+{
+    if (!elapsedChimesOn(s))
+        return {};
+    const qint64 ms = toNext(uptimeMs, 60000);
+    if (!elapsedChimeAt(s, splitUptime(uptimeMs + ms)))
+        return {};
+    return ms;
+}
+
+std::optional<qint64> countdownEnd(const ClockRuntime &r, qint64 uptimeMs)
+{
+    if (r.CountdownRunning != 1)
+        return {};
+    const qint64 end = countdownEndUptimeMs(r);
+    if (end <= uptimeMs)
+        return {};
+    return end - uptimeMs;
 }
 
 } // namespace
 
-int msUntilNextTick(qint64 wallMsOfDay, qint64 uptimeMs, bool faceShowsUptime, bool otherBaseChimes,
-                    bool showsMilliseconds)
+int msUntilNextTick(const ClockSettings &settings, const ClockRuntime &runtime, const QTime &timeOfDay,
+                    qint64 uptimeMs)
 {
-    const qint64 face = toNextSecond(faceShowsUptime ? uptimeMs : wallMsOfDay);
-    const qint64 other = toNextSecond(faceShowsUptime ? wallMsOfDay : uptimeMs);
-    // The other boundary comes first and a chime may wait for it, or it lies close after
-    // the face's last boundary.
-    const bool otherNeedsItsOwnTick =
-        other < face && (otherBaseChimes || other + 1000 - face <= kTickLatenessToleranceMs);
-    const qint64 next = (otherNeedsItsOwnTick ? other : face) + 1;
-    if (showsMilliseconds)
-        return int(std::min<qint64>(next, kMillisecondFaceIntervalMs));
-    return int(next);
-}
-
-bool otherBaseChimes(const ClockSettings &settings, const ClockRuntime &runtime)
-{
-    if (settings.TimeType1 == 1)
-        return settings.ARMTIME >= 1 && settings.ARMTIME <= 5;
-    return elapsedChimesOn(settings) || runtime.CountdownRunning == 1;
+    const qint64 msOfDay = timeOfDay.isValid() ? timeOfDay.msecsSinceStartOfDay() : 0;
+    const FaceCadence cadence = faceCadence(settings);
+    // A face that changes with every second of a time base wakes the tick for every chime
+    // on that base already.
+    const bool wallSeconds = cadence == FaceCadence::WallSecond || cadence == FaceCadence::WallFrame;
+    const bool uptimeSeconds = cadence == FaceCadence::UptimeSecond;
+    qint64 next = toNext(msOfDay, kLongestSleepMs);
+    for (const std::optional<qint64> &due :
+         {faceChange(cadence, msOfDay, uptimeMs),
+          wallSeconds ? std::nullopt : setTimeChime(settings, msOfDay),
+          uptimeSeconds ? std::nullopt : elapsedChime(settings, uptimeMs),
+          uptimeSeconds ? std::nullopt : countdownEnd(runtime, uptimeMs)}) {
+        if (due)
+            next = std::min(next, *due);
+    }
+    return int(next + 1);
 }
 
 bool motionStepMayMove(const ClockSettings &settings)

@@ -1,38 +1,40 @@
-// When the clock's tick has to run next. The face and the chimes change only when a
-// second of the time of day or of the uptime begins, so the tick sleeps from second to
-// second instead of waking every millisecond; only a face that shows milliseconds needs
-// a display-rate cadence.
+// When the clock's tick has to run next. The tick sleeps until the first moment at which
+// something the clock shows or sounds can change: the face's next second or minute (a
+// frame of a sixtieth of a second only while it shows milliseconds), the second of the
+// next chime on either time base, and at the latest the next whole minute of the time of
+// day.
 #pragma once
 
 #include "settings.h"
 
+#include <QTime>
 #include <QtGlobal>
 
 namespace ravix {
 
-// The display-rate cadence of a face with milliseconds (about 60 Hz).
-constexpr int kMillisecondFaceIntervalMs = 16;
+// The frame rate of a face with milliseconds: frames at each sixtieth of a second, the
+// first on the second itself.
+constexpr int kFramesPerSecond = 60;
 
-// How far a late tick may stray and still see every second of both time bases.
-constexpr int kTickLatenessToleranceMs = 50;
+// The longest the tick sleeps: up to the next whole minute of the time of day. The hourly
+// chimes and the change of the date fall on a whole minute, and so does every change of
+// the local time's offset (summer time), so no target computed from the time of day is
+// ever carried across one; a new time zone is taken up within a minute.
+constexpr qint64 kLongestSleepMs = 60000;
 
-// Milliseconds from now until the tick must run again. The tick wakes just past each
-// second boundary of the time base the face shows (the uptime when faceShowsUptime,
-// otherwise the time of day, wallMsOfDay 0..86399999), with one millisecond of margin
-// so that the new second has surely begun. The other time base's seconds are seen by
-// those same ticks, one per second; only when its boundary falls within
-// kTickLatenessToleranceMs after a tick, where a late tick could step over it, does the
-// tick wake once more just past it. When a chime can fall due on the other time base
-// (otherBaseChimes), the tick wakes just past its boundaries too, so that such a chime
-// sounds at its second and not up to a second late. At most kMillisecondFaceIntervalMs
-// when the face shows milliseconds. Always >= 1.
-int msUntilNextTick(qint64 wallMsOfDay, qint64 uptimeMs, bool faceShowsUptime, bool otherBaseChimes,
-                    bool showsMilliseconds);
-
-// Whether a chime can fall due on the time base that the face does not show: elapsed-time
-// chimes or a running countdown (uptime) under a time-of-day face, hourly or set-time
-// chimes (time of day) under an uptime face.
-bool otherBaseChimes(const ClockSettings &settings, const ClockRuntime &runtime);
+// Milliseconds from the tick's readings (the local time of day, the uptime) until the
+// tick must run again, one millisecond past the moment, so that the new second has
+// surely begun: the first of
+//   - the face's next change: the next second or minute of the time of day, the next
+//     frame while milliseconds are shown, the next second of the uptime under an uptime
+//     face; an empty face never changes;
+//   - the set-time chime's second, the next uptime minute at which an elapsed-time chime
+//     is due, the countdown's end second (a chime in the current second has been looked
+//     at by this tick);
+//   - the next whole minute of the time of day (kLongestSleepMs).
+// The end of a chime's hold-off wakes the tick by itself. Always 1..kLongestSleepMs + 1.
+int msUntilNextTick(const ClockSettings &settings, const ClockRuntime &runtime, const QTime &timeOfDay,
+                    qint64 uptimeMs);
 
 // Whether a drift step can move the window with these settings at all: a shown clock
 // that drifts along an axis or is pinned to a corner. Otherwise the drift timer can sleep.

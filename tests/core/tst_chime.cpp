@@ -1,8 +1,11 @@
 #include "chime.h"
 #include "countdown.h"
+#include "tickschedule.h"
 
 #include <QLocale>
 #include <QTest>
+#include <algorithm>
+#include <iterator>
 
 using namespace ravix;
 
@@ -26,9 +29,11 @@ QString uptimeText(qint64 ms)
         .arg(u.seconds, 2, 10, QLatin1Char('0'));
 }
 
-// Runs the chime step through simulated time, several ticks in every second of both time
-// bases, with the two-second hold-off ending (as its timer would) before the first tick
-// at or after its end.
+// Runs the chime step through simulated time, the window's way: following the tick's
+// schedule, with ticks late by up to 900 ms, and the two-second hold-off's end (a precise
+// timer) waking the tick at once. Every run is made under a seconds face, whose chimes are
+// the ones heard, and under a minutes face, which sleeps a minute at a time and must hear
+// the same.
 class ChimeSim
 {
 public:
@@ -36,30 +41,22 @@ public:
     ClockRuntime runtime;
     QList<Heard> heard;
     int countdownEnds = 0;
+    qint64 minutesFaceTicks = 0;
 
-    void run(QTime from, qint64 uptimeFromMs, qint64 durationMs, qint64 stepMs = 400)
+    void run(QTime from, qint64 uptimeFromMs, qint64 durationMs)
     {
         const QDateTime start(QDate(2024, 3, 1), from);
-        qint64 holdOffEnd = -1;
-        for (qint64 t = 0; t <= durationMs; t += stepMs) {
-            if (holdOffEnd >= 0 && t >= holdOffEnd) {
-                endChimeHoldOff(runtime);
-                holdOffEnd = -1;
-            }
-            const QTime now = start.addMSecs(t).time();
-            const qint64 uptime = uptimeFromMs + t;
-            const ChimeStepResult r = chimeStep(settings, runtime, now, uptime);
-            if (r.due == chimestate::Idle)
-                continue;
-            QString sound;
-            if (r.sound)
-                sound = r.sound->selector == 0 ? QStringLiteral("beep") : r.sound->path;
-            heard << Heard{longTimeText(now), uptimeText(uptime), r.due, sound};
-            if (r.countdownEnded)
-                ++countdownEnds;
-            if (r.startHoldOff)
-                holdOffEnd = t + kChimeHoldOffMs;
-        }
+        ClockSettings minutesFace = settings;
+        minutesFace.TimeType3 = 0;
+        settings.TimeType3 = 1;
+        ClockRuntime minutesRuntime = runtime;
+        const Run seconds = follow(settings, runtime, start, uptimeFromMs, durationMs);
+        const Run minutes = follow(minutesFace, minutesRuntime, start, uptimeFromMs, durationMs);
+        heard = seconds.heard;
+        countdownEnds = seconds.countdownEnds;
+        minutesFaceTicks = minutes.ticks;
+        QCOMPARE(describe(minutes.heard), describe(seconds.heard));
+        QCOMPARE(minutes.countdownEnds, seconds.countdownEnds);
     }
 
     QStringList times() const
@@ -75,6 +72,61 @@ public:
         for (const Heard &h : heard)
             l << h.uptime;
         return l;
+    }
+
+private:
+    struct Run
+    {
+        QList<Heard> heard;
+        int countdownEnds = 0;
+        qint64 ticks = 0;
+    };
+
+    // Each chime by the second of its own time base: ticks at other moments of that
+    // second may fall into either second of the other base.
+    static QStringList describe(const QList<Heard> &heard)
+    {
+        QStringList l;
+        for (const Heard &h : heard) {
+            const QString second =
+                h.due == chimestate::HourOrSetTime ? h.at : QStringLiteral("up ") + h.uptime;
+            l << QStringLiteral("%1 due %2 %3").arg(second).arg(h.due).arg(h.sound);
+        }
+        return l;
+    }
+
+    static Run follow(const ClockSettings &s, ClockRuntime &rt, const QDateTime &start, qint64 uptimeFromMs,
+                      qint64 durationMs)
+    {
+        static constexpr qint64 kLateness[] = {0, 37, 0, 900, 5, 450, 0, 899};
+        Run result;
+        qint64 holdOffEnd = -1;
+        for (qint64 t = 0; t <= durationMs;) {
+            if (holdOffEnd >= 0 && t >= holdOffEnd) {
+                endChimeHoldOff(rt);
+                holdOffEnd = -1;
+            }
+            const QTime now = start.addMSecs(t).time();
+            const qint64 uptime = uptimeFromMs + t;
+            ++result.ticks;
+            const ChimeStepResult r = chimeStep(s, rt, now, uptime);
+            if (r.due != chimestate::Idle) {
+                QString sound;
+                if (r.sound)
+                    sound = r.sound->selector == 0 ? QStringLiteral("beep") : r.sound->path;
+                result.heard << Heard{longTimeText(now), uptimeText(uptime), r.due, sound};
+                if (r.countdownEnded)
+                    ++result.countdownEnds;
+                if (r.startHoldOff)
+                    holdOffEnd = t + kChimeHoldOffMs;
+            }
+            qint64 next =
+                t + msUntilNextTick(s, rt, now, uptime) + kLateness[result.ticks % std::size(kLateness)];
+            if (holdOffEnd >= 0)
+                next = std::min(next, holdOffEnd);
+            t = next;
+        }
+        return result;
     }
 };
 
@@ -149,6 +201,10 @@ private Q_SLOTS:
         // The uptime runs on an offset of its own; no elapsed-time chime is set.
         sim.run(QTime(0, 0), 5 * 3600 * 1000 + 321, kDayMs - 1);
         QCOMPARE(sim.times(), expected);
+        // A day of a minutes face: a tick a minute, and one at the end of each chime's
+        // hold-off (a clock that looked all the time ticked every 400 ms: 216000 times).
+        QVERIFY2(sim.minutesFaceTicks <= 24 * 60 + expected.size() + 1,
+                 qPrintable(QString::number(sim.minutesFaceTicks)));
         for (const Heard &h : std::as_const(sim.heard)) {
             QCOMPARE(h.due, chimestate::HourOrSetTime);
             QCOMPARE(h.sound, QStringLiteral("beep"));
@@ -313,9 +369,10 @@ private Q_SLOTS:
         sim.settings.Asec = QStringLiteral("00");
         sim.settings.rebuildAlarmTimeText();
         sim.settings.WT1 = 1;
-        // The uptime reaches 0:10:00 gapS seconds after the wall clock reaches 9:05:00.
+        // The uptime reaches 0:10:00 gapS seconds after the wall clock reaches 9:05:00: the
+        // whole second of the elapsed-time chime lies inside the hold-off, or after it.
         const qint64 uptimeAtStart = (10 * 60 - gapS - 10) * 1000LL;
-        sim.run(QTime(9, 4, 50, 100), uptimeAtStart, 20000);
+        sim.run(QTime(9, 4, 50), uptimeAtStart, 20000);
         QCOMPARE(sim.heard.size(), chimes);
         QCOMPARE(sim.heard.first().at, QStringLiteral("9:05:00"));
     }
@@ -391,7 +448,7 @@ private Q_SLOTS:
         ChimeSim sim;
         sim.settings.Ts = 3;
         QCOMPARE(countdownMenuCommand(sim.settings, sim.runtime, startMs), kTimerStopCaption);
-        sim.run(QTime(10, 20, 30), startMs, 10000, 250);
+        sim.run(QTime(10, 20, 30), startMs, 10000);
         QCOMPARE(sim.uptimes(), QStringList{uptimeText(startMs + 3000)});
         QCOMPARE(sim.heard[0].due, chimestate::CountdownEnd);
         QCOMPARE(sim.countdownEnds, 1);

@@ -1,9 +1,6 @@
 #include "tickschedule.h"
 
-#include <QSet>
 #include <QTest>
-#include <algorithm>
-#include <utility>
 
 using namespace ravix;
 
@@ -12,128 +9,129 @@ class TestTickSchedule : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // When the tick runs next, from each kind of change: the face at its cadences, every
+    // chime on its time base, across the hour and midnight, at uptimes past 2^32 ms.
+    // "Horizon" rows are those where nothing comes before the next whole minute.
     void nextTick_data()
     {
-        QTest::addColumn<qint64>("wallMsOfDay");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QTime>("time");
         QTest::addColumn<qint64>("uptimeMs");
-        QTest::addColumn<bool>("faceShowsUptime");
-        QTest::addColumn<bool>("showsMs");
+        QTest::addColumn<qint64>("countdownEndS"); // uptime second of the countdown's end; -1 none
         QTest::addColumn<int>("expected");
-        QTest::addColumn<int>("expectedWhenOtherChimes");
 
-        QTest::newRow("wall second") << qint64(43200500) << qint64(10000) << false << false << 501 << 501;
-        QTest::newRow("uptime second first, far from the face's")
-            << qint64(43200100) << qint64(10700) << false << false << 901 << 301;
-        QTest::newRow("uptime second close after the face's")
-            << qint64(43200005) << qint64(10975) << false << false << 26 << 26;
-        QTest::newRow("both one ms before") << qint64(43200999) << qint64(10999) << false << false << 2 << 2;
-        QTest::newRow("both just begun")
-            << qint64(43200000) << qint64(10000) << false << false << 1001 << 1001;
-        QTest::newRow("last ms of the day") << qint64(86399999) << qint64(10500) << false << false << 2 << 2;
-        QTest::newRow("uptime face") << qint64(43200700) << qint64(10500) << true << false << 501 << 301;
-        QTest::newRow("uptime face, wall second close after")
-            << qint64(43200990) << qint64(10010) << true << false << 11 << 11;
-        QTest::newRow("uptime past 2^31 ms")
-            << qint64(0) << qint64(3000000000250) << true << false << 751 << 751;
-        QTest::newRow("ms face capped") << qint64(43200500) << qint64(10000) << false << true << 16 << 16;
-        QTest::newRow("ms face, boundary nearer")
-            << qint64(43200995) << qint64(10000) << false << true << 6 << 6;
+        const QStringList minutes{QStringLiteral("TimeType3=0")};
+        const qint64 past32 = (qint64(1) << 32) + 250; // 1193:02:47.546
+        const auto row = [](const char *name) { return &QTest::newRow(name); };
+
+        *row("seconds face") << QStringList{} << QTime(12, 0, 0, 500) << 10000LL << -1LL << 501;
+        *row("seconds face, last ms of the day")
+            << QStringList{} << QTime(23, 59, 59, 999) << 10000LL << -1LL << 2;
+        *row("minutes face") << minutes << QTime(12, 0, 30, 250) << 10000LL << -1LL << 29751;
+        *row("minutes face across the hour") << minutes << QTime(12, 59, 59, 999) << 10000LL << -1LL << 2;
+        *row("minutes face with the date hint, across midnight")
+            << (minutes + QStringList{QStringLiteral("Shint=3")}) << QTime(23, 59, 30) << 10000LL << -1LL
+            << 30001;
+        *row("uptime face") << QStringList{QStringLiteral("TimeType1=1")} << QTime(12, 0, 0, 100) << 10700LL
+                            << -1LL << 301;
+        *row("uptime face past 2^32 ms")
+            << QStringList{QStringLiteral("TimeType1=1")} << QTime(12, 0, 0, 100) << past32 << -1LL << 455;
+        *row("milliseconds face: the next sixtieth")
+            << QStringList{QStringLiteral("TimeType3=2")} << QTime(12, 0, 0, 500) << 10000LL << -1LL << 18;
+        *row("milliseconds face: the last frame ends on the second")
+            << QStringList{QStringLiteral("TimeType3=2")} << QTime(12, 0, 0, 990) << 10000LL << -1LL << 11;
+        *row("milliseconds face, 12-hour form, on the second")
+            << QStringList{QStringLiteral("TimeType2=0"), QStringLiteral("TimeType3=2")} << QTime(0, 0)
+            << 10000LL << -1LL << 18;
+        *row("hidden clock: horizon")
+            << QStringList{QStringLiteral("TimeType1=2")} << QTime(12, 0, 30) << 10000LL << -1LL << 30001;
+        *row("unknown face form: horizon")
+            << QStringList{QStringLiteral("TimeType3=3")} << QTime(12, 0, 30) << 10000LL << -1LL << 30001;
+        *row("hourly chime under a minutes face") << (minutes + QStringList{QStringLiteral("ARMTIME=1")})
+                                                  << QTime(12, 59, 30) << 10000LL << -1LL << 30001;
+        *row("hourly chime of a hidden clock")
+            << QStringList{QStringLiteral("TimeType1=2"), QStringLiteral("ARMTIME=2")} << QTime(14, 59, 59)
+            << 10000LL << -1LL << 1001;
+        const QStringList setTime{QStringLiteral("ARMTIME=5"), QStringLiteral("Ah=12"),
+                                  QStringLiteral("Am=00"), QStringLiteral("Asec=40")};
+        *row("set time within the minute")
+            << (minutes + setTime) << QTime(12, 0, 30, 250) << 10000LL << -1LL << 9751;
+        *row("set time under a seconds face") << setTime << QTime(12, 0, 39, 600) << 10000LL << -1LL << 401;
+        *row("set time in its own second: horizon")
+            << (minutes + setTime) << QTime(12, 0, 40, 5) << 10000LL << -1LL << 19996;
+        *row("set time passed: horizon")
+            << (minutes + setTime) << QTime(12, 1, 30) << 10000LL << -1LL << 30001;
+        const QStringList afterMidnight{QStringLiteral("ARMTIME=5"), QStringLiteral("Ah=0"),
+                                        QStringLiteral("Am=00"), QStringLiteral("Asec=05")};
+        *row("set time after midnight, before it")
+            << (minutes + afterMidnight) << QTime(23, 59, 59, 500) << 10000LL << -1LL << 501;
+        *row("set time after midnight, at it")
+            << (minutes + afterMidnight) << QTime(0, 0, 0, 1) << 10000LL << -1LL << 5000;
+        *row("set time with a leading zero never matches: horizon")
+            << QStringList{QStringLiteral("TimeType1=2"), QStringLiteral("ARMTIME=5"),
+                           QStringLiteral("Ah=09"), QStringLiteral("Am=05"), QStringLiteral("Asec=30")}
+            << QTime(9, 5, 10) << 10000LL << -1LL << 50001;
+        *row("set time without ARMTIME 5: horizon")
+            << (minutes + QStringList{QStringLiteral("ARMTIME=4"), QStringLiteral("Ah=12"),
+                                      QStringLiteral("Am=00"), QStringLiteral("Asec=40")})
+            << QTime(12, 0, 30) << 10000LL << -1LL << 30001;
+        *row("elapsed chime every hour") << (minutes + QStringList{QStringLiteral("WT3=2")})
+                                         << QTime(12, 0, 30) << 3590000LL << -1LL << 10001;
+        *row("elapsed chime: the next uptime minute is no mark")
+            << (minutes + QStringList{QStringLiteral("WT1=2")}) << QTime(12, 0, 30) << 3530000LL << -1LL
+            << 30001;
+        *row("elapsed chime once, its mark passed") << (minutes + QStringList{QStringLiteral("WT1=1")})
+                                                    << QTime(12, 0, 30) << 7790000LL << -1LL << 30001;
+        *row("elapsed chime at WAh:WAm")
+            << (minutes +
+                QStringList{QStringLiteral("WT4=1"), QStringLiteral("WAh=2"), QStringLiteral("WAm=15")})
+            << QTime(12, 0, 30) << 8085500LL << -1LL << 14501;
+        *row("elapsed chime every 30 minutes past 2^32 ms")
+            << (minutes + QStringList{QStringLiteral("WT2=2")}) << QTime(12, 0, 30)
+            << ((1193 * 3600 + 29 * 60 + 55) * 1000LL + 100) << -1LL << 4901;
+        *row("elapsed chimes off by a negative switch")
+            << (minutes + QStringList{QStringLiteral("WT3=2"), QStringLiteral("WT1=-5")}) << QTime(12, 0, 30)
+            << 3590000LL << -1LL << 30001;
+        *row("countdown end") << minutes << QTime(12, 0, 30) << 10400LL << 13LL << 2601;
+        *row("countdown end before the face's second")
+            << QStringList{} << QTime(12, 0, 0, 100) << 10700LL << 11LL << 301;
+        *row("countdown end in this second: horizon")
+            << minutes << QTime(12, 0, 30) << 10400LL << 10LL << 30001;
+        *row("countdown end passed: horizon") << minutes << QTime(12, 0, 30) << 10400LL << 5LL << 30001;
+        *row("countdown end past 2^32 ms")
+            << minutes << QTime(12, 0, 30) << past32 << (past32 / 1000 + 3) << 2455;
     }
     void nextTick()
     {
-        QFETCH(qint64, wallMsOfDay);
+        QFETCH(QStringList, values);
+        QFETCH(QTime, time);
         QFETCH(qint64, uptimeMs);
-        QFETCH(bool, faceShowsUptime);
-        QFETCH(bool, showsMs);
+        QFETCH(qint64, countdownEndS);
         QFETCH(int, expected);
-        QFETCH(int, expectedWhenOtherChimes);
-        QCOMPARE(msUntilNextTick(wallMsOfDay, uptimeMs, faceShowsUptime, false, showsMs), expected);
-        QCOMPARE(msUntilNextTick(wallMsOfDay, uptimeMs, faceShowsUptime, true, showsMs),
-                 expectedWhenOtherChimes);
-    }
-
-    // Following the schedule from any offset between the two clocks, with every other
-    // tick late by less than the tolerance, the tick sees every second of both, and the
-    // face's second within 1 ms (plus the lateness) after it has begun.
-    void everySecondIsSeen_data()
-    {
-        QTest::addColumn<qint64>("wallStart");
-        QTest::addColumn<qint64>("uptimeStart");
-        QTest::addColumn<bool>("faceShowsUptime");
-        QTest::addColumn<int>("lateness");
-        QTest::newRow("in step") << qint64(0) << qint64(0) << false << 0;
-        QTest::newRow("uptime 1 ms ahead") << qint64(5000) << qint64(7001) << false << 0;
-        QTest::newRow("half a second apart, late ticks") << qint64(43200250) << qint64(750) << false << 45;
-        QTest::newRow("uptime 30 ms after the wall, late ticks")
-            << qint64(86390000) << qint64(970) << false << 45;
-        QTest::newRow("uptime 60 ms after the wall, late ticks")
-            << qint64(1000) << qint64(940) << false << 45;
-        QTest::newRow("uptime face, wall 20 ms after, late ticks")
-            << qint64(980) << qint64(3000) << true << 45;
-    }
-    void everySecondIsSeen()
-    {
-        QFETCH(qint64, wallStart);
-        QFETCH(qint64, uptimeStart);
-        QFETCH(bool, faceShowsUptime);
-        QFETCH(int, lateness);
-        constexpr qint64 span = 20000;
-        QSet<qint64> wallSeconds;
-        QSet<qint64> uptimeSeconds;
-        const qint64 faceStart = faceShowsUptime ? uptimeStart : wallStart;
-        QSet<qint64> &faceSeconds = faceShowsUptime ? uptimeSeconds : wallSeconds;
-        bool late = false;
-        for (qint64 elapsed = 0; elapsed < span;) {
-            const qint64 wall = wallStart + elapsed;
-            const qint64 uptime = uptimeStart + elapsed;
-            const qint64 face = faceStart + elapsed;
-            if (!faceSeconds.contains(face / 1000) && elapsed > 0)
-                QVERIFY2(face % 1000 <= 1 + lateness, qPrintable(QString::number(face)));
-            wallSeconds.insert(wall / 1000);
-            uptimeSeconds.insert(uptime / 1000);
-            elapsed += msUntilNextTick(wall % 86400000, uptime, faceShowsUptime, false, false) +
-                       (late ? lateness : 0);
-            late = !late;
-        }
-        // No second skipped: the seconds seen run without a gap to the end of the span.
-        for (const auto &[seen, start] :
-             {std::pair{wallSeconds, wallStart}, std::pair{uptimeSeconds, uptimeStart}}) {
-            const qint64 first = start / 1000;
-            const qint64 last = *std::max_element(seen.cbegin(), seen.cend());
-            QCOMPARE(seen.size(), qsizetype(last - first + 1));
-            QVERIFY(last >= (start + span) / 1000 - 1);
-        }
-    }
-
-    void otherBaseChimes_data()
-    {
-        QTest::addColumn<int>("timeType1");
-        QTest::addColumn<int>("armTime");
-        QTest::addColumn<int>("wt4");
-        QTest::addColumn<int>("countdownRunning");
-        QTest::addColumn<bool>("chimes");
-        QTest::newRow("defaults") << 0 << 0 << 0 << 0 << false;
-        QTest::newRow("hourly chime under a time face") << 0 << 1 << 0 << 0 << false;
-        QTest::newRow("elapsed chime under a time face") << 0 << 0 << 1 << 0 << true;
-        QTest::newRow("countdown under a time face") << 0 << 0 << 0 << 1 << true;
-        QTest::newRow("set time under an uptime face") << 1 << 5 << 0 << 0 << true;
-        QTest::newRow("no hourly chime under an uptime face") << 1 << 6 << 1 << 1 << false;
-        QTest::newRow("hidden clock counting down") << 2 << 0 << 0 << 1 << true;
-    }
-    void otherBaseChimes()
-    {
-        QFETCH(int, timeType1);
-        QFETCH(int, armTime);
-        QFETCH(int, wt4);
-        QFETCH(int, countdownRunning);
-        QFETCH(bool, chimes);
         ClockSettings s;
-        s.TimeType1 = timeType1;
-        s.ARMTIME = armTime;
-        s.WT4 = wt4;
+        for (const QString &value : values) {
+            const QStringList nameValue = value.split(u'=');
+            bool found = false;
+            for (const SettingField &f : mainKeyFields()) {
+                if (f.valueName() != nameValue[0])
+                    continue;
+                found = true;
+                if (f.kind == ValueKind::Text)
+                    s.*f.clockText = nameValue[1];
+                else
+                    s.*f.clockInt = nameValue[1].toInt();
+            }
+            QVERIFY2(found, qPrintable(value));
+        }
+        s.rebuildAlarmTimeText();
         ClockRuntime r;
-        r.CountdownRunning = countdownRunning;
-        QCOMPARE(ravix::otherBaseChimes(s, r), chimes);
+        if (countdownEndS >= 0) {
+            r.CountdownRunning = 1;
+            r.CountdownEndHour = countdownEndS / 3600;
+            r.CountdownEndMinute = int(countdownEndS / 60 % 60);
+            r.CountdownEndSecond = int(countdownEndS % 60);
+        }
+        QCOMPARE(msUntilNextTick(s, r, time, uptimeMs), expected);
     }
 
     void motionMayMove_data()

@@ -259,8 +259,8 @@ click_window_center() {
 }
 
 # --- The face trace --------------------------------------------------------------------
-# RAVIX_TRACE_FACE: one line per face change, "EPOCH_MS FACE". The tests keep the default
-# face, the time of day as HH:MM:SS, so the trace tells which seconds the clock showed.
+# RAVIX_TRACE_FACE: one line per tick, "EPOCH_MS FACE". The tests keep the default face,
+# the time of day as HH:MM:SS, so the trace tells which seconds the clock showed.
 
 # face_of EPOCH_S: the face of that second.
 face_of() { date -d "@$1" +%H:%M:%S; }

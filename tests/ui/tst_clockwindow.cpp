@@ -270,6 +270,26 @@ private Q_SLOTS:
         QVERIFY(c.timer("Timer1")->isActive());
     }
 
+    // A face with milliseconds changes at every frame; the title takes the face once a
+    // second, at the first frame of the second.
+    void titleFollowsAMillisecondFaceOnceASecond()
+    {
+        ClockSettings s;
+        s.TimeType3 = 2;
+        s.Ibar = 1;
+        ClockFixture c(&s);
+        c.window->Timer1Timer();
+        QCOMPARE(c.window->windowTitle(), QStringLiteral("ポラベル 15:04:05:007"));
+        QCOMPARE(c.timer("Timer1")->interval(), 11); // the next sixtieth of a second, at .017
+        c.fakes.clock.advanceMs(11);
+        c.window->Timer1Timer();
+        QCOMPARE(c.label()->text(), QStringLiteral("15:04:05:018"));
+        QCOMPARE(c.window->windowTitle(), QStringLiteral("ポラベル 15:04:05:007"));
+        c.fakes.clock.set(QDateTime(QDate(1999, 5, 3), QTime(15, 4, 6, 1)), 3726000);
+        c.window->Timer1Timer();
+        QCOMPARE(c.window->windowTitle(), QStringLiteral("ポラベル 15:04:06:001"));
+    }
+
     void visibilityAndTaskbar_data()
     {
         QTest::addColumn<int>("timeType1");
@@ -547,6 +567,24 @@ private Q_SLOTS:
         stimer->trigger();
         QCOMPARE(c.state.runtime.CountdownRunning, 0);
         QCOMPARE(stimer->text(), kTimerStartCaption);
+    }
+
+    // Under a minutes face the tick sleeps to the next minute; a countdown started from the
+    // menu wakes it at its end second instead, and stopping it lets it sleep again.
+    void countdownMovesTheTick()
+    {
+        ClockSettings s;
+        s.TimeType3 = 0;
+        s.Ts = 3;
+        ClockFixture c(&s);
+        attachClockParts(*c.window, c.state, *c.store, c.fakes.services());
+        QTimer *timer1 = c.timer("Timer1");
+        c.window->Timer1Timer();
+        QCOMPARE(timer1->interval(), 54994);
+        c.item(QStringLiteral("STimer"))->trigger();
+        QCOMPARE(timer1->interval(), 3001); // the uptime 3725000 ms ends its countdown at 3728 s
+        c.item(QStringLiteral("STimer"))->trigger();
+        QCOMPARE(timer1->interval(), 54994);
     }
 
     // A double-click on the face is the menu's exit-Windows command.

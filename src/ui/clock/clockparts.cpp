@@ -19,8 +19,12 @@ ClockParts attachClockParts(TForm1 &window, SharedState &state, SettingsStore &s
     QObject::connect(&window, &TForm1::ticked, chimes, &ChimeController::step, Qt::DirectConnection);
     QObject::connect(&window, &TForm1::timersStopped, chimes, &ChimeController::stop);
     QObject::connect(chimes, &ChimeController::holdOffEnded, &window, &TForm1::tickNow);
+    // A countdown started or stopped moves the tick's next chime.
     QObject::connect(menu.item(QStringLiteral("STimer")), &QAction::triggered, chimes,
-                     [chimes, &clock = services.clock()] { chimes->STimerClick(clock.uptimeMs()); });
+                     [chimes, &window, &clock = services.clock()] {
+                         chimes->STimerClick(clock.uptimeMs());
+                         window.tickNow();
+                     });
     QObject::connect(chimes, &ChimeController::countdownCaptionChanged, &menu,
                      &ClockMenu::setCountdownCaption);
 

@@ -248,8 +248,11 @@ void TForm1::restoreTrayHint()
 
 void TForm1::tickNow()
 {
-    if (m_timer1->isActive())
-        Timer1Timer();
+    // Not while it is stopped (drag, close), nor from inside the tick itself.
+    if (!m_timer1->isActive())
+        return;
+    m_timer1->stop();
+    Timer1Timer();
 }
 
 void TForm1::bringToFront()
@@ -285,21 +288,19 @@ void TForm1::Timer1Timer()
     const qint64 uptimeMs = m_services.clock().uptimeMs();
     const QString face = faceText(s, now.time(), uptimeMs);
     applyFrameColour();
-    setTaskbar(face);
+    setTaskbar(face, now.time());
     setFace(face);
     if (s.Shint > 0)
         setDateHint(now.date());
     fitToLabel();
+    traceTick(face);
     Q_EMIT ticked(now, uptimeMs);
     clampToScreen();
 
     if (m_closeStepDone || m_state.runtime.Dragging != 0)
         return;
     keepMotionTimer(false);
-    const bool showsMilliseconds =
-        s.TimeType1 == 0 && (s.TimeType2 == 0 || s.TimeType2 == 1) && s.TimeType3 == 2 && isVisible();
-    m_timer1->start(msUntilNextTick(now.time().msecsSinceStartOfDay(), uptimeMs, s.TimeType1 == 1,
-                                    otherBaseChimes(s, m_state.runtime), showsMilliseconds));
+    m_timer1->start(msUntilNextTick(s, m_state.runtime, now.time(), uptimeMs));
 }
 
 void TForm1::applyFrameColour()
@@ -318,23 +319,27 @@ void TForm1::applyFrameColour()
     setPalette(own);
 }
 
-void TForm1::setTaskbar(const QString &face)
+void TForm1::setTaskbar(const QString &face, const QTime &timeOfDay)
 {
-    const qint32 ibar = m_state.settings.Ibar;
-    if (ibar != 0 && ibar != 1)
+    const ClockSettings &s = m_state.settings;
+    if (s.Ibar != 0 && s.Ibar != 1)
         return;
-    const bool shown = ibar == 1;
+    const bool shown = s.Ibar == 1;
     if (m_taskbarShown != shown) {
         m_services.windowSystem().setTaskbarEntry(this, shown);
         m_taskbarShown = shown;
     }
-    if (shown) {
-        const QString title = kTitlePrefix + face;
-        if (m_title != title) {
-            setWindowTitle(title);
-            m_title = title;
-        }
-    }
+    if (!shown)
+        return;
+    const QString title = kTitlePrefix + face;
+    // A face with milliseconds changes at every frame; the title, which only the window
+    // manager and the taskbar read, takes the face of the first frame of each second.
+    const int second = timeOfDay.msecsSinceStartOfDay() / 1000;
+    if (m_title == title || (faceShowsMilliseconds(s) && m_titleSecond == second))
+        return;
+    setWindowTitle(title);
+    m_title = title;
+    m_titleSecond = second;
 }
 
 void TForm1::setFace(const QString &face)
@@ -344,10 +349,9 @@ void TForm1::setFace(const QString &face)
     m_face = face;
     m_label1->setText(face);
     m_label1->adjustSize();
-    traceFace(face);
 }
 
-void TForm1::traceFace(const QString &face)
+void TForm1::traceTick(const QString &face)
 {
     if (!m_faceTrace)
         return;

@@ -46,7 +46,9 @@ public:
     void restoreTrayHint();      // the tray icon's own hint instead of the date
     bool hintSwitch() const { return m_hintSwitch; }
 
-    // Runs the tick now, unless it is stopped (drag, close); the tick reschedules itself.
+    // Runs the tick now, unless it is stopped (drag, close) or running; the tick
+    // reschedules itself. For whatever changes what the tick shows or when it must run
+    // next: activation, the screen, the clock's jumps, the settings, the countdown.
     void tickNow();
 
     // Another start of the program asked the running clock to show itself: a shown clock
@@ -91,7 +93,7 @@ private:
     void Label1DblClick();
     void setVisibleTracked(bool visible);
     void applyFrameColour();
-    void setTaskbar(const QString &face);
+    void setTaskbar(const QString &face, const QTime &timeOfDay);
     void setFace(const QString &face);
     void setDateHint(const QDate &date);
     void fitToLabel();
@@ -100,7 +102,7 @@ private:
     // Starts or stops the drift timer as the settings want it; `restart` starts a running
     // one anew.
     void keepMotionTimer(bool restart);
-    void traceFace(const QString &face);
+    void traceTick(const QString &face);
 
     SharedState &m_state;
     SettingsStore &m_store;
@@ -119,6 +121,7 @@ private:
     std::optional<QColor> m_frameColour;
     std::optional<bool> m_taskbarShown;
     std::optional<QString> m_title;
+    int m_titleSecond = -1;            // the second of the time of day whose face the title took
     std::optional<QString> m_trayHint; // the date last given to the tray
     QString m_trayHintStored;          // the tray's hint right after that
     struct DateHintKey
@@ -130,7 +133,7 @@ private:
     std::optional<DateHintKey> m_dateHintKey;
     QString m_dateHint;
 
-    std::unique_ptr<QFile> m_faceTrace; // RAVIX_TRACE_FACE: one line per face change
+    std::unique_ptr<QFile> m_faceTrace; // RAVIX_TRACE_FACE: one line per tick, with its face
 };
 
 } // namespace ravix
