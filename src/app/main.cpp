@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -66,5 +67,7 @@ int main(int argc, char *argv[])
     }
 
     window.show();
+    // Word of clock changes and resumes is not needed for the first face.
+    QTimer::singleShot(0, &desktop.clock, &ravix::SystemClock::watch);
     return app.exec();
 }

@@ -16,6 +16,7 @@ namespace ravix {
 // A clock that stands still at the start of the year 2000, with no uptime.
 class StoppedClock final : public Clock
 {
+    Q_OBJECT
 public:
     QDateTime now() const override;
     qint64 uptimeMs() const override { return 0; }

@@ -35,6 +35,12 @@ public:
         m_now = m_now.addMSecs(ms);
         m_uptimeMs += ms;
     }
+    // The wall clock set, or the machine back from sleep: the new readings, and the word.
+    void jump(const QDateTime &now, qint64 uptimeMs)
+    {
+        set(now, uptimeMs);
+        Q_EMIT jumped();
+    }
 
 private:
     QDateTime m_now = QDateTime(QDate(2000, 1, 1), QTime(0, 0));

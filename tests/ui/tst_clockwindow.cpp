@@ -270,6 +270,39 @@ private Q_SLOTS:
         QVERIFY(c.timer("Timer1")->isActive());
     }
 
+    // The tick sleeps until the face's next change. A clock that jumps (set by hand or by
+    // a time service, or back from sleep) makes it tick at once and plan anew.
+    void tickSleepsUntilTheNextChange_data()
+    {
+        QTest::addColumn<QTime>("jumpTo");
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("nextMs");
+        QTest::newRow("set forward") << QTime(15, 9, 59, 900) << QStringLiteral("15:09") << 101;
+        QTest::newRow("set back") << QTime(14, 0, 30) << QStringLiteral("14:00") << 30001;
+        QTest::newRow("back from sleep in the same minute")
+            << QTime(15, 4, 50) << QStringLiteral("15:04") << 10001;
+    }
+    void tickSleepsUntilTheNextChange()
+    {
+        QFETCH(QTime, jumpTo);
+        QFETCH(QString, face);
+        QFETCH(int, nextMs);
+        ClockSettings s;
+        s.TimeType3 = 0;
+        ClockFixture c(&s);
+        QTimer *timer1 = c.timer("Timer1");
+        c.window->Timer1Timer();
+        QCOMPARE(c.label()->text(), QStringLiteral("15:04"));
+        QCOMPARE(timer1->interval(), 54994); // just past 15:05:00.000 from 15:04:05.007
+
+        QSignalSpy ticked(c.window.get(), &TForm1::ticked);
+        c.fakes.clock.jump(QDateTime(QDate(1999, 5, 3), jumpTo), 9000000);
+        QCOMPARE(ticked.size(), 1);
+        QCOMPARE(c.label()->text(), face);
+        QVERIFY(timer1->isActive());
+        QCOMPARE(timer1->interval(), nextMs);
+    }
+
     // A face with milliseconds changes at every frame; the title takes the face once a
     // second, at the first frame of the second.
     void titleFollowsAMillisecondFaceOnceASecond()

@@ -131,6 +131,9 @@ TForm1::TForm1(SharedState &state, SettingsStore &store, const Services &service
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TForm1::tickNow);
     connect(&m_services.screen(), &ScreenInfo::changed, this, &TForm1::tickNow);
+    // The tick sleeps until the next change it expects; a clock set or a machine back
+    // from sleep has moved that moment.
+    connect(&m_services.clock(), &Clock::jumped, this, &TForm1::tickNow);
 }
 
 TForm1::~TForm1() = default;
