@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include <QThread>
 #include <csignal>
 #include <random>
+#include <unistd.h>
 
 using namespace ravix;
 
@@ -50,14 +52,29 @@ class TestStoreCrash : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void killedSaveLeavesAWholeFile_data()
+    {
+        QTest::addColumn<bool>("throughLink"); // the store is a symbolic link to real/ravix.reg
+        QTest::addColumn<int>("rounds");
+        QTest::newRow("store") << false << 150;
+        QTest::newRow("symlinked store") << true << 50;
+    }
     void killedSaveLeavesAWholeFile()
     {
+        QFETCH(bool, throughLink);
+        QFETCH(int, rounds);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("morvane/ravix.reg"));
+        // The file that saves replace, and beside which their temporaries and lock lie.
+        const QString target = throughLink ? dir.filePath(QStringLiteral("real/ravix.reg")) : path;
+        if (throughLink) {
+            QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("morvane"))));
+            QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("real"))));
+            QCOMPARE(::symlink("../real/ravix.reg", QFile::encodeName(path).constData()), 0);
+        }
         const quint32 seed = killSeed();
         qInfo("kill moments from seed %u (replay with RAVIX_STORECRASH_SEED=%u)", seed, seed);
         QRandomGenerator rng(seed);
-        const int rounds = 150;
         for (int round = 0; round < rounds; ++round) {
             const QByteArray where = QStringLiteral("round %1, seed %2").arg(round).arg(seed).toUtf8();
             QProcess child;
@@ -67,7 +84,7 @@ private Q_SLOTS:
             // machine may take its time.
             QElapsedTimer waited;
             waited.start();
-            while (!QFile::exists(path) && waited.elapsed() < 60000)
+            while (!QFile::exists(target) && waited.elapsed() < 60000)
                 QThread::msleep(1);
             QThread::usleep(rng.bounded(20000));
             ::kill(pid_t(child.processId()), SIGKILL);
@@ -87,8 +104,9 @@ private Q_SLOTS:
         }
         // Temporaries of killed saves are swept by the next save; only the store and its lock remain.
         QVERIFY(SettingsStore(path).SaveSettings(version(0), 0, 0));
-        QCOMPARE(QDir(dir.filePath(QStringLiteral("morvane"))).entryList(QDir::Files),
+        QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files),
                  (QStringList{QStringLiteral("ravix.reg"), QStringLiteral("ravix.reg.lock")}));
+        QCOMPARE(QFileInfo(path).isSymLink(), throughLink);
     }
 };
 
