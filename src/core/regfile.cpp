@@ -450,7 +450,7 @@ RegFile RegFile::parse(QByteArrayView text, const Keep &keep)
 RegFile RegFile::read(QIODevice &device, const Keep &keep)
 {
     RegParser parser(keep);
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (qint64 n; (n = device.read(buffer.data(), buffer.size())) > 0;)
         parser.feed(QByteArrayView(buffer.constData(), n));
     return parser.finish();
@@ -458,7 +458,7 @@ RegFile RegFile::read(QIODevice &device, const Keep &keep)
 
 bool RegFile::serialize(const std::function<bool(QByteArrayView)> &write) const
 {
-    constexpr qsizetype kPiece = 1 << 20;
+    constexpr qsizetype kPiece = 1 << 16;
     QByteArray out = kHeader.toByteArray() + "\n";
     out.reserve(kPiece + 4096);
     for (const RegKey &k : keys) {

@@ -250,7 +250,7 @@ bool keepBackup(const QString &path, QFile &original)
     for (int n = 1; QFileInfo::exists(backup); ++n)
         backup = path + QStringLiteral(".bak.%1").arg(n);
     return original.seek(0) && replaceAtomically(backup, S_IRUSR | S_IWUSR, [&](int fd) {
-               QByteArray buffer(1 << 20, Qt::Uninitialized);
+               QByteArray buffer(1 << 16, Qt::Uninitialized);
                qint64 n = 0;
                while ((n = original.read(buffer.data(), buffer.size())) > 0) {
                    if (!writeAll(fd, QByteArrayView(buffer.constData(), n)))
