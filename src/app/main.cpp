@@ -1,7 +1,8 @@
 // Starts the clock: the settings, the desktop services and the clock window. The program
 // ends when the clock window closes, whichever way that is asked for: its menu, a
 // termination signal, or the end of the desktop session. Each runs the window's close
-// step, so the settings and the position are saved.
+// step, so the settings and the position are saved; the exit status is 1 when they could
+// not be.
 #include "appid.h"
 #include "clockparts.h"
 #include "clockwindow.h"
@@ -50,14 +51,20 @@ int main(int argc, char *argv[])
 
     ravix::attachClockParts(window, state, store, services);
 
+    // Nobody may be at the screen to answer a box: the close step tells a failed save on
+    // standard error, and the program ends at once, leaving any box or dialog that is open
+    // (ending the application's event loop ends theirs too).
     const ravix::TerminationSignals termination;
-    QObject::connect(&termination, &ravix::TerminationSignals::received, &window, &QWidget::close);
+    QObject::connect(&termination, &ravix::TerminationSignals::received, &window, [&window] {
+        window.closeUnwatched();
+        QCoreApplication::exit(window.exitStatus());
+    });
     // The session may end without a chance to close the window: save first; should the end
     // be cancelled, the clock simply goes on.
     QObject::connect(
         &app, &QGuiApplication::commitDataRequest, &window,
         [&window](QSessionManager &) { window.commitSessionData(); }, Qt::DirectConnection);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] { window.close(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] { window.closeUnwatched(); });
 
     // A later start asks this clock to show itself.
     if (ravix::SingleInstance *instance = start.instance()) {
@@ -69,5 +76,6 @@ int main(int argc, char *argv[])
     window.show();
     // Word of clock changes and resumes is not needed for the first face.
     QTimer::singleShot(0, &desktop.clock, &ravix::SystemClock::watch);
-    return app.exec();
+    const int loopStatus = app.exec();
+    return window.exitStatus() != 0 ? window.exitStatus() : loopStatus;
 }

@@ -9,15 +9,21 @@
 #include "settingsstore.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 using namespace ravix;
 using ravix::test::FakeServices;
@@ -69,6 +75,23 @@ struct ClockFixture
     TIconTray *tray() const { return window->findChild<TIconTray *>(QStringLiteral("IconTray1")); }
     QSize labelSize() const { return label()->size(); }
 };
+
+// What `run` writes on standard error.
+template<typename Run> QByteArray standardErrorOf(Run run)
+{
+    QTemporaryFile capture;
+    if (!capture.open())
+        return "no capture";
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(capture.handle(), STDERR_FILENO);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    capture.seek(0);
+    return capture.readAll();
+}
 
 void sendMouse(QWidget *target, QEvent::Type type, Qt::MouseButton button, QPoint pos)
 {
@@ -646,6 +669,54 @@ private Q_SLOTS:
         c.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(c.window.get()));
         QTRY_COMPARE(c.window->palette().color(QPalette::Window), active);
+    }
+
+    // A close that nobody watches (a termination signal) or a save at the end of the
+    // session shows no box, which would wait for a click that never comes: the failure is
+    // told on standard error. A close from the menu shows it. The old store stays whole.
+    // (Late: the box makes the test program the active one.)
+    void failedSave_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("box");
+        QTest::addColumn<int>("exitStatus");
+        QTest::newRow("menu") << u"menu"_qs << true << 1;
+        QTest::newRow("signal") << u"signal"_qs << false << 1;
+        QTest::newRow("session end") << u"session"_qs << false << 0;
+    }
+    void failedSave()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, box);
+        QFETCH(int, exitStatus);
+        ClockSettings s;
+        ClockFixture c(&s);
+        const QByteArray before = readFile(c.store->filePath());
+        // A folder where the save takes its lock: nothing can be saved.
+        const QString lock = c.store->filePath() + u".lock"_qs;
+        QFile::remove(lock);
+        QVERIFY(QDir().mkdir(lock));
+
+        bool boxShown = false;
+        QTimer::singleShot(0, [&boxShown] {
+            if (auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                boxShown = true;
+                shown->done(QMessageBox::Ok);
+            }
+        });
+        const QByteArray told = standardErrorOf([&] {
+            if (how == u"menu")
+                c.item(QStringLiteral("Exit1"))->trigger();
+            else if (how == u"signal")
+                c.window->closeUnwatched();
+            else
+                c.window->commitSessionData();
+        });
+        QCOMPARE(boxShown, box);
+        const QByteArray line = "ravix: 'MRL' の設定に失敗しました: " + c.store->filePath().toUtf8() + '\n';
+        QCOMPARE(told, box ? QByteArray() : line);
+        QCOMPARE(c.window->exitStatus(), exitStatus);
+        QCOMPARE(readFile(c.store->filePath()), before);
     }
 
     // Another start asks the running clock to show itself. (Last: it makes the test

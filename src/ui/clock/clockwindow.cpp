@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QTimer>
+#include <cstdio>
 
 namespace ravix {
 
@@ -534,24 +535,38 @@ void TForm1::FormCloseQuery()
     m_timer1->stop();
     m_timer3->stop();
     Q_EMIT timersStopped();
-    saveWithPosition();
+    m_saveFailed = !saveWithPosition(m_closeWatched);
+}
+
+void TForm1::closeUnwatched()
+{
+    m_closeWatched = false;
+    close();
 }
 
 void TForm1::commitSessionData()
 {
     if (!m_closeStepDone)
-        saveWithPosition();
+        (void)saveWithPosition(false);
 }
 
-void TForm1::saveWithPosition()
+bool TForm1::saveWithPosition(bool watched)
 {
     // A hidden clock stores nothing.
     if (m_state.settings.TimeType1 >= 2)
-        return;
+        return true;
     const StoreResult saved = m_store.SaveSettings(m_state.settings, x(), y());
+    if (saved)
+        return true;
     // The close goes on: what could not be saved is told, not silently lost.
-    if (!saved)
+    if (watched) {
         QMessageBox::critical(nullptr, kApplicationTitle, saved.message);
+    } else {
+        const QString line = QStringLiteral("ravix: %1: %2\n").arg(saved.message, m_store.filePath());
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+    }
+    return false;
 }
 
 } // namespace ravix

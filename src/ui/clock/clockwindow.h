@@ -56,8 +56,17 @@ public:
     void bringToFront();
 
     // The session is ending: saves the settings and the position now, as the close step
-    // would, while the clock goes on running in case the end is cancelled.
+    // would, while the clock goes on running in case the end is cancelled. Nobody may be
+    // there to read a box: a failed save is told on standard error.
     void commitSessionData();
+
+    // A close that nobody watches (a termination signal, the end of the session): the
+    // close step as from the menu, but a failed save is told on standard error instead of
+    // in a box that would wait for a click.
+    void closeUnwatched();
+
+    // What the program ends with: 0, or 1 when the settings could not be saved at the end.
+    int exitStatus() const { return m_saveFailed ? 1 : 0; }
 
     // The tick (Timer1), the drift step (Timer3), and the menu's "ポラベルの終了", which
     // closes the window through its close step.
@@ -85,7 +94,9 @@ protected:
 private:
     void FormCreate();
     void FormCloseQuery();
-    void saveWithPosition();
+    // Saves with the window's position; a failure is shown in a box, or told on standard
+    // error when nobody watches. False when the save failed.
+    bool saveWithPosition(bool watched);
     void createIconTray();
     void Label1MouseDown(Qt::MouseButton button, int x, int y);
     void Label1MouseMove(int x, int y);
@@ -113,6 +124,8 @@ private:
     QTimer *m_timer3 = nullptr;  // the drift step every MSP ms, asleep while it cannot move
     TIconTray *m_iconTray = nullptr;
     bool m_closeStepDone = false;
+    bool m_closeWatched = true; // whether a failed save at the close is shown in a box
+    bool m_saveFailed = false;  // the close step's save failed
     bool m_hintSwitch = false;
     QString m_hintText;
 
