@@ -2,6 +2,87 @@
 
 namespace ravix {
 
+namespace {
+
+// The lowest place of the preview's label inside its panel, clear of the panel's border.
+constexpr int kPreviewLower = 2;
+
+DriftModes driftModes(const ClockSettings &settings)
+{
+    return {settings.MRL, settings.MUD, settings.MoveW1, settings.MoveW2};
+}
+
+} // namespace
+
+MotionResult DriftStep(const MotionResult &from, const DriftArea &area, const DriftModes &modes)
+{
+    MotionResult r = from;
+    switch (modes.MRL) {
+    case 1: // right to left, back in at the right end
+        r.BounceDirX = 0;
+        r.x -= modes.MoveW1;
+        if (r.x < area.lower)
+            r.x = area.maxX;
+        break;
+    case 2: // left to right, back in at the left end
+        r.BounceDirX = 1;
+        r.x += modes.MoveW1;
+        if (r.x > area.maxX)
+            r.x = area.lower;
+        break;
+    case 3:
+        // One branch per step, by the direction as the step began. The turning step stays
+        // past the bound: the clock's tick puts the window back on the screen's edge.
+        if (from.BounceDirX == 0) {
+            r.x -= modes.MoveW1;
+            if (r.x < area.lower)
+                r.BounceDirX = 1;
+        } else if (from.BounceDirX == 1) {
+            r.x += modes.MoveW1;
+            if (r.x > area.maxX)
+                r.BounceDirX = 0;
+        }
+        break;
+    default:
+        break;
+    }
+    switch (modes.MUD) {
+    case 1: // top to bottom, back in at the top
+        r.BounceDirY = 0;
+        r.y += modes.MoveW2;
+        if (r.y > area.maxY)
+            r.y = area.lower;
+        break;
+    case 2: // bottom to top, back in at the bottom
+        r.BounceDirY = 1;
+        r.y -= modes.MoveW2;
+        if (r.y < area.lower)
+            r.y = area.maxY;
+        break;
+    case 3:
+        if (from.BounceDirY == 0) {
+            r.y += modes.MoveW2;
+            if (r.y > area.maxY)
+                r.BounceDirY = 1;
+        } else if (from.BounceDirY == 1) {
+            r.y -= modes.MoveW2;
+            if (r.y < area.lower)
+                r.BounceDirY = 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+MotionResult DriftSteps(MotionResult from, const DriftArea &area, const DriftModes &modes, qint64 steps)
+{
+    for (qint64 i = 0; i < steps; ++i)
+        from = DriftStep(from, area, modes);
+    return from;
+}
+
 MotionResult MotionStep(int x, int y, int w, int h, int W, int H, const ClockSettings &settings,
                         int BounceDirX, int BounceDirY)
 {
@@ -9,64 +90,9 @@ MotionResult MotionStep(int x, int y, int w, int h, int W, int H, const ClockSet
     if (settings.TimeType1 >= 2)
         return r; // a hidden clock stays where it is
 
-    if (settings.fixviewxy == 0) {
-        switch (settings.MRL) {
-        case 1: // right to left, back in at the right edge
-            r.BounceDirX = 0;
-            r.x -= settings.MoveW1;
-            if (r.x < 0)
-                r.x = W - w;
-            break;
-        case 2: // left to right, back in at the left edge
-            r.BounceDirX = 1;
-            r.x += settings.MoveW1;
-            if (r.x > W - w)
-                r.x = 0;
-            break;
-        case 3:
-            // One branch per step, by the direction as the step began. The turning step
-            // stays past the edge; the tick's clamp puts it back on the edge.
-            if (BounceDirX == 0) {
-                r.x -= settings.MoveW1;
-                if (r.x < 0)
-                    r.BounceDirX = 1;
-            } else if (BounceDirX == 1) {
-                r.x += settings.MoveW1;
-                if (r.x > W - w)
-                    r.BounceDirX = 0;
-            }
-            break;
-        default:
-            break;
-        }
-        switch (settings.MUD) {
-        case 1: // top to bottom, back in at the top
-            r.BounceDirY = 0;
-            r.y += settings.MoveW2;
-            if (r.y > H - h)
-                r.y = 0;
-            break;
-        case 2: // bottom to top, back in at the bottom
-            r.BounceDirY = 1;
-            r.y -= settings.MoveW2;
-            if (r.y < 0)
-                r.y = H - h;
-            break;
-        case 3:
-            if (BounceDirY == 0) {
-                r.y += settings.MoveW2;
-                if (r.y > H - h)
-                    r.BounceDirY = 1;
-            } else if (BounceDirY == 1) {
-                r.y -= settings.MoveW2;
-                if (r.y < 0)
-                    r.BounceDirY = 0;
-            }
-            break;
-        default:
-            break;
-        }
-    } else if (settings.fixviewxy == 1) {
+    if (settings.fixviewxy == 0)
+        return DriftStep(r, {0, W - w, H - h}, driftModes(settings));
+    if (settings.fixviewxy == 1) {
         // Every corner flag that is on places the window; the last one wins.
         if (settings.fixvxy1 == 1) {
             r.x = W - w;
@@ -86,6 +112,16 @@ MotionResult MotionStep(int x, int y, int w, int h, int W, int H, const ClockSet
         }
     }
     return r;
+}
+
+DriftArea previewArea(int maxX, int maxY)
+{
+    return {kPreviewLower, maxX, maxY};
+}
+
+DriftModes driftModes(const PendingSettings &pending)
+{
+    return {pending.MRL, pending.MUD, pending.MoveW1, pending.MoveW2};
 }
 
 ScreenPoint ClampToScreen(int x, int y, int w, int h, int W, int H)

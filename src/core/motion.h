@@ -1,5 +1,6 @@
 // The clock's drift across the screen and its pinning to a corner, as pure functions of
 // the window's place and size, the screen's size, the settings and the bounce directions.
+// The settings dialog's preview drifts its label by the same steps inside its panel.
 #pragma once
 
 #include "settings.h"
@@ -15,9 +16,42 @@ struct MotionResult
     bool operator==(const MotionResult &) const = default;
 };
 
+// Where a drifting thing may stand: `lower` is the first place on both axes, maxX and maxY
+// the last; it wraps in at the far end and turns when it passes one.
+struct DriftArea
+{
+    int lower = 0;
+    int maxX = 0;
+    int maxY = 0;
+};
+
+// How it drifts: the horizontal and vertical modes (1 and 2 one way, 3 back and forth,
+// anything else still) and the step widths.
+struct DriftModes
+{
+    qint32 MRL = 0;
+    qint32 MUD = 0;
+    qint32 MoveW1 = 1;
+    qint32 MoveW2 = 1;
+};
+
+// One step along both axes, horizontal first. The one-way modes set the direction they go
+// in, so that back and forth carries on in that direction; a turn leaves the position
+// past the bound.
+MotionResult DriftStep(const MotionResult &from, const DriftArea &area, const DriftModes &modes);
+
+// `steps` steps in a row (none for 0 or less): where the drift stands after that many of
+// its periods.
+MotionResult DriftSteps(MotionResult from, const DriftArea &area, const DriftModes &modes, qint64 steps);
+
 // One step of Timer3: wrap, bounce or pin (w, h the window's size, W, H the screen's).
 MotionResult MotionStep(int x, int y, int w, int h, int W, int H, const ClockSettings &settings,
                         int BounceDirX, int BounceDirY);
+
+// The preview's drift inside its panel: the drift of the working settings between 2 and
+// maxX/maxY, whatever the display kind or the fixed placement would do to the clock.
+DriftArea previewArea(int maxX, int maxY);
+DriftModes driftModes(const PendingSettings &pending);
 
 struct ScreenPoint
 {

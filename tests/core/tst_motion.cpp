@@ -164,6 +164,105 @@ private Q_SLOTS:
         QCOMPARE(ClampToScreen(from.x, from.y, size.width(), size.height(), kW, kH), to);
     }
 
+    // The clock on a screen where its far edges are 328 and 124 and the settings dialog's
+    // preview in its panel with the same far ends: one drift, with the lower bound 0 for
+    // the clock and 2 for the preview, which also ignores the display kind and the fixed
+    // placement.
+    void clockAndPreview_data()
+    {
+        QTest::addColumn<int>("mrl");
+        QTest::addColumn<int>("mud");
+        QTest::addColumn<int>("moveW1");
+        QTest::addColumn<int>("moveW2");
+        QTest::addColumn<int>("type1");
+        QTest::addColumn<int>("fixview");
+        QTest::addColumn<MotionResult>("before");
+        QTest::addColumn<MotionResult>("clock");
+        QTest::addColumn<MotionResult>("preview");
+
+        // clang-format off
+        QTest::newRow("leftward step") << 1 << 0 << 5 << 1 << 0 << 0
+            << MotionResult{100, 50, 1, 0} << MotionResult{95, 50, 0, 0} << MotionResult{95, 50, 0, 0};
+        QTest::newRow("leftward past both bounds wraps, 10 to 328") << 1 << 0 << 20 << 1 << 0 << 0
+            << MotionResult{10, 50, 1, 0} << MotionResult{328, 50, 0, 0} << MotionResult{328, 50, 0, 0};
+        QTest::newRow("leftward to 1: the preview wraps") << 1 << 0 << 3 << 1 << 0 << 0
+            << MotionResult{4, 50, 0, 0} << MotionResult{1, 50, 0, 0} << MotionResult{328, 50, 0, 0};
+        QTest::newRow("rightward step") << 2 << 0 << 5 << 1 << 0 << 0
+            << MotionResult{100, 50, 0, 0} << MotionResult{105, 50, 1, 0} << MotionResult{105, 50, 1, 0};
+        QTest::newRow("rightward onto the far end stays") << 2 << 0 << 5 << 1 << 0 << 0
+            << MotionResult{323, 50, 0, 0} << MotionResult{328, 50, 1, 0} << MotionResult{328, 50, 1, 0};
+        QTest::newRow("rightward past the far end, 327 to the lower bound") << 2 << 0 << 5 << 1 << 0 << 0
+            << MotionResult{327, 50, 0, 0} << MotionResult{0, 50, 1, 0} << MotionResult{2, 50, 1, 0};
+        QTest::newRow("back and forth leftward, 4 to 1: the preview turns") << 3 << 0 << 3 << 1 << 0 << 0
+            << MotionResult{4, 50, 0, 0} << MotionResult{1, 50, 0, 0} << MotionResult{1, 50, 1, 0};
+        QTest::newRow("after the turn, 1 to 4") << 3 << 0 << 3 << 1 << 0 << 0
+            << MotionResult{1, 50, 1, 0} << MotionResult{4, 50, 1, 0} << MotionResult{4, 50, 1, 0};
+        QTest::newRow("back and forth goes on leftward after one-way leftward") << 3 << 0 << 5 << 1 << 0 << 0
+            << MotionResult{100, 50, 0, 0} << MotionResult{95, 50, 0, 0} << MotionResult{95, 50, 0, 0};
+        QTest::newRow("back and forth turns past the far end") << 3 << 0 << 5 << 1 << 0 << 0
+            << MotionResult{326, 50, 1, 0} << MotionResult{331, 50, 0, 0} << MotionResult{331, 50, 0, 0};
+        QTest::newRow("downward past the far end wraps to the lower bound") << 0 << 1 << 1 << 10 << 0 << 0
+            << MotionResult{100, 120, 0, 1} << MotionResult{100, 0, 0, 0} << MotionResult{100, 2, 0, 0};
+        QTest::newRow("upward to 1: the preview wraps") << 0 << 2 << 1 << 3 << 0 << 0
+            << MotionResult{100, 4, 0, 0} << MotionResult{100, 1, 0, 1} << MotionResult{100, 124, 0, 1};
+        QTest::newRow("up and down upward to 1: the preview turns") << 0 << 3 << 1 << 3 << 0 << 0
+            << MotionResult{100, 4, 0, 1} << MotionResult{100, 1, 0, 1} << MotionResult{100, 1, 0, 0};
+        QTest::newRow("up and down turns past the far end") << 0 << 3 << 1 << 10 << 0 << 0
+            << MotionResult{100, 120, 0, 0} << MotionResult{100, 130, 0, 1} << MotionResult{100, 130, 0, 1};
+        QTest::newRow("diagonal") << 1 << 2 << 5 << 10 << 0 << 0
+            << MotionResult{100, 50, 0, 0} << MotionResult{95, 40, 0, 1} << MotionResult{95, 40, 0, 1};
+        QTest::newRow("both axes still") << 0 << 0 << 5 << 10 << 0 << 0
+            << MotionResult{100, 50, 1, 1} << MotionResult{100, 50, 1, 1} << MotionResult{100, 50, 1, 1};
+        QTest::newRow("unknown modes") << 4 << -1 << 5 << 10 << 0 << 0
+            << MotionResult{100, 50, 0, 0} << MotionResult{100, 50, 0, 0} << MotionResult{100, 50, 0, 0};
+        QTest::newRow("hidden clock: the preview moves") << 1 << 0 << 5 << 1 << 2 << 0
+            << MotionResult{100, 50, 0, 0} << MotionResult{100, 50, 0, 0} << MotionResult{95, 50, 0, 0};
+        QTest::newRow("pinned clock: the preview moves") << 1 << 0 << 5 << 1 << 0 << 1
+            << MotionResult{100, 50, 0, 0} << MotionResult{328, 0, 0, 0} << MotionResult{95, 50, 0, 0};
+        // clang-format on
+    }
+    void clockAndPreview()
+    {
+        QFETCH(int, mrl);
+        QFETCH(int, mud);
+        QFETCH(int, moveW1);
+        QFETCH(int, moveW2);
+        QFETCH(int, type1);
+        QFETCH(int, fixview);
+        QFETCH(MotionResult, before);
+        QFETCH(MotionResult, clock);
+        QFETCH(MotionResult, preview);
+        constexpr int w = 100;
+        ClockSettings live;
+        live.MRL = mrl;
+        live.MUD = mud;
+        live.MoveW1 = moveW1;
+        live.MoveW2 = moveW2;
+        live.TimeType1 = type1;
+        live.fixviewxy = fixview; // with the default corner, top right
+        QCOMPARE(MotionStep(before.x, before.y, w, kh, 328 + w, 124 + kh, live, before.BounceDirX,
+                            before.BounceDirY),
+                 clock);
+        PendingSettings pending;
+        copyToPending(live, pending);
+        QCOMPARE(DriftStep(before, previewArea(328, 124), driftModes(pending)), preview);
+    }
+
+    // Several periods at once end where as many single steps would, turns included.
+    void stepsInARow()
+    {
+        const DriftModes modes{3, 1, 7, 9};
+        const DriftArea area = previewArea(40, 30);
+        MotionResult one{20, 20, 0, 0};
+        QCOMPARE(DriftSteps(one, area, modes, 0), one);
+        QCOMPARE(DriftSteps(one, area, modes, -3), one);
+        const MotionResult start = one;
+        for (int n = 1; n <= 25; ++n) {
+            one = DriftStep(one, area, modes);
+            QCOMPARE(DriftSteps(start, area, modes, n), one);
+        }
+    }
+
     // A bounce past the left edge: the tick puts the clock on the edge, the next step
     // carries it back to the right.
     void bounceTurnsWithTheTick()
