@@ -89,19 +89,27 @@ void copyToPending(const ClockSettings &from, PendingSettings &to)
     }
 }
 
-QStringList commitPending(const PendingSettings &from, ClockSettings &to)
+QStringList notWholeFields(const PendingSettings &pending)
 {
     QStringList notWhole;
+    for (const SettingField &f : kMainKeyFields)
+        if (f.kind == ValueKind::Number && !(pending.*f.pendingNumber).toWhole())
+            notWhole << f.valueName();
+    return notWhole;
+}
+
+QStringList commitPending(const PendingSettings &from, ClockSettings &to)
+{
+    const QStringList notWhole = notWholeFields(from);
+    if (!notWhole.isEmpty())
+        return notWhole;
     for (const SettingField &f : kMainKeyFields) {
         switch (f.kind) {
         case ValueKind::Int:
             to.*f.clockInt = from.*f.pendingInt;
             break;
         case ValueKind::Number:
-            if (const auto whole = (from.*f.pendingNumber).toWhole())
-                to.*f.clockInt = *whole;
-            else
-                notWhole << f.valueName();
+            to.*f.clockInt = *(from.*f.pendingNumber).toWhole();
             break;
         case ValueKind::Text:
             to.*f.clockText = from.*f.pendingText;
@@ -112,7 +120,7 @@ QStringList commitPending(const PendingSettings &from, ClockSettings &to)
         }
     }
     to.rebuildAlarmTimeText();
-    return notWhole;
+    return {};
 }
 
 const QString &hourWave(const ClockSettings &s, int slot)

@@ -122,9 +122,14 @@ std::span<const SettingField> mainKeyFields();
 // Fills the working copy from the live settings (every field of the working copy).
 void copyToPending(const ClockSettings &from, PendingSettings &to);
 
-// Copies the working copy into the live settings. A number field whose text is not a
-// whole number keeps its live value; the names of such fields are returned so that the
-// caller can tell the user. The colours and the position are not part of the working copy.
+// The number fields of the working copy whose text is not a whole number, by name, in the
+// stored order.
+QStringList notWholeFields(const PendingSettings &pending);
+
+// Copies the working copy into the live settings, all or nothing: when a number field
+// holds text that is not a whole number, nothing is copied and the names of such fields
+// are returned (notWholeFields), so that the caller can tell the user. The colours and the
+// position are not part of the working copy.
 [[nodiscard]] QStringList commitPending(const PendingSettings &from, ClockSettings &to);
 
 // Per-hour sounds: slot 1..23 the hour, 24 midnight, 25 the set time.

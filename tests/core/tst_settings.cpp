@@ -104,19 +104,29 @@ private Q_SLOTS:
         QCOMPARE(committed.AlarmTimeText, QStringLiteral("9:05:00"));
     }
 
-    void commitKeepsNumbersThatAreNotWhole()
+    // A working text that is not a whole number refuses the whole commit: no field is
+    // half-applied.
+    void commitRefusesNumbersThatAreNotWhole()
     {
         ClockSettings live;
         live.Tm = 4;
         PendingSettings pending;
         copyToPending(live, pending);
+        pending.MRL = 2;
         pending.Th = WholeOrText(QStringLiteral("7"));
         pending.Tm = WholeOrText(QStringLiteral("x"));
         pending.WAh = WholeOrText(QString());
+        const ClockSettings before = live;
         QCOMPARE(commitPending(pending, live), (QStringList{QStringLiteral("WAh"), QStringLiteral("Tm")}));
+        QCOMPARE(live, before);
+
+        pending.Tm = WholeOrText(QStringLiteral(" 12 "));
+        pending.WAh = WholeOrText(QStringLiteral("-3"));
+        QVERIFY(commitPending(pending, live).isEmpty());
+        QCOMPARE(live.MRL, 2);
         QCOMPARE(live.Th, 7);
-        QCOMPARE(live.Tm, 4);
-        QCOMPARE(live.WAh, 0);
+        QCOMPARE(live.Tm, 12);
+        QCOMPARE(live.WAh, -3);
     }
 };
 
