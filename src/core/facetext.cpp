@@ -51,6 +51,17 @@ bool faceShowsMilliseconds(const ClockSettings &settings)
            settings.TimeType3 == 2;
 }
 
+namespace {
+
+QString uptimeText(qint64 uptimeMs)
+{
+    const UptimeSplit up = splitUptime(uptimeMs);
+    return QString::number(up.hours) + QStringLiteral("時間 ") + QString::number(up.minutes) +
+           QStringLiteral("分 ") + QString::number(up.seconds) + QStringLiteral("秒 経過");
+}
+
+} // namespace
+
 QString faceText(const ClockSettings &settings, const QTime &timeOfDay, qint64 uptimeMs)
 {
     switch (settings.TimeType1) {
@@ -58,14 +69,23 @@ QString faceText(const ClockSettings &settings, const QTime &timeOfDay, qint64 u
         if (!timeOfDay.isValid())
             return {};
         return timeOfDayText(settings.TimeType2, settings.TimeType3, timeOfDay);
-    case 1: {
-        const UptimeSplit up = splitUptime(uptimeMs);
-        return QString::number(up.hours) + QStringLiteral("時間 ") + QString::number(up.minutes) +
-               QStringLiteral("分 ") + QString::number(up.seconds) + QStringLiteral("秒 経過");
-    }
+    case 1:
+        return uptimeText(uptimeMs);
     default:
         return {};
     }
+}
+
+QString uptimeStatusText(qint64 uptimeMs)
+{
+    return QStringLiteral("Windows 起動から ") + uptimeText(uptimeMs);
+}
+
+QString timeStatusText(const ClockSettings &settings, const QTime &timeOfDay)
+{
+    const QString time =
+        timeOfDay.isValid() ? timeOfDayText(settings.TimeType2, settings.TimeType3, timeOfDay) : QString();
+    return time.isEmpty() ? QString() : QStringLiteral("只今の時刻 ") + time;
 }
 
 } // namespace ravix

@@ -27,4 +27,10 @@ bool faceShowsMilliseconds(const ClockSettings &settings);
 // any other combination.
 QString faceText(const ClockSettings &settings, const QTime &timeOfDay, qint64 uptimeMs);
 
+// The settings dialog's status lines, which follow the live settings: the time since the
+// machine started ("Windows 起動から %d時間 %d分 %d秒 経過"), and the time of day in the
+// face's form for TimeType2/3 after "只今の時刻 " (empty for any other combination).
+QString uptimeStatusText(qint64 uptimeMs);
+QString timeStatusText(const ClockSettings &settings, const QTime &timeOfDay);
+
 } // namespace ravix

@@ -38,11 +38,10 @@ enum class FaceCadence
     UptimeSecond
 };
 
-FaceCadence faceCadence(const ClockSettings &s)
+// The time of day in the face's forms, by TimeType2 and TimeType3.
+FaceCadence timeOfDayCadence(const ClockSettings &s)
 {
-    if (s.TimeType1 == 1)
-        return FaceCadence::UptimeSecond;
-    if (s.TimeType1 != 0 || (s.TimeType2 != 0 && s.TimeType2 != 1))
+    if (s.TimeType2 != 0 && s.TimeType2 != 1)
         return FaceCadence::Never;
     switch (s.TimeType3) {
     case 0:
@@ -54,6 +53,15 @@ FaceCadence faceCadence(const ClockSettings &s)
     default:
         return FaceCadence::Never;
     }
+}
+
+FaceCadence faceCadence(const ClockSettings &s)
+{
+    if (s.TimeType1 == 1)
+        return FaceCadence::UptimeSecond;
+    if (s.TimeType1 != 0)
+        return FaceCadence::Never;
+    return timeOfDayCadence(s);
 }
 
 std::optional<qint64> faceChange(FaceCadence cadence, qint64 msOfDay, qint64 uptimeMs)
@@ -129,6 +137,15 @@ int msUntilNextTick(const ClockSettings &settings, const ClockRuntime &runtime, 
         if (due)
             next = std::min(next, *due);
     }
+    return int(next + 1);
+}
+
+int msUntilStatusChange(const ClockSettings &settings, const QTime &timeOfDay, qint64 uptimeMs)
+{
+    const qint64 msOfDay = timeOfDay.isValid() ? timeOfDay.msecsSinceStartOfDay() : 0;
+    qint64 next = toNext(uptimeMs, 1000);
+    if (const std::optional<qint64> time = faceChange(timeOfDayCadence(settings), msOfDay, uptimeMs))
+        next = std::min(next, *time);
     return int(next + 1);
 }
 

@@ -36,6 +36,12 @@ constexpr qint64 kLongestSleepMs = 60000;
 int msUntilNextTick(const ClockSettings &settings, const ClockRuntime &runtime, const QTime &timeOfDay,
                     qint64 uptimeMs);
 
+// Milliseconds until the settings dialog's status lines change, one millisecond past the
+// moment: the time since start at the next second of the uptime, the current time at its
+// next second or minute, or at its next frame while it shows milliseconds, in the form
+// TimeType2/3 give it (whatever the display kind). Always 1..1001.
+int msUntilStatusChange(const ClockSettings &settings, const QTime &timeOfDay, qint64 uptimeMs);
+
 // Whether a drift step can move the window with these settings at all: a shown clock
 // that drifts along an axis or is pinned to a corner. Otherwise the drift timer can sleep.
 bool motionStepMayMove(const ClockSettings &settings);

@@ -97,6 +97,44 @@ private Q_SLOTS:
         QFETCH(int, seconds);
         QCOMPARE(splitUptime(uptimeMs), (UptimeSplit{hours, minutes, seconds}));
     }
+
+    // The settings dialog's status lines follow the live time form, whatever the display kind.
+    void statusLines_data()
+    {
+        QTest::addColumn<int>("type2");
+        QTest::addColumn<int>("type3");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("24h with ms") << 1 << 2 << QTime(9, 5, 3, 7)
+                                     << QStringLiteral("只今の時刻 09:05:03:007");
+        QTest::newRow("12h without seconds after midnight")
+            << 0 << 0 << QTime(0, 30) << QStringLiteral("只今の時刻 am 12:30");
+        QTest::newRow("12h seconds") << 0 << 1 << QTime(15, 4, 5) << QStringLiteral("只今の時刻 pm 03:04:05");
+        QTest::newRow("24h minutes") << 1 << 0 << QTime(15, 4, 5) << QStringLiteral("只今の時刻 15:04");
+        QTest::newRow("unknown hour form is empty") << 2 << 1 << QTime(15, 4, 5) << QString();
+        QTest::newRow("unknown detail is empty") << 1 << 3 << QTime(15, 4, 5) << QString();
+    }
+    void statusLines()
+    {
+        QFETCH(int, type2);
+        QFETCH(int, type3);
+        QFETCH(QTime, time);
+        QFETCH(QString, expected);
+        ClockSettings s;
+        s.TimeType1 = 2; // the dialog shows the time even for a hidden clock
+        s.TimeType2 = type2;
+        s.TimeType3 = type3;
+        QCOMPARE(timeStatusText(s, time), expected);
+    }
+
+    void uptimeStatusLine()
+    {
+        // Hours go on past 24, and past what 32 bits of milliseconds hold.
+        QCOMPARE(uptimeStatusText((25 * 3600 + 61) * 1000LL + 999),
+                 QStringLiteral("Windows 起動から 25時間 1分 1秒 経過"));
+        QCOMPARE(uptimeStatusText(4294967296LL + 1000),
+                 QStringLiteral("Windows 起動から 1193時間 2分 48秒 経過"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFaceText)

@@ -189,6 +189,42 @@ private Q_SLOTS:
         r.Dragging = dragging;
         QCOMPARE(motionTimer(s, r), timer);
     }
+
+    // The settings dialog's status lines: the time since start at each uptime second, the
+    // current time in its form's cadence, whatever the display kind.
+    void statusChange_data()
+    {
+        QTest::addColumn<int>("type1");
+        QTest::addColumn<int>("type2");
+        QTest::addColumn<int>("type3");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<qint64>("uptimeMs");
+        QTest::addColumn<int>("expected");
+        const qint64 past32 = (qint64(1) << 32) + 250;
+        QTest::newRow("uptime second first") << 0 << 1 << 1 << QTime(12, 0, 0, 500) << 10700LL << 301;
+        QTest::newRow("time second first") << 0 << 1 << 1 << QTime(12, 0, 0, 900) << 10200LL << 101;
+        QTest::newRow("minutes form: the uptime second")
+            << 0 << 0 << 0 << QTime(12, 0, 0, 100) << 10200LL << 801;
+        QTest::newRow("milliseconds: the next frame") << 0 << 1 << 2 << QTime(12, 0, 0, 500) << 10000LL << 18;
+        QTest::newRow("milliseconds under a hidden clock")
+            << 2 << 0 << 2 << QTime(12, 0, 0, 500) << 10000LL << 18;
+        QTest::newRow("no time form") << 0 << 7 << 1 << QTime(12, 0, 0, 100) << 10000LL << 1001;
+        QTest::newRow("uptime past 2^32 ms") << 1 << 9 << 9 << QTime(12, 0, 0, 100) << past32 << 455;
+    }
+    void statusChange()
+    {
+        QFETCH(int, type1);
+        QFETCH(int, type2);
+        QFETCH(int, type3);
+        QFETCH(QTime, time);
+        QFETCH(qint64, uptimeMs);
+        QFETCH(int, expected);
+        ClockSettings s;
+        s.TimeType1 = type1;
+        s.TimeType2 = type2;
+        s.TimeType3 = type3;
+        QCOMPARE(msUntilStatusChange(s, time, uptimeMs), expected);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestTickSchedule)
