@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -116,6 +117,16 @@ void X11WindowSystem::keepCloseBoxOnly(QWidget *dialog)
         return;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, windowType, XCB_ATOM_ATOM, 32, 2, types);
     xcb_flush(c);
+}
+
+void X11WindowSystem::setKeepAbove(QWidget *window, bool above)
+{
+    if (!window)
+        return;
+    const Qt::WindowFlags flags = window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, above);
+    window->overrideWindowFlags(flags);
+    if (QWindow *handle = window->windowHandle())
+        handle->setFlags(flags);
 }
 
 } // namespace ravix

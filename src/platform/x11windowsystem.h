@@ -1,6 +1,7 @@
 // The clock's windows as an X11 window manager sees them: the clock's taskbar entry (left
-// out while the window's _NET_WM_STATE holds _NET_WM_STATE_SKIP_TASKBAR), and dialogs
-// whose title bar has the close box alone.
+// out while the window's _NET_WM_STATE holds _NET_WM_STATE_SKIP_TASKBAR), its staying
+// above other windows (_NET_WM_STATE_ABOVE), and dialogs whose title bar has the close
+// box alone.
 #pragma once
 
 #include "windowsystem.h"
@@ -17,6 +18,11 @@ public:
     // Sets the dialog's window type before it is first mapped, when the window manager
     // reads it. Does nothing on other platforms.
     void keepCloseBoxOnly(QWidget *dialog) override;
+    // Changes the window's flags in place rather than through QWidget::setWindowFlags,
+    // which would hide the window and make it anew. Qt's X11 backend then asks the window
+    // manager for the above state of a shown window (an EWMH request to the root window)
+    // and puts it into the property when it next maps the window.
+    void setKeepAbove(QWidget *window, bool above) override;
 };
 
 } // namespace ravix

@@ -72,6 +72,7 @@ class NoWindowSystem final : public WindowSystem
 public:
     void setTaskbarEntry(QWidget *, bool) override {}
     void keepCloseBoxOnly(QWidget *) override {}
+    void setKeepAbove(QWidget *, bool) override {}
 };
 
 } // namespace ravix

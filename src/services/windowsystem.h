@@ -1,5 +1,6 @@
 // What the clock needs of the window system beyond Qt's own calls: whether a window has
-// an entry in the taskbar, and dialogs whose title bar has the close box alone.
+// an entry in the taskbar, whether it stays above other windows, and dialogs whose title
+// bar has the close box alone.
 #pragma once
 
 class QWidget;
@@ -14,6 +15,10 @@ public:
     // Asks for a title bar whose only button is the close box (no minimise or maximise
     // box). Before the dialog is first shown.
     virtual void keepCloseBoxOnly(QWidget *dialog) = 0;
+    // Keeps the window above all others or lets it be covered, in place: a shown window
+    // is neither hidden nor made anew nor moved. The window's own flags follow, so that a
+    // later hide and show keeps the choice.
+    virtual void setKeepAbove(QWidget *window, bool above) = 0;
 };
 
 } // namespace ravix

@@ -1,6 +1,6 @@
 // Test stand-ins for every platform seam: a clock that is set and advanced by hand, and
 // recorders for sounds, started programs, opened links, session ends, the notification
-// area and the taskbar entry.
+// area, the taskbar entry and staying on top.
 #pragma once
 
 #include "clock.h"
@@ -149,8 +149,11 @@ class FakeWindowSystem final : public WindowSystem
 public:
     void setTaskbarEntry(QWidget *, bool shown) override { taskbarCalls << shown; }
     void keepCloseBoxOnly(QWidget *dialog) override { closeBoxOnly << dialog; }
+    // Records the choice and keeps the window's flags in step, as the desktop's does.
+    void setKeepAbove(QWidget *window, bool above) override;
     QList<bool> taskbarCalls;
     QList<QWidget *> closeBoxOnly;
+    QList<bool> keepAboveCalls;
 };
 
 // All fakes at once, with the bundle that hands them to the windows.

@@ -209,14 +209,8 @@ void TForm1::applyWindowStyle()
     const bool above = aptop == 1;
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == above)
         return;
-    // Qt hides a shown window while it changes its flags.
-    const bool wasShown = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, above);
-    m_taskbarShown.reset();
-    if (wasShown) {
-        show();
-        tickNow();
-    }
+    // In place: a shown clock is not hidden, made anew or moved for it.
+    m_services.windowSystem().setKeepAbove(this, above);
 }
 
 void TForm1::applyMotionPeriod()
