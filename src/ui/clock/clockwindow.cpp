@@ -4,11 +4,13 @@
 #include "clockicon.h"
 #include "clockmenu.h"
 #include "datehint.h"
+#include "dialogfont.h"
 #include "facetext.h"
 #include "icontray.h"
 #include "motion.h"
 #include "ravix_version.h"
 #include "screen.h"
+#include "storedcolour.h"
 #include "tickschedule.h"
 #include "windowsystem.h"
 
@@ -33,23 +35,11 @@ namespace {
 const QString kCaption = QStringLiteral("ポラベル");
 const QString kTitlePrefix = QStringLiteral("ポラベル ");
 
-// The face asks for the classic Japanese proportional Gothic; fontconfig has no such
-// family on Linux, so the list goes on to the IPA proportional Gothic and its kin.
-const QStringList kFaceFamilies = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
-                                   QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP"),
-                                   QStringLiteral("sans-serif")};
-
 // Inactive frame colour when the style draws inactive highlights like active ones.
 const QColor kInactiveFallback(128, 128, 128);
 
 constexpr int kHintDurationMs = 10000;
 constexpr int kLabelMargin = 2;
-
-// The stored colours hold red in the low byte.
-QColor fromStoredColour(qint32 value)
-{
-    return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
-}
 
 // Hints appear at once (their display time is set per window).
 class HintTimingStyle final : public QProxyStyle
@@ -81,10 +71,7 @@ TForm1::TForm1(SharedState &state, SettingsStore &store, const Services &service
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
     setWindowIcon(clockIcon());
-    QFont windowFont;
-    windowFont.setFamilies(kFaceFamilies);
-    windowFont.setPixelSize(12);
-    setFont(windowFont);
+    setFont(dialogFont());
     setAutoFillBackground(true);
     resize(106, 49);
 
@@ -190,7 +177,7 @@ void TForm1::applyLabelLook()
     palette.setColor(QPalette::WindowText, fromStoredColour(s.CLLeter));
     m_label1->setPalette(palette);
     QFont face = font();
-    face.setFamilies(kFaceFamilies);
+    face.setFamilies(japaneseFamilies());
     face.setBold(true);
     // A size the font system cannot take leaves the face as it was.
     if (s.FSZ > 0)

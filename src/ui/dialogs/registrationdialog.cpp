@@ -1,16 +1,15 @@
 #include "registrationdialog.h"
 
+#include "activationwatch.h"
 #include "onedialog.h"
 #include "ravix_version.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QWindow>
 
 namespace ravix {
 
@@ -98,48 +97,8 @@ TForm3::TForm3(SharedState &state, SettingsStore &store, QWidget *owner)
     m_openDialog1->setNameFilters(
         {QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝ (*.EXE)"), QStringLiteral("すべてのファイル (*)")});
 
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &TForm3::focusMoved);
+    connect(new ActivationWatch(this), &ActivationWatch::activated, this, &TForm3::FormActivate);
     centreOnScreen(this);
-}
-
-void TForm3::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // The rows are never shown empty, even before the window manager gives the focus.
-    if (!m_shownOnce) {
-        m_shownOnce = true;
-        FormActivate();
-    }
-}
-
-bool TForm3::ownsWindow(QWindow *window) const
-{
-    if (window == windowHandle())
-        return true;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (top->windowHandle() != window)
-            continue;
-        for (const QWidget *w = top; w; w = w->parentWidget())
-            if (w == this)
-                return true;
-        return false;
-    }
-    return false;
-}
-
-void TForm3::focusMoved(QWindow *focus)
-{
-    // No focus window: another program is active, which the clock does not count.
-    if (!focus || focus->type() == Qt::Popup || focus->type() == Qt::ToolTip)
-        return;
-    if (!ownsWindow(focus)) {
-        m_otherWindowWasActive = true;
-        return;
-    }
-    if (focus == windowHandle() && m_otherWindowWasActive) {
-        m_otherWindowWasActive = false;
-        FormActivate();
-    }
 }
 
 void TForm3::FormActivate()

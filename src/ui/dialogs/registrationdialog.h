@@ -16,7 +16,6 @@
 class QFileDialog;
 class QLineEdit;
 class QPushButton;
-class QWindow;
 
 namespace ravix {
 
@@ -32,7 +31,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     struct Row
@@ -51,17 +49,12 @@ private:
     void browse(int n);
     void Button1Click();
     void Button22Click();
-    void focusMoved(QWindow *focus);
-    bool ownsWindow(QWindow *window) const;
     AppEntry &pending(int n) { return m_state.pendingApps[size_t(n - 1)]; }
 
     SharedState &m_state;
     SettingsStore &m_store;
     std::array<Row, kAppSlotCount> m_rows; // row n is element n - 1
     QFileDialog *m_openDialog1 = nullptr;
-    bool m_shownOnce = false;
-    // Another window of the clock was the active one since this dialog last was.
-    bool m_otherWindowWasActive = true;
 };
 
 } // namespace ravix
