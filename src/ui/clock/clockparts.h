@@ -2,7 +2,8 @@
 // children of the clock window and wired to it. The chimes follow the window's tick and
 // stop with its close step; the countdown item starts and stops the countdown and shows
 // its state; the end of a chime's hold-off makes the window look for chimes at once; a
-// double-click on the face is the exit-Windows command.
+// double-click on the face is the exit-Windows command; the settings command opens the
+// settings dialog.
 #pragma once
 
 #include "launcher.h"

@@ -1,0 +1,56 @@
+// The page "表示": what the clock shows (the time, the time since the machine started, or
+// nothing) and in which form, the date hint and what it holds, the fixed corner, the font
+// size and the two colours. The colours picked here stay in the page's preview until the
+// commit takes them from there.
+#pragma once
+
+#include "settingspage.h"
+
+#include <QList>
+#include <QPalette>
+
+class QCheckBox;
+class QColorDialog;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+
+namespace ravix {
+
+class DisplayPage : public SettingsPage
+{
+    Q_OBJECT
+public:
+    // `colorDialog1` is the dialog's colour dialog, which the two colour buttons open.
+    DisplayPage(const SettingsPageContext &context, QColorDialog *colorDialog1, QWidget *parent = nullptr);
+
+    void loadControls(const ClockSettings &live) override;
+    void loadShown(const ClockSettings &live) override;
+
+    // The colours in the preview, in their stored form: the pending CLBack and CLLeter.
+    qint32 pendingBackColour() const;
+    qint32 pendingTextColour() const;
+
+private:
+    void PreTimeSecClick(bool ticked);
+    void PreTimeMsecClick(bool ticked);
+    void cornerClick(int corner); // fixv1Click .. fixv4Click, corner 1..4
+    void FontBarChange(int position);
+    void pickColour(QPalette::ColorRole role); // Button5Click (background), Button6Click (text)
+    void setPreviewColour(QPalette::ColorRole role, const QColor &colour);
+    void setPreviewSize(qint32 points);
+
+    QList<QRadioButton *> m_options; // the option buttons of the three plain groups, by row
+    QCheckBox *m_preTimeSec = nullptr;
+    QCheckBox *m_preTimeMsec = nullptr;
+    QList<QCheckBox *> m_ymdChecks;
+    QCheckBox *m_fixView = nullptr;
+    QList<QRadioButton *> m_corners; // fixv1..fixv4
+    QSlider *m_fontBar = nullptr;
+    QLabel *m_clPanel = nullptr;
+    QColorDialog *m_colorDialog1;
+    QPalette::ColorRole m_picking = QPalette::Window;
+};
+
+} // namespace ravix

@@ -1,0 +1,204 @@
+#include "motionpage.h"
+
+#include "clock.h"
+#include "pagecontrols.h"
+#include "tickschedule.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimer>
+
+namespace ravix {
+
+namespace {
+
+const QPoint kMoveLabelStart(165, 62);
+const QSize kMoveLabelSize(44, 16);
+// maxX and maxY: the panel's outer size less the label's and 5.
+constexpr int kPreviewMargin = 5;
+
+// One display frame: the preview moves at most this often.
+constexpr int kFrameMs = 1000 / kFramesPerSecond;
+
+// "12:34:56" fits the small preview label: the largest pixel size at which it does.
+void fitFont(QLabel *label)
+{
+    QFont font = label->font();
+    const int room = label->contentsRect().width() - 2;
+    for (int px = 12; px > 6; --px) {
+        font.setPixelSize(px);
+        if (QFontMetrics(font).horizontalAdvance(label->text()) <= room)
+            break;
+    }
+    label->setFont(font);
+}
+
+// The option buttons of both groups: the mode they stand for.
+struct ModeRow
+{
+    const char *name;
+    const char16_t *caption;
+    qint32 ClockSettings::*live;
+    qint32 PendingSettings::*field;
+    qint32 value;
+};
+constexpr ModeRow kModeRows[] = {
+    {"RL4", u"動かない", &ClockSettings::MRL, &PendingSettings::MRL, 0},
+    {"RL1", u"右から左へ （１方向）", &ClockSettings::MRL, &PendingSettings::MRL, 1},
+    {"RL2", u"左から右へ （１方向）", &ClockSettings::MRL, &PendingSettings::MRL, 2},
+    {"RL3", u"左右往復", &ClockSettings::MRL, &PendingSettings::MRL, 3},
+    {"UD4", u"動かない", &ClockSettings::MUD, &PendingSettings::MUD, 0},
+    {"UD1", u"上から下へ （１方向）", &ClockSettings::MUD, &PendingSettings::MUD, 1},
+    {"UD2", u"下から上へ （１方向）", &ClockSettings::MUD, &PendingSettings::MUD, 2},
+    {"UD3", u"上下往復", &ClockSettings::MUD, &PendingSettings::MUD, 3},
+};
+
+// The step-width bars: MoveW1 across, MoveW2 up and down.
+struct WidthBar
+{
+    const char *name;
+    const char16_t *axis;
+    int left;
+    qint32 PendingSettings::*field;
+};
+constexpr WidthBar kWidthBars[] = {
+    {"MWRL", u"横方向", 72, &PendingSettings::MoveW1},
+    {"MWUD", u"縦方向", 232, &PendingSettings::MoveW2},
+};
+
+} // namespace
+
+MotionPage::MotionPage(const SettingsPageContext &context, QWidget *parent)
+    : SettingsPage(context, QStringLiteral("TabSheet1"), parent)
+{
+    QGroupBox *groups[] = {makeGroup(this, "GRL", QStringLiteral("横方向"), QRect(8, 6, 184, 112)),
+                           makeGroup(this, "GUD", QStringLiteral("縦方向"), QRect(201, 6, 184, 112))};
+    QButtonGroup *options[] = {makeOptionGroup(this, "GRLOptions"), makeOptionGroup(this, "GUDOptions")};
+    for (size_t i = 0; i < std::size(kModeRows); ++i) {
+        const ModeRow &row = kModeRows[i];
+        m_modeButtons[i] = makeRadio(groups[i / 4], row.name, QString::fromUtf16(row.caption),
+                                     QPoint(12, 22 + int(i % 4) * 21), options[i / 4]);
+        connect(m_modeButtons[i], &QRadioButton::toggled, this, [this, &row](bool on) {
+            if (on)
+                modeClick(row.field, row.value);
+        });
+    }
+
+    makeLabel(this, "SpeedCaption", QStringLiteral("移動速度"), QPoint(8, 134));
+    m_speedBar =
+        makeTrackBar(this, "SpeedBar", QRect(72, 128, 312, 26), 1, 500, 10, 250, QStringLiteral("移動速度"));
+    makeLabel(this, "FastLabel", QStringLiteral("速い"), QPoint(72, 156));
+    QLabel *slow = makeLabel(this, "SlowLabel", QStringLiteral("遅い"), QPoint(0, 156));
+    slow->move(m_speedBar->geometry().right() - slow->width(), 156);
+    connect(m_speedBar, &QSlider::valueChanged, this, &MotionPage::SpeedBarChange);
+
+    makeLabel(this, "WidthCaption", QStringLiteral("移動幅"), QPoint(8, 194));
+    for (const WidthBar &row : kWidthBars) {
+        const QString name = QString::fromLatin1(row.name);
+        const QString axis = QString::fromUtf16(row.axis);
+        QLabel *small = makeLabel(this, nullptr, QStringLiteral("小"), QPoint(row.left, 194));
+        small->setObjectName(name + QStringLiteral("Small"));
+        QSlider *bar = makeTrackBar(this, row.name, QRect(row.left + small->width() + 2, 188, 120, 26), 1, 20,
+                                    1, 1, QStringLiteral("移動幅 ") + axis);
+        makeLabel(this, nullptr, QStringLiteral("大"), QPoint(bar->geometry().right() + 3, 194))
+            ->setObjectName(name + QStringLiteral("Large"));
+        QLabel *under = makeLabel(this, nullptr, axis, QPoint(0, 216));
+        under->setObjectName(name + QStringLiteral("Axis"));
+        under->move(bar->geometry().center().x() - under->width() / 2, 216);
+        (row.field == &PendingSettings::MoveW1 ? m_mwrl : m_mwud) = bar;
+        // MWRLChange, MWUDChange
+        connect(bar, &QSlider::valueChanged, this,
+                [this, field = row.field](int position) { pending().*field = position; });
+    }
+
+    m_movePanel = new QFrame(this);
+    m_movePanel->setObjectName(QStringLiteral("MovePanel"));
+    m_movePanel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_movePanel->setGeometry(8, 262, 377, 145);
+    m_movePanel->setAccessibleName(QStringLiteral("動きのプレビュー"));
+    m_moveLabel = makeStaticText(m_movePanel, "MoveLabel", QStringLiteral("12:34:56"),
+                                 QRect(kMoveLabelStart, kMoveLabelSize), true);
+    fitFont(m_moveLabel);
+
+    m_moveTimer = new QTimer(this);
+    m_moveTimer->setObjectName(QStringLiteral("MoveTimer"));
+    connect(m_moveTimer, &QTimer::timeout, this, &MotionPage::MoveTimerTimer);
+}
+
+void MotionPage::loadControls(const ClockSettings &live)
+{
+    // A stored mode that no button stands for leaves the selection as it is.
+    for (size_t i = 0; i < std::size(kModeRows); ++i)
+        if (live.*kModeRows[i].live == kModeRows[i].value)
+            setRadio(m_modeButtons[i], true);
+    showOnBar(m_speedBar, live.MSP);
+}
+
+void MotionPage::loadShown(const ClockSettings &)
+{
+    // The preview goes on from where it stands, in the direction the clock now travels.
+    m_previewDirX = context().state.runtime.BounceDirX;
+    m_previewDirY = context().state.runtime.BounceDirY;
+    showOnBar(m_mwrl, pending().MoveW1);
+    showOnBar(m_mwud, pending().MoveW2);
+    restartPreview();
+}
+
+void MotionPage::modeClick(qint32 PendingSettings::*field, qint32 value)
+{
+    pending().*field = value;
+}
+
+void MotionPage::SpeedBarChange(int position)
+{
+    pending().MSP = position;
+    restartPreview();
+}
+
+void MotionPage::restartPreview()
+{
+    const qint32 period = pending().MSP;
+    // A period of 0 or less stops the preview until the bar is moved.
+    if (period <= 0) {
+        m_moveTimer->stop();
+        return;
+    }
+    m_batched = period < kFrameMs;
+    m_startMs = context().services.clock().uptimeMs();
+    m_stepsMade = 0;
+    m_moveTimer->start(m_batched ? kFrameMs : period);
+}
+
+void MotionPage::stopPreview()
+{
+    m_moveTimer->stop();
+}
+
+DriftArea MotionPage::previewBounds() const
+{
+    return previewArea(m_movePanel->width() - m_moveLabel->width() - kPreviewMargin,
+                       m_movePanel->height() - m_moveLabel->height() - kPreviewMargin);
+}
+
+void MotionPage::MoveTimerTimer()
+{
+    qint64 steps = 1;
+    if (m_batched) {
+        const qint32 period = pending().MSP;
+        const qint64 due = period > 0 ? (context().services.clock().uptimeMs() - m_startMs) / period : 0;
+        steps = due - m_stepsMade;
+        m_stepsMade = due;
+    }
+    const MotionResult from{m_moveLabel->x(), m_moveLabel->y(), m_previewDirX, m_previewDirY};
+    const MotionResult to = DriftSteps(from, previewBounds(), driftModes(pending()), steps);
+    m_previewDirX = to.BounceDirX;
+    m_previewDirY = to.BounceDirY;
+    if (QPoint(to.x, to.y) != m_moveLabel->pos())
+        m_moveLabel->move(to.x, to.y);
+}
+
+} // namespace ravix

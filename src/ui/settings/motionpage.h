@@ -1,0 +1,57 @@
+// The page "動き": how the clock drifts across the screen (the horizontal and vertical
+// modes, the speed and the two step widths), with a preview in which a small label drifts
+// inside a panel by the working settings, with the clock's own steps.
+#pragma once
+
+#include "motion.h"
+#include "settingspage.h"
+
+#include <array>
+
+class QFrame;
+class QLabel;
+class QRadioButton;
+class QSlider;
+class QTimer;
+
+namespace ravix {
+
+class MotionPage : public SettingsPage
+{
+    Q_OBJECT
+public:
+    explicit MotionPage(const SettingsPageContext &context, QWidget *parent = nullptr);
+
+    void loadControls(const ClockSettings &live) override;
+    void loadShown(const ClockSettings &live) override;
+
+    // The dialog closes: the preview stops.
+    void stopPreview();
+    // One tick of MoveTimer: the preview's steps that are due.
+    void MoveTimerTimer();
+
+private:
+    // RL1Click .. UD4Click: the option buttons store their mode.
+    void modeClick(qint32 PendingSettings::*field, qint32 value);
+    void SpeedBarChange(int position);
+    // Starts the preview's steps anew at the working MSP.
+    void restartPreview();
+    DriftArea previewBounds() const;
+
+    std::array<QRadioButton *, 8> m_modeButtons{}; // RL4, RL1, RL2, RL3, UD4, UD1, UD2, UD3
+    QSlider *m_speedBar = nullptr;
+    QSlider *m_mwrl = nullptr;
+    QSlider *m_mwud = nullptr;
+    QFrame *m_movePanel = nullptr;
+    QLabel *m_moveLabel = nullptr;
+    QTimer *m_moveTimer = nullptr;
+    int m_previewDirX = 0; // PreviewDirX: 0 leftward, 1 rightward
+    int m_previewDirY = 0; // PreviewDirY: 0 downward, 1 upward
+    // A period shorter than a display frame is drawn once per frame with all the steps
+    // due by then: the steps counted from this uptime on, and how many were made.
+    bool m_batched = false;
+    qint64 m_startMs = 0;
+    qint64 m_stepsMade = 0;
+};
+
+} // namespace ravix

@@ -1,0 +1,127 @@
+#include "pagecontrols.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+
+namespace ravix {
+
+namespace {
+
+template<typename T> T *placed(T *widget, const char *name, QPoint at)
+{
+    if (name)
+        widget->setObjectName(QString::fromLatin1(name));
+    widget->move(at);
+    widget->resize(widget->sizeHint());
+    return widget;
+}
+
+} // namespace
+
+QRadioButton *makeRadio(QWidget *parent, const char *name, const QString &caption, QPoint at,
+                        QButtonGroup *group)
+{
+    QRadioButton *button = placed(new QRadioButton(caption, parent), name, at);
+    group->addButton(button);
+    return button;
+}
+
+QButtonGroup *makeOptionGroup(QObject *owner, const char *name)
+{
+    auto *group = new QButtonGroup(owner);
+    group->setObjectName(QString::fromLatin1(name));
+    return group;
+}
+
+QCheckBox *makeCheck(QWidget *parent, const char *name, const QString &caption, QPoint at)
+{
+    return placed(new QCheckBox(caption, parent), name, at);
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QPoint at)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return placed(label, name, at);
+}
+
+QLabel *makeStaticText(QWidget *parent, const char *name, const QString &text, const QRect &place,
+                       bool centred)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setAlignment(centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    label->setGeometry(place);
+    return label;
+}
+
+QGroupBox *makeGroup(QWidget *parent, const char *name, const QString &caption, const QRect &place)
+{
+    auto *group = new QGroupBox(caption, parent);
+    group->setObjectName(QString::fromLatin1(name));
+    group->setGeometry(place);
+    return group;
+}
+
+QFrame *makePanel(QWidget *parent, const char *name, const QRect &place)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setGeometry(place);
+    return panel;
+}
+
+QSlider *makeTrackBar(QWidget *parent, const char *name, const QRect &place, int minimum, int maximum,
+                      int tickInterval, int position, const QString &accessibleName)
+{
+    auto *bar = new QSlider(Qt::Horizontal, parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setRange(minimum, maximum);
+    bar->setTickInterval(tickInterval);
+    bar->setTickPosition(QSlider::TicksBelow);
+    bar->setPageStep(tickInterval);
+    bar->setValue(position);
+    bar->setGeometry(place);
+    bar->setAccessibleName(accessibleName);
+    return bar;
+}
+
+void showOnBar(QSlider *bar, qint32 value)
+{
+    const QSignalBlocker quiet(bar);
+    bar->setValue(qBound(bar->minimum(), value, bar->maximum()));
+}
+
+void setRadio(QRadioButton *button, bool selected)
+{
+    if (selected) {
+        button->setChecked(true);
+        return;
+    }
+    if (!button->isChecked())
+        return;
+    // An exclusive group does not let its selected button go otherwise.
+    const QSignalBlocker quiet(button);
+    QButtonGroup *group = button->group();
+    if (group)
+        group->setExclusive(false);
+    button->setChecked(false);
+    if (group)
+        group->setExclusive(true);
+}
+
+void setCheckByValue(QCheckBox *box, qint32 value)
+{
+    if (value == 0 || value == 1)
+        box->setChecked(value == 1);
+}
+
+} // namespace ravix

@@ -1,0 +1,54 @@
+// The settings pages' controls, made in one way: named, placed, and sized to their
+// captions in the dialog's fonts, so that no caption is cut off. A control without a
+// caption of its own (a track bar, an edit, a preview) takes the name of the label beside
+// it as its accessible name.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+class QButtonGroup;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QObject;
+class QRadioButton;
+class QSlider;
+class QWidget;
+
+namespace ravix {
+
+// An option button of `group`: the buttons of one group exclude each other, whatever
+// widgets hold them (Qt's own exclusion by parent would also take in the option buttons
+// of a group box inside the parent).
+QRadioButton *makeRadio(QWidget *parent, const char *name, const QString &caption, QPoint at,
+                        QButtonGroup *group);
+QButtonGroup *makeOptionGroup(QObject *owner, const char *name);
+QCheckBox *makeCheck(QWidget *parent, const char *name, const QString &caption, QPoint at);
+// A plain label; `name` may be null for a caption that nothing refers to.
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QPoint at);
+// A static text with a sunken border in a fixed place, its text centred or not.
+QLabel *makeStaticText(QWidget *parent, const char *name, const QString &text, const QRect &place,
+                       bool centred);
+QGroupBox *makeGroup(QWidget *parent, const char *name, const QString &caption, const QRect &place);
+// A framed panel.
+QFrame *makePanel(QWidget *parent, const char *name, const QRect &place);
+// A horizontal track bar with tick marks under it.
+QSlider *makeTrackBar(QWidget *parent, const char *name, const QRect &place, int minimum, int maximum,
+                      int tickInterval, int position, const QString &accessibleName);
+
+// Shows `value` on the bar, limited to its range, without raising its change handler.
+void showOnBar(QSlider *bar, qint32 value);
+
+// Selects or unselects an option button from the program. Selecting raises its handler
+// when it was not selected; unselecting raises nothing and leaves its group with no
+// selection when it was the selected one.
+void setRadio(QRadioButton *button, bool selected);
+
+// Ticks a check box by a stored 0/1 value; any other value leaves it as it is. A change
+// raises its handler.
+void setCheckByValue(QCheckBox *box, qint32 value);
+
+} // namespace ravix

@@ -1,0 +1,294 @@
+#include "settingsdialog.h"
+
+#include "activationwatch.h"
+#include "clock.h"
+#include "clockmenu.h"
+#include "clockwindow.h"
+#include "countdownpage.h"
+#include "dialogfont.h"
+#include "displaypage.h"
+#include "elapsedchimepage.h"
+#include "hourlychimepage.h"
+#include "motionpage.h"
+#include "onedialog.h"
+#include "otherpage.h"
+#include "ravix_version.h"
+#include "versionpage.h"
+
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace ravix {
+
+namespace {
+
+constexpr int kButtonLeft = 424;
+const QSize kButtonSize(97, 25);
+
+// Seven captions in 401 pixels: tabs with narrower side margins than the style's own, so
+// that every one stays in sight without scroll arrows.
+class NarrowTabsStyle final : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return 14;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+} // namespace
+
+TForm2::TForm2(SharedState &state, SettingsStore &store, const Services &services, TForm1 &clock,
+               ChimeController &chimes, QWidget *owner)
+    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_state(state), m_store(store), m_services(services), m_clock(clock)
+{
+    setObjectName(QStringLiteral("TForm2"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("ポラベル - 設定"));
+    setFont(dialogFont());
+    setFixedSize(527, 462);
+
+    // One open-file dialog for every page that loads a WAVE file, so that each use starts
+    // from the file chosen last. Name filters match regardless of case.
+    m_openDialog1 = new QFileDialog(this);
+    m_openDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    m_openDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    m_openDialog1->setFileMode(QFileDialog::ExistingFile);
+    m_openDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    m_openDialog1->setNameFilter(QStringLiteral("*.WAV"));
+    m_colorDialog1 = new QColorDialog(this);
+    m_colorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
+    m_colorDialog1->setOption(QColorDialog::DontUseNativeDialog);
+
+    m_tabSheet = new QTabWidget(this);
+    m_tabSheet->setObjectName(QStringLiteral("TabSheet"));
+    m_tabSheet->setGeometry(8, 6, 401, 449);
+    QTabBar *tabs = m_tabSheet->tabBar();
+    tabs->setObjectName(QStringLiteral("TabSheetTabs"));
+    auto *narrow = new NarrowTabsStyle;
+    narrow->setParent(tabs);
+    tabs->setStyle(narrow);
+    // Every tab stays in sight: no scroll arrows.
+    m_tabSheet->setUsesScrollButtons(false);
+    m_tabSheet->setElideMode(Qt::ElideNone);
+
+    const SettingsPageContext context{m_state, m_services, chimes, m_openDialog1};
+    m_motionPage = new MotionPage(context);
+    m_displayPage = new DisplayPage(context, m_colorDialog1);
+    m_otherPage = new OtherPage(context);
+    const QList<std::pair<SettingsPage *, QString>> pages = {
+        {m_motionPage, QStringLiteral("動き")},
+        {m_displayPage, QStringLiteral("表示")},
+        {new HourlyChimePage(context), QStringLiteral("時報")},
+        {new ElapsedChimePage(context), QStringLiteral("経過時報")},
+        {new CountdownPage(context), QStringLiteral("タイマー")},
+        {m_otherPage, QStringLiteral("その他")},
+        {new VersionPage(context), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報")},
+    };
+    for (const auto &[page, caption] : pages) {
+        m_tabSheet->addTab(page, caption);
+        m_pages << page;
+    }
+
+    struct ButtonRow
+    {
+        const char *name;
+        const char16_t *caption;
+        int top;
+        void (TForm2::*handler)();
+    };
+    static constexpr ButtonRow kButtons[] = {
+        {"Button2", u"Ｏ   Ｋ", 32, &TForm2::Button2Click},
+        {"Button1", u"更　　新", 80, &TForm2::Button1Click},
+        {"Button7", u"キャンセル", 128, &TForm2::Button7Click},
+        {"Button17", u"時計を終了", 424, &TForm2::Button17Click},
+    };
+    for (const ButtonRow &row : kButtons) {
+        auto *button = new QPushButton(QString::fromUtf16(row.caption), this);
+        button->setObjectName(QString::fromLatin1(row.name));
+        button->setGeometry(QRect(QPoint(kButtonLeft, row.top), kButtonSize));
+        connect(button, &QPushButton::clicked, this, row.handler);
+    }
+    // Enter presses the button that has the focus, as Space does.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(true);
+
+    // Esc is Cancel; Ctrl+Tab and Ctrl+Shift+Tab go through the pages from anywhere.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &TForm2::Button7Click);
+    const auto turnPage = [this](int by) {
+        const int count = m_tabSheet->count();
+        m_tabSheet->setCurrentIndex((m_tabSheet->currentIndex() + by + count) % count);
+    };
+    auto *next = new QShortcut(this);
+    next->setKeys(QKeySequence::NextChild);
+    connect(next, &QShortcut::activated, this, [turnPage] { turnPage(1); });
+    auto *previous = new QShortcut(this);
+    previous->setKeys(QKeySequence::PreviousChild);
+    connect(previous, &QShortcut::activated, this, [turnPage] { turnPage(-1); });
+
+    m_timeTimer = new QTimer(this);
+    m_timeTimer->setObjectName(QStringLiteral("TimeTimer"));
+    m_timeTimer->setSingleShot(true);
+    m_timeTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_timeTimer, &QTimer::timeout, this, &TForm2::TimeTimerTimer);
+    // A page shown anew shows its status at once.
+    connect(m_tabSheet, &QTabWidget::currentChanged, this, [this] {
+        if (m_statusRuns)
+            TimeTimerTimer();
+    });
+
+    connect(new ActivationWatch(this), &ActivationWatch::activated, this, &TForm2::FormActivate);
+    centreOnScreen(this);
+}
+
+void TForm2::FormActivate()
+{
+    const ClockSettings &live = m_state.settings;
+    for (SettingsPage *page : std::as_const(m_pages))
+        page->loadControls(live);
+    copyToPending(live, m_state.pending);
+    for (SettingsPage *page : std::as_const(m_pages))
+        page->loadShown(live);
+    m_statusRuns = true;
+    TimeTimerTimer();
+}
+
+void TForm2::TimeTimerTimer()
+{
+    auto *page = qobject_cast<SettingsPage *>(m_tabSheet->currentWidget());
+    const std::optional<int> next =
+        page ? page->refreshStatus(m_services.clock().now(), m_services.clock().uptimeMs()) : std::nullopt;
+    if (next)
+        m_timeTimer->start(std::max(*next, 1));
+    else
+        m_timeTimer->stop();
+}
+
+bool TForm2::SaveToIni()
+{
+    if (refuseNotWhole())
+        return false;
+    ClockSettings &live = m_state.settings;
+    // The position as the commit begins is the one stored, whatever moves the clock later.
+    const QPoint position = m_clock.pos();
+    (void)commitPending(m_state.pending, live); // every number is whole: checked above
+    live.CLBack = m_displayPage->pendingBackColour();
+    live.CLLeter = m_displayPage->pendingTextColour();
+    m_clock.applyLabelLook();
+    switch (live.Shint) {
+    case 0:
+    case 1:
+        m_clock.setHintSwitch(live.Shint == 1);
+        m_clock.restoreTrayHint();
+        break;
+    case 2:
+    case 3:
+        // The next tick puts the date into the tray's hint.
+        m_clock.setHintSwitch(live.Shint == 3);
+        break;
+    default:
+        break;
+    }
+    m_clock.applyMotionPeriod();
+    m_clock.applyWindowStyle();
+    m_clock.clockMenu().applyTools(live);
+    m_clock.clockMenu().applyExitItem(live);
+
+    const StoreResult saved = m_store.SaveSettings(live, position.x(), position.y());
+    if (!saved) {
+        tell(QStringLiteral("SaveError"), saved.message);
+        return false;
+    }
+    QString error;
+    if (!m_otherPage->commitAutostart(&error)) {
+        tell(QStringLiteral("AutostartError"),
+             QStringLiteral("'%1' の設定に失敗しました").arg(QStringLiteral("ログイン時に起動する")), error);
+        return false;
+    }
+    return true;
+}
+
+bool TForm2::refuseNotWhole()
+{
+    const QStringList notWhole = notWholeFields(m_state.pending);
+    if (notWhole.isEmpty())
+        return false;
+    const QString field = notWhole.first();
+    QString text;
+    for (const SettingField &f : mainKeyFields())
+        if (f.valueName() == field)
+            text = (m_state.pending.*f.pendingNumber).toText();
+    // The edit that holds the text gets the focus, on its page, before the message.
+    for (SettingsPage *page : std::as_const(m_pages)) {
+        if (QWidget *edit = page->editFor(field)) {
+            m_tabSheet->setCurrentWidget(page);
+            edit->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
+    tell(QStringLiteral("NotWholeError"), QStringLiteral("'%1' は整数ではありません").arg(text));
+    return true;
+}
+
+void TForm2::tell(const QString &name, const QString &text, const QString &details)
+{
+    auto *box = new QMessageBox(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::Ok, this);
+    box->setObjectName(name);
+    box->setInformativeText(details);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void TForm2::Button2Click()
+{
+    if (!SaveToIni())
+        return;
+    dialogClosed(m_state.runtime);
+    close();
+}
+
+void TForm2::Button1Click()
+{
+    (void)SaveToIni();
+}
+
+void TForm2::Button7Click()
+{
+    dialogClosed(m_state.runtime);
+    close();
+}
+
+void TForm2::Button17Click()
+{
+    // The clock's close stores the settings once more and ends the program.
+    if (SaveToIni())
+        m_clock.Exit1Click();
+}
+
+void TForm2::stopTimers()
+{
+    m_statusRuns = false;
+    m_timeTimer->stop();
+    m_motionPage->stopPreview();
+}
+
+void TForm2::closeEvent(QCloseEvent *event)
+{
+    dialogClosed(m_state.runtime);
+    stopTimers();
+    event->accept();
+}
+
+} // namespace ravix

@@ -1,0 +1,81 @@
+// The settings dialog: seven pages that edit the working copy of the settings, and the
+// buttons that make it live (OK, Update), close without it (Cancel, the close box) or make
+// it live and end the clock. Every time the dialog becomes the clock's active window anew
+// (first show, and each return from another window of the clock), every page reloads its
+// controls and the whole working copy from the live settings, dropping uncommitted edits.
+//
+// The pages, in their order, each a class of its own (settings/*page.*): motion, display,
+// hourly chime, elapsed-time chime, countdown, other, version. A new page is made in the
+// constructor, added to the page list, and loads and refreshes itself through the
+// SettingsPage calls; the activation and the status tick need no other change.
+#pragma once
+
+#include "services.h"
+#include "settings.h"
+#include "settingsstore.h"
+
+#include <QList>
+#include <QWidget>
+
+class QColorDialog;
+class QFileDialog;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+
+namespace ravix {
+
+class ChimeController;
+class DisplayPage;
+class MotionPage;
+class OtherPage;
+class SettingsPage;
+class TForm1;
+
+class TForm2 : public QWidget
+{
+    Q_OBJECT
+public:
+    // Owned by `owner`; the state, the store, the services, the clock window and its
+    // chimes must outlive the dialog. It deletes itself once closed.
+    TForm2(SharedState &state, SettingsStore &store, const Services &services, TForm1 &clock,
+           ChimeController &chimes, QWidget *owner);
+
+    // The commit: copies the working copy into the live settings, applies to the clock
+    // window what its tick does not pick up by itself, and stores the settings with the
+    // clock's position. Refused as a whole (nothing applied, nothing stored) while a number
+    // field holds text that is not a whole number. Returns false when it was refused or the
+    // store could not be written; the user has been told in a message box then.
+    bool SaveToIni();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormActivate();
+    void Button2Click();  // OK
+    void Button1Click();  // Update
+    void Button7Click();  // Cancel
+    void Button17Click(); // 時計を終了
+    // The status of the page shown, refreshed when it changes.
+    void TimeTimerTimer();
+    void stopTimers();
+    bool refuseNotWhole();
+    void tell(const QString &name, const QString &text, const QString &details = {});
+
+    SharedState &m_state;
+    SettingsStore &m_store;
+    Services m_services;
+    TForm1 &m_clock;
+    QTabWidget *m_tabSheet = nullptr;
+    QList<SettingsPage *> m_pages; // in their order on the dialog
+    MotionPage *m_motionPage = nullptr;
+    DisplayPage *m_displayPage = nullptr;
+    OtherPage *m_otherPage = nullptr;
+    QFileDialog *m_openDialog1 = nullptr;
+    QColorDialog *m_colorDialog1 = nullptr;
+    QTimer *m_timeTimer = nullptr; // single-shot, set to the next change of the status shown
+    bool m_statusRuns = false;
+};
+
+} // namespace ravix

@@ -1,0 +1,249 @@
+// The settings dialog as a user meets it: a clock window with its parts on fake services,
+// its store in a temporary folder written beforehand with the given settings, and the
+// dialog opened from the clock's menu. Checks of what the dialog shows are shared by the
+// page tests.
+#pragma once
+
+#include "clockmenu.h"
+#include "clockparts.h"
+#include "clockwindow.h"
+#include "fakes.h"
+#include "menucommands.h"
+#include "settingsdialog.h"
+#include "settingspage.h"
+#include "settingsstore.h"
+#include "storedcolour.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+Q_DECLARE_METATYPE(ravix::ClockSettings)
+
+namespace ravix::test {
+
+struct SettingsFixture
+{
+    QTemporaryDir dir;
+    FakeServices fakes;
+    SharedState state;
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<TForm1> clock;
+    ClockParts parts;
+
+    // The store holds `stored` (nothing at all when null) with the position `pos`.
+    explicit SettingsFixture(const ClockSettings *stored = nullptr, QPoint pos = {360, 150})
+    {
+        store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("morvane/ravix.reg")));
+        if (stored)
+            (void)store->SaveSettings(*stored, pos.x(), pos.y());
+        fakes.clock.set(QDateTime(QDate(1999, 5, 3), QTime(15, 4, 5, 7)), 3725000);
+        clock = std::make_unique<TForm1>(state, *store, fakes.services());
+        parts = attachClockParts(*clock, state, *store, fakes.services());
+        clock->show();
+    }
+    ~SettingsFixture() { clock.reset(); } // the dialog goes with the clock window
+
+    // "ポラベルの設定" from the clock's menu; the dialog has become the active window.
+    TForm2 *open()
+    {
+        clock->clockMenu().item(QStringLiteral("SetIni"))->trigger();
+        auto *dialog = qobject_cast<TForm2 *>(parts.commands->settingsDialog());
+        if (dialog)
+            activate(dialog);
+        return dialog;
+    }
+
+    // The window becomes the program's focus window, as a click on it makes it.
+    static void activate(QWidget *window)
+    {
+        window->activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), window->windowHandle());
+    }
+
+    // The user clicks the clock window and then the dialog again: an activation.
+    void clockAndBack(QWidget *dialog)
+    {
+        activate(clock.get());
+        activate(dialog);
+    }
+
+    QByteArray storedBytes() const
+    {
+        QFile f(store->filePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    ClockSettings storedSettings() const
+    {
+        ClockSettings settings;
+        WindowPos pos;
+        AppList apps;
+        store->LoadSettings(settings, pos, apps);
+        return settings;
+    }
+};
+
+template<typename T> T *part(const QWidget *dialog, const QString &name)
+{
+    T *found = dialog->findChild<T *>(name);
+    if (!found)
+        qWarning("no %s", qPrintable(name));
+    return found;
+}
+inline QPushButton *button(const QWidget *dialog, const char *name)
+{
+    return part<QPushButton>(dialog, QString::fromLatin1(name));
+}
+inline QCheckBox *checkBox(const QWidget *dialog, const char *name)
+{
+    return part<QCheckBox>(dialog, QString::fromLatin1(name));
+}
+inline QRadioButton *radio(const QWidget *dialog, const char *name)
+{
+    return part<QRadioButton>(dialog, QString::fromLatin1(name));
+}
+inline QSlider *bar(const QWidget *dialog, const char *name)
+{
+    return part<QSlider>(dialog, QString::fromLatin1(name));
+}
+
+// The page that holds the control is brought to the front, as the user would.
+inline void showPageOf(QWidget *control)
+{
+    for (QWidget *w = control; w; w = w->parentWidget()) {
+        if (auto *page = qobject_cast<SettingsPage *>(w)) {
+            for (QWidget *up = page->parentWidget(); up; up = up->parentWidget())
+                if (auto *tabs = qobject_cast<QTabWidget *>(up)) {
+                    tabs->setCurrentWidget(page);
+                    return;
+                }
+        }
+    }
+}
+
+// A click as the user makes it, in the middle of the control.
+inline void click(QWidget *control)
+{
+    QVERIFY(control);
+    showPageOf(control);
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+}
+
+// A key pressed on the control.
+inline void key(QWidget *control, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QVERIFY(control);
+    showPageOf(control);
+    control->setFocus();
+    QTest::keyClick(control, key, modifiers);
+}
+
+// The working copy holds the live settings: every field equal, a number field perhaps as
+// the text of the same number.
+inline bool workingCopyIsLive(const PendingSettings &pending, const ClockSettings &live, QString *differs)
+{
+    for (const SettingField &f : mainKeyFields()) {
+        bool same = true;
+        switch (f.kind) {
+        case ValueKind::Int:
+            same = pending.*f.pendingInt == live.*f.clockInt;
+            break;
+        case ValueKind::Number:
+            same = (pending.*f.pendingNumber).toWhole() == live.*f.clockInt;
+            break;
+        case ValueKind::Text:
+            same = pending.*f.pendingText == live.*f.clockText;
+            break;
+        case ValueKind::Colour:
+        case ValueKind::Pos:
+            break;
+        }
+        if (!same) {
+            *differs = f.valueName();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The option button that stands for `value` among `names` (values 0, 1, 2 ... in order)
+// is the one selected; a value that none stands for leaves the group as `before` shows.
+inline void expectSelected(const QWidget *dialog, const QStringList &names, qint32 value)
+{
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QRadioButton *option = part<QRadioButton>(dialog, names[i]);
+        QVERIFY(option);
+        if (value >= 0 && value < names.size())
+            QVERIFY2(option->isChecked() == (i == value), qPrintable(names[i]));
+    }
+}
+
+inline void expectTicked(const QWidget *dialog, const char *name, qint32 value)
+{
+    const QCheckBox *box = checkBox(dialog, name);
+    QVERIFY(box);
+    if (value == 0 || value == 1)
+        QVERIFY2(box->isChecked() == (value == 1), name);
+}
+
+inline void expectOnBar(const QWidget *dialog, const char *name, qint32 value)
+{
+    const QSlider *slider = bar(dialog, name);
+    QVERIFY(slider);
+    QCOMPARE(slider->value(), qBound(slider->minimum(), value, slider->maximum()));
+}
+
+// Every control of the motion, display and other pages shows the live value, and the
+// previews show the live colours and font size.
+inline void expectShowsLive(const QWidget *dialog, const ClockSettings &live)
+{
+    expectSelected(dialog, {u"RL4"_qs, u"RL1"_qs, u"RL2"_qs, u"RL3"_qs}, live.MRL);
+    expectSelected(dialog, {u"UD4"_qs, u"UD1"_qs, u"UD2"_qs, u"UD3"_qs}, live.MUD);
+    expectOnBar(dialog, "SpeedBar", live.MSP);
+    expectOnBar(dialog, "MWRL", live.MoveW1);
+    expectOnBar(dialog, "MWUD", live.MoveW2);
+    expectOnBar(dialog, "FontBar", live.FSZ);
+    expectSelected(dialog, {u"HyoujiType1"_qs, u"HyoujiType2"_qs, u"HyoujiType3"_qs}, live.TimeType1);
+    expectSelected(dialog, {u"PreTime12"_qs, u"PreTime24"_qs}, live.TimeType2);
+    if (live.TimeType3 >= 0 && live.TimeType3 <= 2) {
+        expectTicked(dialog, "PreTimeSec", live.TimeType3 >= 1 ? 1 : 0);
+        expectTicked(dialog, "PreTimeMsec", live.TimeType3 == 2 ? 1 : 0);
+    }
+    expectSelected(dialog, {u"ShintRD1"_qs, u"ShintRD2"_qs, u"ShintRD3"_qs, u"ShintRD4"_qs}, live.Shint);
+    expectTicked(dialog, "YMDCheck1", live.YMD1);
+    expectTicked(dialog, "YMDCheck2", live.YMD2);
+    expectTicked(dialog, "YMDCheck3", live.YMD3);
+    expectTicked(dialog, "FixView", live.fixviewxy);
+    const qint32 corners[] = {live.fixvxy1, live.fixvxy2, live.fixvxy3, live.fixvxy4};
+    for (int n = 1; n <= 4; ++n)
+        if (corners[n - 1] == 0 || corners[n - 1] == 1)
+            QCOMPARE(part<QRadioButton>(dialog, QStringLiteral("fixv%1").arg(n))->isChecked(),
+                     corners[n - 1] == 1);
+    expectTicked(dialog, "AppTop", live.APTOP);
+    expectTicked(dialog, "IconBar", live.Ibar);
+    expectTicked(dialog, "ExWin", live.EW1);
+    for (int n = 1; n <= 6; ++n)
+        expectTicked(dialog, QStringLiteral("GAP%1").arg(n).toLatin1().constData(), gap(live, n));
+
+    const QLabel *preview = part<QLabel>(dialog, u"CLPanel"_qs);
+    QCOMPARE(preview->palette().color(QPalette::Window), fromStoredColour(live.CLBack));
+    QCOMPARE(preview->palette().color(QPalette::WindowText), fromStoredColour(live.CLLeter));
+    QCOMPARE(preview->font().pointSize(), qBound(4, live.FSZ, 100));
+    for (const QString &name : {u"RunTime"_qs, u"RunTime2"_qs}) {
+        const QLabel *status = part<QLabel>(dialog, name);
+        QCOMPARE(status->palette().color(QPalette::Window), fromStoredColour(live.CLBack));
+        QCOMPARE(status->palette().color(QPalette::WindowText), fromStoredColour(live.CLLeter));
+    }
+}
+
+} // namespace ravix::test

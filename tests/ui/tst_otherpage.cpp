@@ -1,0 +1,166 @@
+#include "autostart.h"
+#include "htlabel.h"
+#include "settingsfixture.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QMessageBox>
+
+using namespace ravix;
+using namespace ravix::test;
+
+class TestOtherPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { (void)setAutostart(false); }
+
+    // Each box switches its field; a stored value other than 0 and 1 leaves the box alone
+    // and the working copy keeps the value.
+    void boxes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("AppTop") << u"AppTop"_qs << u"時計を常に手前に表示する"_qs << u"APTOP"_qs << 1;
+        QTest::newRow("IconBar") << u"IconBar"_qs << u"ﾀｽｸﾊﾞｰにｱｲｺﾝを表示する"_qs << u"Ibar"_qs << 0;
+        QTest::newRow("ExWin") << u"ExWin"_qs << u"Windows 終了メニューを有効にする"_qs << u"EW1"_qs << 1;
+        QTest::newRow("GAP1") << u"GAP1"_qs << u"メモ帳"_qs << u"GAP1"_qs << 1;
+        QTest::newRow("GAP2") << u"GAP2"_qs << u"ｴｸｽﾌﾟﾛｰﾗ"_qs << u"GAP2"_qs << 0;
+        QTest::newRow("GAP3") << u"GAP3"_qs << u"ｺﾝﾄﾛｰﾙﾊﾟﾈﾙ"_qs << u"GAP3"_qs << 1;
+        QTest::newRow("GAP4") << u"GAP4"_qs << u"ﾄﾞﾗｲﾌﾞｽﾍﾟｰｽ"_qs << u"GAP4"_qs << 1;
+        QTest::newRow("GAP5") << u"GAP5"_qs << u"ｽｷｬﾝﾃﾞｨｽｸ"_qs << u"GAP5"_qs << 1;
+        QTest::newRow("GAP6") << u"GAP6"_qs << u"デフラグ"_qs << u"GAP6"_qs << 1;
+        QTest::newRow("EW1 stored as 2")
+            << u"ExWin"_qs << u"Windows 終了メニューを有効にする"_qs << u"EW1"_qs << 2;
+    }
+    void boxes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, field);
+        QFETCH(int, stored);
+        const SettingField *row = nullptr;
+        for (const SettingField &f : mainKeyFields())
+            if (f.valueName() == field)
+                row = &f;
+        QVERIFY(row);
+        ClockSettings settings;
+        settings.*row->clockInt = stored;
+        SettingsFixture f(&settings);
+        TForm2 *dialog = f.open();
+        QCheckBox *box = part<QCheckBox>(dialog, name);
+        QCOMPARE(box->text(), caption);
+        QCOMPARE(box->isChecked(), stored == 1); // a new dialog's box starts unticked
+        QCOMPARE(f.state.pending.*row->pendingInt, stored);
+        click(box);
+        QCOMPARE(f.state.pending.*row->pendingInt, box->isChecked() ? 1 : 0);
+        click(box);
+        QCOMPARE(f.state.pending.*row->pendingInt, box->isChecked() ? 1 : 0);
+        QCOMPARE(f.state.settings.*row->clockInt, stored);
+    }
+
+    void toolsGroup()
+    {
+        SettingsFixture f;
+        TForm2 *dialog = f.open();
+        auto *group = part<QGroupBox>(dialog, u"GroupBox5"_qs);
+        QCOMPARE(group->title(), u"外部アプリケーション"_qs);
+        for (int n = 1; n <= 6; ++n)
+            QCOMPARE(checkBox(dialog, QStringLiteral("GAP%1").arg(n).toLatin1().constData())->parentWidget(),
+                     group);
+        QCOMPARE(part<QLabel>(dialog, u"GroupBox5Note"_qs)->text(),
+                 u"使用したいものに、チェックしてください。"_qs);
+    }
+
+    // Not staying on top takes effect on the clock with Update, not before, and never with
+    // Cancel.
+    void stayOnTop_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QList<bool>>("calls");
+        QTest::newRow("Update") << u"Button1"_qs << QList<bool>{false};
+        QTest::newRow("Cancel") << u"Button7"_qs << QList<bool>{};
+    }
+    void stayOnTop()
+    {
+        QFETCH(QString, button);
+        QFETCH(QList<bool>, calls);
+        SettingsFixture f;
+        TForm2 *dialog = f.open();
+        click(checkBox(dialog, "AppTop"));
+        QVERIFY(f.fakes.windowSystem.keepAboveCalls.isEmpty());
+        click(ravix::test::button(dialog, button.toLatin1().constData()));
+        QCOMPARE(f.fakes.windowSystem.keepAboveCalls, calls);
+        QCOMPARE(f.clock->windowFlags().testFlag(Qt::WindowStaysOnTopHint), calls.isEmpty());
+    }
+
+    // Start at login: the box shows whether the user's autostart entry is there, and the
+    // commit makes the entry agree with it.
+    void startAtLogin()
+    {
+        SettingsFixture f;
+        TForm2 *dialog = f.open();
+        QCheckBox *box = checkBox(dialog, "AutoStart");
+        QCOMPARE(box->text(), u"ログイン時に起動する"_qs);
+        QVERIFY(!box->isChecked());
+        click(box);
+        QVERIFY(!autostartEnabled());
+        click(button(dialog, "Button1"));
+        QVERIFY(autostartEnabled());
+
+        f.clockAndBack(dialog);
+        QVERIFY(box->isChecked());
+        click(box);
+        f.clockAndBack(dialog); // not committed: shown from the entry again
+        QVERIFY(box->isChecked());
+        click(box);
+        click(button(dialog, "Button1"));
+        QVERIFY(!autostartEnabled());
+        QVERIFY(!QFile::exists(autostartEntryPath()));
+    }
+
+    void startAtLoginFails()
+    {
+        // The entry's folder cannot be made: a file stands in its way.
+        const QString folder = QFileInfo(autostartEntryPath()).absolutePath();
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        SettingsFixture f;
+        TForm2 *dialog = f.open();
+        click(checkBox(dialog, "AutoStart"));
+        click(button(dialog, "Button2"));
+        auto *box = dialog->findChild<QMessageBox *>(u"AutostartError"_qs);
+        QVERIFY(box);
+        QCOMPARE(box->text(), u"'ログイン時に起動する' の設定に失敗しました"_qs);
+        QVERIFY(box->informativeText().contains(folder));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(f.state.runtime.DialogOpen, 1);
+        box->accept();
+        QVERIFY(QFile::remove(folder));
+    }
+
+    void versionPage()
+    {
+        SettingsFixture f;
+        TForm2 *dialog = f.open();
+        QCOMPARE(part<QLabel>(dialog, u"StaticText1"_qs)->text(), u"ポラベル Ver 1.99 For Windows95/98"_qs);
+        QVERIFY(part<QLabel>(dialog, u"StaticText1"_qs)->font().bold());
+        QCOMPARE(part<QLabel>(dialog, u"Label23"_qs)->text(), u"サポートURL： "_qs);
+        QVERIFY(!part<QLabel>(dialog, u"Image1"_qs)->pixmap().isNull());
+        for (const char *name : {"Label1", "Label22", "Label5"})
+            QVERIFY2(!part<QLabel>(dialog, QString::fromLatin1(name))->text().isEmpty(), name);
+        auto *link = part<THTLabel>(dialog, u"HTLabel1"_qs);
+        QVERIFY(link->text().startsWith(u"https://"_qs));
+        click(link);
+        QCOMPARE(f.fakes.links.opened, QList<QUrl>{QUrl(link->text())});
+    }
+};
+
+QTEST_MAIN(TestOtherPage)
+#include "tst_otherpage.moc"

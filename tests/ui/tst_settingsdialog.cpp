@@ -1,0 +1,478 @@
+#include "captions.h"
+#include "clockmenu.h"
+#include "icontray.h"
+#include "settingsfixture.h"
+
+#include <QAccessible>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace ravix;
+using namespace ravix::test;
+
+namespace {
+
+// Settings far from the defaults in every field that the four pages show.
+ClockSettings unusual()
+{
+    ClockSettings s;
+    s.MRL = 3;
+    s.MUD = 2;
+    s.MSP = 120;
+    s.MoveW1 = 7;
+    s.MoveW2 = 13;
+    s.FSZ = 40;
+    s.TimeType1 = 1;
+    s.TimeType2 = 0;
+    s.TimeType3 = 2;
+    s.Shint = 3;
+    s.YMD1 = 1;
+    s.YMD3 = 1;
+    s.fixviewxy = 1;
+    s.fixvxy1 = 0;
+    s.fixvxy3 = 1;
+    s.APTOP = 0;
+    s.Ibar = 1;
+    s.EW1 = 0;
+    s.GAP1 = 0;
+    s.GAP3 = 0;
+    s.GAP5 = 0;
+    s.CLBack = 0x123456;
+    s.CLLeter = 0xabcdef;
+    s.Th = 2;
+    s.WAh = 30;
+    return s;
+}
+
+// Stored values that the bars cannot show and the option groups do not know.
+ClockSettings outOfRange()
+{
+    ClockSettings s;
+    s.MSP = 0;
+    s.MoveW1 = 25;
+    s.MoveW2 = -4;
+    s.FSZ = 200;
+    s.MRL = 7;
+    s.TimeType2 = 5;
+    s.TimeType3 = 9;
+    s.Shint = -1;
+    s.YMD2 = 2;
+    s.GAP4 = 3;
+    return s;
+}
+
+// A few edits on every page, none committed.
+void editEverything(QWidget *dialog)
+{
+    click(radio(dialog, "RL2"));
+    click(radio(dialog, "UD3"));
+    key(bar(dialog, "SpeedBar"), Qt::Key_Home);
+    key(bar(dialog, "MWRL"), Qt::Key_End);
+    key(bar(dialog, "FontBar"), Qt::Key_End);
+    click(radio(dialog, "HyoujiType3"));
+    click(checkBox(dialog, "PreTimeSec"));
+    click(radio(dialog, "ShintRD1"));
+    click(checkBox(dialog, "YMDCheck2"));
+    click(checkBox(dialog, "FixView"));
+    click(radio(dialog, "fixv2"));
+    click(checkBox(dialog, "AppTop"));
+    click(checkBox(dialog, "GAP6"));
+}
+
+} // namespace
+
+class TestSettingsDialog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void windowAndFrame()
+    {
+        SettingsFixture f;
+        TForm2 *dialog = f.open();
+        QVERIFY(dialog);
+        QCOMPARE(f.state.runtime.DialogOpen, 1);
+        QCOMPARE(dialog->windowTitle(), u"ポラベル - 設定"_qs);
+        QCOMPARE(dialog->size(), QSize(527, 462));
+        QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(dialog->parentWidget(), f.clock.get());
+
+        auto *tabs = part<QTabWidget>(dialog, u"TabSheet"_qs);
+        QCOMPARE(tabs->geometry(), QRect(8, 6, 401, 449));
+        const QStringList names = {u"TabSheet1"_qs, u"TabSheet4"_qs, u"TabSheet3"_qs, u"TabSheet7"_qs,
+                                   u"TabSheet8"_qs, u"TabSheet5"_qs, u"TabSheet6"_qs};
+        const QStringList captions = {u"動き"_qs,     u"表示"_qs,   u"時報"_qs,       u"経過時報"_qs,
+                                      u"タイマー"_qs, u"その他"_qs, u"ﾊﾞｰｼﾞｮﾝ情報"_qs};
+        QCOMPARE(tabs->count(), names.size());
+        for (int i = 0; i < tabs->count(); ++i) {
+            QCOMPARE(tabs->widget(i)->objectName(), names[i]);
+            QCOMPARE(tabs->tabText(i), captions[i]);
+        }
+        QCOMPARE(tabs->currentIndex(), 0);
+        // Every tab in sight, none cut short.
+        const QTabBar *bar = tabs->tabBar();
+        for (int i = 0; i < bar->count(); ++i)
+            QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(captions[i]));
+
+        const struct
+        {
+            const char *name;
+            QString caption;
+            int top;
+        } buttons[] = {{"Button2", u"Ｏ   Ｋ"_qs, 32},
+                       {"Button1", u"更　　新"_qs, 80},
+                       {"Button7", u"キャンセル"_qs, 128},
+                       {"Button17", u"時計を終了"_qs, 424}};
+        for (const auto &b : buttons) {
+            QPushButton *shown = button(dialog, b.name);
+            QCOMPARE(shown->text(), b.caption);
+            QCOMPARE(shown->geometry(), QRect(424, b.top, 97, 25));
+        }
+        const auto *files = part<QFileDialog>(dialog, u"OpenDialog1"_qs);
+        QCOMPARE(files->nameFilters(), QStringList{u"*.WAV"_qs});
+        QVERIFY(part<QColorDialog>(dialog, u"ColorDialog1"_qs));
+        QVERIFY(part<QTimer>(dialog, u"TimeTimer"_qs));
+        QVERIFY(part<QTimer>(dialog, u"MoveTimer"_qs)->isActive());
+    }
+
+    // No caption is cut off with the fonts here, and every control that has no caption of
+    // its own has a name for screen readers.
+    void captionsFitAndEveryControlHasAName()
+    {
+        SettingsFixture f;
+        TForm2 *dialog = f.open();
+        auto *tabs = part<QTabWidget>(dialog, u"TabSheet"_qs);
+        for (int page = 0; page < tabs->count(); ++page) {
+            tabs->setCurrentIndex(page);
+            QCOMPARE(clippedCaptions(dialog), QStringList{});
+            for (QWidget *w : tabs->widget(page)->findChildren<QWidget *>()) {
+                const QString name = w->objectName();
+                if (w->isWindow() || name.startsWith(u"qt_"_qs))
+                    continue;
+                QVERIFY2(!name.isEmpty(), w->metaObject()->className());
+                const auto *b = qobject_cast<QAbstractButton *>(w);
+                if ((b && b->text().isEmpty()) || qobject_cast<QSlider *>(w))
+                    QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(name));
+            }
+        }
+    }
+
+    // Each activation leaves the working copy equal to the live settings and every control
+    // showing the live value: at first show, and after edits on every page followed by a
+    // click on the clock window and back.
+    void activationShowsTheLiveSettings_data()
+    {
+        QTest::addColumn<ClockSettings>("stored");
+        QTest::newRow("defaults") << ClockSettings();
+        QTest::newRow("unusual") << unusual();
+        QTest::newRow("out of range") << outOfRange();
+    }
+    void activationShowsTheLiveSettings()
+    {
+        QFETCH(ClockSettings, stored);
+        SettingsFixture f(&stored);
+        TForm2 *dialog = f.open();
+        QVERIFY(dialog);
+        QString differs;
+        QVERIFY2(workingCopyIsLive(f.state.pending, f.state.settings, &differs), qPrintable(differs));
+        expectShowsLive(dialog, f.state.settings);
+
+        editEverything(dialog);
+        QVERIFY(!workingCopyIsLive(f.state.pending, f.state.settings, &differs));
+        f.clockAndBack(dialog);
+        QVERIFY2(workingCopyIsLive(f.state.pending, f.state.settings, &differs), qPrintable(differs));
+        expectShowsLive(dialog, f.state.settings);
+        QVERIFY(f.storedBytes() == QByteArray() || f.storedSettings() == f.state.settings);
+    }
+
+    // Focus coming back from another program or from the dialog's own colour dialog is no
+    // activation: the edits stay.
+    void returnsThatAreNoActivation()
+    {
+        SettingsFixture f;
+        TForm2 *dialog = f.open();
+        click(radio(dialog, "RL2"));
+        Q_EMIT qApp->focusWindowChanged(nullptr);
+        Q_EMIT qApp->focusWindowChanged(dialog->windowHandle());
+        QCOMPARE(f.state.pending.MRL, 2);
+
+        auto *colours = part<QColorDialog>(dialog, u"ColorDialog1"_qs);
+        click(button(dialog, "Button5"));
+        QTRY_VERIFY(colours->isVisible());
+        SettingsFixture::activate(colours);
+        colours->reject();
+        SettingsFixture::activate(dialog);
+        QCOMPARE(f.state.pending.MRL, 2);
+        QVERIFY(radio(dialog, "RL2")->isChecked());
+    }
+
+    void buttonsAndClosing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("committed");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("OK") << u"Button2"_qs << true << true;
+        QTest::newRow("Update") << u"Button1"_qs << true << false;
+        QTest::newRow("Update, then Cancel") << u"Button1 Button7"_qs << true << true;
+        QTest::newRow("Cancel") << u"Button7"_qs << false << true;
+        QTest::newRow("close box") << u"close"_qs << false << true;
+        QTest::newRow("Esc") << u"Escape"_qs << false << true;
+        QTest::newRow("Enter on the focused Update button") << u"Return"_qs << true << false;
+    }
+    void buttonsAndClosing()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, committed);
+        QFETCH(bool, closed);
+        SettingsFixture f;
+        QPointer<TForm2> dialog = f.open();
+        click(radio(dialog, "RL1"));
+        for (const QString &step : how.split(u' ')) {
+            if (step == u"close"_qs) {
+                dialog->close();
+            } else if (step == u"Escape"_qs) {
+                key(radio(dialog, "RL1"), Qt::Key_Escape);
+            } else if (step == u"Return"_qs) {
+                key(button(dialog, "Button1"), Qt::Key_Return);
+            } else {
+                click(button(dialog, step.toLatin1().constData()));
+            }
+        }
+        QCOMPARE(f.state.settings.MRL, committed ? 1 : 0);
+        QCOMPARE(f.storedBytes().isEmpty(), !committed);
+        if (committed)
+            QCOMPARE(f.storedSettings().MRL, 1);
+        QCOMPARE(f.state.runtime.DialogOpen, closed ? 0 : 1);
+        if (!closed) {
+            QVERIFY(dialog->isVisible());
+            return;
+        }
+        QTRY_VERIFY(!dialog);
+        // The menu opens a new dialog at once, from the live settings.
+        TForm2 *again = f.open();
+        QVERIFY(again);
+        QCOMPARE(radio(again, "RL1")->isChecked(), committed);
+    }
+
+    // What the commit applies to the clock window at once.
+    void commitAppliesToTheClock()
+    {
+        ClockSettings stored;
+        stored.Shint = 2;
+        SettingsFixture f(&stored);
+        TIconTray *tray = f.clock->findChild<TIconTray *>(u"IconTray1"_qs);
+        f.clock->tickNow();
+        QVERIFY(tray->Hint() != u"ポラベル"_qs); // the date
+        TForm2 *dialog = f.open();
+
+        click(radio(dialog, "ShintRD1"));
+        key(bar(dialog, "SpeedBar"), Qt::Key_Home);
+        key(bar(dialog, "FontBar"), Qt::Key_PageUp);
+        for (int n = 1; n <= 6; ++n)
+            click(checkBox(dialog, QStringLiteral("GAP%1").arg(n).toLatin1().constData()));
+        click(checkBox(dialog, "AppTop"));
+        click(checkBox(dialog, "ExWin"));
+        click(button(dialog, "Button1"));
+
+        const ClockSettings &live = f.state.settings;
+        QCOMPARE(live.Shint, 0);
+        QCOMPARE(tray->Hint(), u"ポラベル"_qs);
+        QVERIFY(!f.clock->hintSwitch());
+        QCOMPARE(live.MSP, 1);
+        QCOMPARE(f.clock->findChild<QTimer *>(u"Timer3"_qs)->interval(), 1);
+        QCOMPARE(live.FSZ, 17);
+        QCOMPARE(f.clock->findChild<QLabel *>(u"Label1"_qs)->font().pointSize(), 17);
+        const ClockMenu &menu = f.clock->clockMenu();
+        for (const char *tool : {"N4", "N5", "N11", "N6", "N8", "N9", "N7", "N10", "N13"})
+            QVERIFY2(!menu.item(QString::fromLatin1(tool))->isVisible(), tool);
+        QCOMPARE(f.fakes.windowSystem.keepAboveCalls, QList<bool>{false});
+        QVERIFY(!f.clock->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!menu.item(u"QuitWindows"_qs)->isEnabled());
+        QCOMPARE(f.storedSettings(), live);
+    }
+
+    // Committed while the clock is hidden, with the position the clock had; a second commit
+    // without changes writes the same bytes.
+    void storeWrites()
+    {
+        ClockSettings stored;
+        stored.TimeType1 = 2;
+        SettingsFixture f(&stored, {123, 45});
+        QVERIFY(QFile::remove(f.store->filePath()));
+        TForm2 *dialog = f.open();
+        click(button(dialog, "Button1"));
+        const QByteArray first = f.storedBytes();
+        QVERIFY(first.contains("\"Wx\"=dword:0000007b"));
+        QVERIFY(first.contains("\"Wy\"=dword:0000002d"));
+        click(button(dialog, "Button1"));
+        QCOMPARE(f.storedBytes(), first);
+    }
+
+    // A working number that is not whole refuses the commit whole, with the text in the
+    // message; the dialog stays open.
+    void refusedCommit_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("OK") << u"Button2"_qs;
+        QTest::newRow("Update") << u"Button1"_qs;
+        QTest::newRow("時計を終了") << u"Button17"_qs;
+    }
+    void refusedCommit()
+    {
+        QFETCH(QString, button);
+        SettingsFixture f;
+        QSignalSpy closed(f.clock.get(), &TForm1::closed);
+        TForm2 *dialog = f.open();
+        click(radio(dialog, "RL3"));
+        f.state.pending.Tm = WholeOrText(u"1x"_qs);
+        const ClockSettings before = f.state.settings;
+        click(ravix::test::button(dialog, button.toLatin1().constData()));
+
+        auto *box = dialog->findChild<QMessageBox *>(u"NotWholeError"_qs);
+        QVERIFY(box);
+        QCOMPARE(box->text(), u"'1x' は整数ではありません"_qs);
+        QCOMPARE(f.state.settings, before);
+        QVERIFY(f.storedBytes().isEmpty());
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(f.state.runtime.DialogOpen, 1);
+        QCOMPARE(closed.count(), 0);
+        box->accept();
+    }
+
+    // A store that cannot be written is told; the dialog stays open and the clock runs on.
+    void failedSave_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("OK") << u"Button2"_qs;
+        QTest::newRow("時計を終了") << u"Button17"_qs;
+    }
+    void failedSave()
+    {
+        QFETCH(QString, button);
+        SettingsFixture f;
+        QSignalSpy closed(f.clock.get(), &TForm1::closed);
+        TForm2 *dialog = f.open();
+        click(radio(dialog, "RL2"));
+
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit small = old;
+        small.rlim_cur = 16;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        click(ravix::test::button(dialog, button.toLatin1().constData()));
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
+
+        auto *box = dialog->findChild<QMessageBox *>(u"SaveError"_qs);
+        QVERIFY(box);
+        QCOMPARE(box->text(), u"'MRL' の設定に失敗しました"_qs);
+        QCOMPARE(f.state.settings.MRL, 2); // live already, as the commit went
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(f.state.runtime.DialogOpen, 1);
+        QCOMPARE(closed.count(), 0);
+        box->accept();
+    }
+
+    void endTheClock()
+    {
+        SettingsFixture f;
+        QSignalSpy closed(f.clock.get(), &TForm1::closed);
+        TForm2 *dialog = f.open();
+        click(radio(dialog, "UD2"));
+        click(button(dialog, "Button17"));
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(f.storedSettings().MUD, 2);
+    }
+
+    void keyboard()
+    {
+        SettingsFixture f;
+        TForm2 *dialog = f.open();
+        auto *tabs = part<QTabWidget>(dialog, u"TabSheet"_qs);
+        QWidget *focus = button(dialog, "Button7");
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs->currentIndex(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(tabs->currentIndex(), tabs->count() - 1);
+
+        // Tab goes through the page's controls and the buttons.
+        tabs->setCurrentIndex(0);
+        tabs->tabBar()->setFocus();
+        QStringList visited;
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        for (const QString &name : {u"RL4"_qs, u"UD4"_qs, u"SpeedBar"_qs, u"MWRL"_qs, u"MWUD"_qs,
+                                    u"Button2"_qs, u"Button1"_qs, u"Button7"_qs, u"Button17"_qs})
+            QVERIFY2(visited.contains(name), qPrintable(visited.join(u' ')));
+    }
+
+    // The version page's status lines follow the live time form and wake at the next
+    // change; the other pages sleep.
+    void statusLines_data()
+    {
+        QTest::addColumn<int>("type2");
+        QTest::addColumn<int>("type3");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<qint64>("uptimeMs");
+        QTest::addColumn<QString>("runTime2");
+        QTest::addColumn<QString>("runTime");
+        QTest::addColumn<int>("wakeAtMost");
+        QTest::newRow("24h with ms") << 1 << 2 << QTime(9, 5, 3, 7) << qint64(90061000)
+                                     << u"只今の時刻 09:05:03:007"_qs
+                                     << u"Windows 起動から 25時間 1分 1秒 経過"_qs << 16;
+        QTest::newRow("12h minutes") << 0 << 0 << QTime(0, 30, 0, 400) << qint64(90061900)
+                                     << u"只今の時刻 am 12:30"_qs
+                                     << u"Windows 起動から 25時間 1分 1秒 経過"_qs << 101;
+        QTest::newRow("other form") << 3 << 1 << QTime(12, 0, 0, 500) << qint64(999) << QString()
+                                    << u"Windows 起動から 0時間 0分 0秒 経過"_qs << 2;
+    }
+    void statusLines()
+    {
+        QFETCH(int, type2);
+        QFETCH(int, type3);
+        QFETCH(QTime, time);
+        QFETCH(qint64, uptimeMs);
+        QFETCH(QString, runTime2);
+        QFETCH(QString, runTime);
+        QFETCH(int, wakeAtMost);
+        ClockSettings stored;
+        stored.TimeType2 = type2;
+        stored.TimeType3 = type3;
+        SettingsFixture f(&stored);
+        f.fakes.clock.set(QDateTime(QDate(2024, 1, 2), time), uptimeMs);
+        TForm2 *dialog = f.open();
+        auto *timeTimer = part<QTimer>(dialog, u"TimeTimer"_qs);
+        QVERIFY(!timeTimer->isActive());
+        part<QTabWidget>(dialog, u"TabSheet"_qs)->setCurrentIndex(6);
+        QCOMPARE(part<QLabel>(dialog, u"RunTime2"_qs)->text(), runTime2);
+        QCOMPARE(part<QLabel>(dialog, u"RunTime"_qs)->text(), runTime);
+        QVERIFY(timeTimer->isActive());
+        QVERIFY2(timeTimer->interval() <= wakeAtMost, qPrintable(QString::number(timeTimer->interval())));
+
+        // A form chosen but not committed changes nothing here.
+        part<QTabWidget>(dialog, u"TabSheet"_qs)->setCurrentIndex(1);
+        click(radio(dialog, type2 == 1 ? "PreTime12" : "PreTime24"));
+        part<QTabWidget>(dialog, u"TabSheet"_qs)->setCurrentIndex(6);
+        QCOMPARE(part<QLabel>(dialog, u"RunTime2"_qs)->text(), runTime2);
+    }
+};
+
+QTEST_MAIN(TestSettingsDialog)
+#include "tst_settingsdialog.moc"
