@@ -131,20 +131,34 @@ desktop_tray_window() {
     done | grep .
 }
 
-# desktop_start_tray: starts trayer (also later, on a desktop started without it).
+# _desktop_report PID NAME: what a daemon that did not come up was doing, and the windows
+# on the screen.
+_desktop_report() {
+    _desktop_log "$2 (PID $1): $(ps -o stat=,etime=,wchan=:24 -p "$1" 2>/dev/null || echo 'no longer running')"
+    cat "$DESKTOP_DIR/log/$2.log" >&2
+    xwininfo -root -tree 2>&1 | grep -E '^ +0x' | grep -v '(has no name)' | head -n 40 >&2
+}
+
+# desktop_start_tray: starts trayer (also later, on a desktop started without it). Once
+# in a few hundred starts trayer never shows its panel; it is then started once more.
 desktop_start_tray() {
-    desktop_guard trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
-        --SetPartialStrut false --transparent false --tint 0x404040 --expand true \
-        >"$DESKTOP_DIR/log/trayer.log" 2>&1 &
-    DESKTOP_PIDS+=($!)
-    local pid=$!
-    desktop_wait "$DESKTOP_DEADLINE" "trayer's panel to be mapped" desktop_tray_window || {
-        cat "$DESKTOP_DIR/log/trayer.log" >&2
-        return 1
-    }
-    _desktop_alive "$pid" || { _desktop_log "trayer ended at start"; return 1; }
-    DESKTOP_TRAY_WINDOW=$(desktop_tray_window)
-    export DESKTOP_TRAY_WINDOW
+    local attempt pid
+    for attempt in 1 2; do
+        desktop_guard trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
+            --SetPartialStrut false --transparent false --tint 0x404040 --expand true \
+            >"$DESKTOP_DIR/log/trayer.log" 2>&1 &
+        pid=$!
+        DESKTOP_PIDS+=("$pid")
+        if desktop_wait "$DESKTOP_DEADLINE" "trayer's panel to be mapped" desktop_tray_window && _desktop_alive "$pid"; then
+            DESKTOP_TRAY_WINDOW=$(desktop_tray_window)
+            export DESKTOP_TRAY_WINDOW
+            return 0
+        fi
+        _desktop_report "$pid" trayer
+        desktop_kill "$pid"
+        [ "$attempt" = 2 ] || _desktop_log "starting trayer once more"
+    done
+    return 1
 }
 
 # A bus configuration that allows everything and activates nothing but from our own
