@@ -402,15 +402,17 @@ private:
             pos = 1;
             named = true;
         } else {
-            QByteArray name;
-            named = readQuoted(line, pos, name);
-            value.name = decodeUtf8(name);
+            m_name.resize(0);
+            named = readQuoted(line, pos, m_name);
+            value.name = decodeUtf8(m_name);
         }
         named = named && pos < line.size() && line[pos] == '=' && m_current >= 0;
+        if (named && m_keep && !m_keep(m_keys[m_current].path, value.name))
+            return;
         const bool readable = named && readData(line.sliced(pos + 1), value);
         if (!readable)
             ++m_file.unreadableLines;
-        if (!named || (m_keep && !m_keep(m_keys[m_current].path, value.name)))
+        if (!named)
             return;
         ReadKey &key = m_keys[m_current];
         if (readable) {
@@ -438,6 +440,7 @@ private:
     bool m_seenContent = false;
     QByteArray m_cut;       // a line cut by the end of a piece of text
     QByteArray m_continued; // a hex list continued on the next line
+    QByteArray m_name;      // the name of the value being read, kept for its room
 };
 
 RegFile RegFile::parse(QByteArrayView text, const Keep &keep)

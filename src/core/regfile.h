@@ -105,9 +105,9 @@ struct RegFile
     int unreadableLines = 0;
     int commentLines = 0;
 
-    // Which values to keep, by key path and value name. Lines of the others are read all
-    // the same, so the counts below hold, but their values are dropped, which makes reading
-    // a few values out of a large file cheap.
+    // Which values to keep, by key path and value name. The lines of the others are passed
+    // over unread (and not counted below), which makes reading a few values out of a large
+    // file cheap.
     using Keep = std::function<bool(const QString &keyPath, const QString &name)>;
     static RegFile parse(QByteArrayView text, const Keep &keep = {});
     // The same, reading the device piece by piece rather than holding all of it.

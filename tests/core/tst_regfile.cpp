@@ -135,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(RegFile::read(device), whole);
     }
 
-    // Values the reader does not want are dropped, but their lines still count.
+    // Values the reader does not want are passed over, whatever their lines hold.
     void keepsOnlyTheWantedValues()
     {
         const RegFile file = RegFile::parse(kMixedFile, [](const QString &keyPath, const QString &name) {
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QCOMPARE(file.findKey(QStringLiteral("K"))->values().size(), 1);
         QVERIFY(file.findKey(QStringLiteral("K"))->find(QStringLiteral("a")));
         QCOMPARE(file.findKey(QStringLiteral("L"))->values().size(), 3);
-        QCOMPARE(file.unreadableLines, 1);
+        QCOMPARE(file.unreadableLines, 0); // "c" is broken, and passed over
         QCOMPARE(file.commentLines, 1);
     }
 
