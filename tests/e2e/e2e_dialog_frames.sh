@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The registration and exit dialogs as the window manager frames them: the close box is
-# the only title-bar button (no minimise, no maximise), the dialog takes the keys, and a
-# screenshot of each is kept with the artifacts.
+# The settings, registration and exit dialogs as the window manager frames them: the close
+# box is the only title-bar button (no minimise, no maximise), the dialog takes the keys,
+# and a screenshot of each is kept with the artifacts.
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_begin
 
@@ -11,6 +11,7 @@ allowed_actions() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | grep -o '_NET_WM_AC
 # Windows の終了, 外部ｱﾌﾟﾘｹｰｼｮﾝ, ｱﾌﾟﾘｹｰｼｮﾝ登録 (separators are skipped by the keys).
 # screenshot | title | the Down presses that reach its item
 dialogs=(
+    "settings-dialog | ポラベル - 設定 | 1"
     "exit-dialog | Windows の終了 | 4"
     "registration-dialog | ポラベル - ｱﾌﾟﾘｹｰｼｮﾝ登録 | 6"
 )

@@ -19,25 +19,6 @@ store_register() {
     } >>"$STORE_FILE"
 }
 
-# open_menu_from_tray: the clock's menu, opened with the right button on its tray icon.
-open_menu_from_tray() {
-    local icon
-    wait_for "the tray icon" tray_icon_window || e2e_fail "the tray icon did not dock"
-    icon=$(tray_icon_window)
-    click_window_center "$icon" 3
-    wait_for "the menu" menu_shown || e2e_fail "the tray icon opened no menu"
-}
-no_menu() { ! menu_shown; }
-
-# clock_sync: opens the menu and closes it again. Once the menu is shown, the clock has
-# handled all that was sent to it before, and the X server has carried out all that the
-# clock asked of it before.
-clock_sync() {
-    open_menu_from_tray
-    xdotool key Escape
-    wait_for "the menu to close" no_menu || e2e_fail "Escape did not close the menu"
-}
-
 # The menu from the top: ポラベルの設定, タイマー　スタート, ポラベルの終了, Windows の終了,
 # 外部ｱﾌﾟﾘｹｰｼｮﾝ (separators are skipped by the keys).
 # The first item of the programs submenu.
@@ -49,14 +30,6 @@ choose_first_registered_program() {
 choose_quit_windows() {
     open_menu_from_tray
     xdotool key --delay 100 Down Down Down Down Return
-}
-
-# click_in WINDOW X Y: a left click at a point of the window's client area.
-click_in() {
-    local wx wy w h
-    read -r wx wy w h < <(window_geometry "$1")
-    pointer_to $((wx + $2)) $((wy + $3))
-    xdotool click 1
 }
 
 e2e_log "case: a registered program with blanks and shell characters in its path"

@@ -423,6 +423,41 @@ private Q_SLOTS:
             QVERIFY2(visited.contains(name), qPrintable(visited.join(u' ')));
     }
 
+    // Tab follows the page from top to bottom, into the buttons and round again.
+    void tabOrder_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("その他, down from the tabs")
+            << 5 << u"TabSheetTabs"_qs << true
+            << QStringList{u"AppTop"_qs, u"IconBar"_qs, u"ExWin"_qs, u"AutoStart"_qs, u"GAP1"_qs};
+        QTest::newRow("表示, back from OK")
+            << 1 << u"Button2"_qs << false << QStringList{u"Button5"_qs, u"Button6"_qs, u"FontBar"_qs};
+        QTest::newRow("表示, back from the tabs round to the buttons")
+            << 1 << u"TabSheetTabs"_qs << false
+            << QStringList{u"Button17"_qs, u"Button7"_qs, u"Button1"_qs, u"Button2"_qs};
+    }
+    void tabOrder()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, from);
+        QFETCH(bool, forward);
+        QFETCH(QStringList, expected);
+        SettingsFixture f;
+        TForm2 *dialog = f.open();
+        part<QTabWidget>(dialog, u"TabSheet"_qs)->setCurrentIndex(page);
+        part<QWidget>(dialog, from)->setFocus();
+        QStringList visited;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                            forward ? Qt::NoModifier : Qt::ShiftModifier);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, expected);
+    }
+
     // The version page's status lines follow the live time form and wake at the next
     // change; the other pages sleep.
     void statusLines_data()

@@ -57,6 +57,8 @@ OtherPage::OtherPage(const SettingsPageContext &context, QWidget *parent)
     makeLabel(groupBox5, "GroupBox5Note", QStringLiteral("使用したいものに、チェックしてください。"),
               QPoint(14, 76));
     m_autoStart = makeCheck(this, "AutoStart", QStringLiteral("ログイン時に起動する"), QPoint(12, 76));
+    // Tab goes down the page: the box under the three window boxes comes before the tools.
+    setTabOrder(m_boxes[2], m_autoStart);
 }
 
 void OtherPage::loadControls(const ClockSettings &live)
