@@ -1,0 +1,166 @@
+#include "timeedits.h"
+
+namespace ravix {
+
+namespace {
+
+std::optional<qint64> number64(const QString &text)
+{
+    const std::optional<qint32> n = wholeNumber(text);
+    return n ? std::optional<qint64>(*n) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<qint32> wholeNumber(const QString &text)
+{
+    bool ok = false;
+    const qint32 value = text.trimmed().toInt(&ok, 10);
+    return ok ? std::optional<qint32>(value) : std::nullopt;
+}
+
+std::optional<QString> leaveSetHour(const QString &text)
+{
+    QString hour = text.isEmpty() ? QStringLiteral("0") : text;
+    if (hour.size() == 2 && hour[0] == u'0' && hour[1] >= u'1' && hour[1] <= u'9')
+        hour = hour.right(1);
+    const std::optional<qint32> value = wholeNumber(hour);
+    if (!value)
+        return std::nullopt;
+    if (*value >= 24)
+        hour = QStringLiteral("0");
+    return hour;
+}
+
+std::optional<QString> leaveSetMinuteOrSecond(const QString &text)
+{
+    QString part = text.isEmpty() ? QStringLiteral("00") : text;
+    if (part.size() == 1 && part[0] >= u'0' && part[0] <= u'9')
+        part.prepend(u'0');
+    const std::optional<qint32> value = wholeNumber(part);
+    if (!value)
+        return std::nullopt;
+    if (*value >= 60)
+        part = QStringLiteral("00");
+    return part;
+}
+
+EditLeft leaveElapsedHours(const ElapsedTexts &texts)
+{
+    ElapsedTexts after = texts;
+    if (after.hours.isEmpty())
+        after.hours = QStringLiteral("0");
+    const std::optional<qint32> hours = wholeNumber(after.hours);
+    if (!hours)
+        return {std::nullopt, texts.hours};
+    if (*hours > kElapsedHoursMax)
+        after.hours = QString::number(kElapsedHoursMax);
+    return {after, {}};
+}
+
+EditLeft leaveElapsedMinutes(const ElapsedTexts &texts)
+{
+    ElapsedTexts after = texts;
+    if (after.minutes.isEmpty())
+        after.minutes = QStringLiteral("0");
+    const std::optional<qint32> minutes = wholeNumber(after.minutes);
+    if (!minutes)
+        return {std::nullopt, texts.minutes};
+    if (*minutes < 60)
+        return {after, {}};
+    const std::optional<qint32> hours = wholeNumber(after.hours);
+    if (!hours)
+        return {std::nullopt, after.hours};
+    qint64 h = *hours + *minutes / 60;
+    qint64 m = *minutes % 60;
+    if (h > kElapsedHoursMax) {
+        h = kElapsedHoursMax;
+        m = 0;
+    }
+    after.hours = QString::number(h);
+    after.minutes = QString::number(m);
+    return {after, {}};
+}
+
+std::optional<CountdownTexts> leaveCountdownBox(const CountdownTexts &texts, CountdownBox box)
+{
+    CountdownTexts after = texts;
+    QString &text = after[int(box)];
+    if (text.isEmpty())
+        text = QStringLiteral("0");
+    const std::optional<qint32> value = wholeNumber(text);
+    if (!value)
+        return std::nullopt;
+    if (*value < 0) {
+        text = QStringLiteral("0");
+        return after;
+    }
+    if (box == CountdownBox::Hours) {
+        if (*value > kCountdownHoursMax)
+            after = {QString::number(kCountdownHoursMax), QStringLiteral("0"), QStringLiteral("0")};
+        return after;
+    }
+    if (*value > 59) {
+        text = QStringLiteral("0");
+        return after;
+    }
+    const std::optional<qint32> hours = wholeNumber(after[0]);
+    if (!hours)
+        return std::nullopt;
+    if (*hours == kCountdownHoursMax)
+        text = QStringLiteral("0");
+    return after;
+}
+
+std::optional<CountdownTexts> countdownArrow(const CountdownTexts &texts, CountdownBox box, int step)
+{
+    const std::optional<qint64> value = number64(texts[int(box)]);
+    if (!value)
+        return std::nullopt;
+    qint64 next = *value;
+    if (step < 0) {
+        next = std::max<qint64>(next - 1, 0);
+    } else if (box == CountdownBox::Hours) {
+        next = std::min<qint64>(next + 1, kCountdownHoursMax);
+    } else {
+        const std::optional<qint64> hours = number64(texts[0]);
+        if (!hours)
+            return std::nullopt;
+        if (*hours < kCountdownHoursMax)
+            next += 1;
+        next = std::min<qint64>(next, 59);
+    }
+    CountdownTexts after = texts;
+    after[int(box)] = QString::number(next);
+    return after;
+}
+
+std::optional<std::array<qint32, 3>> countdownLength(const PendingSettings &pending)
+{
+    const std::optional<qint32> h = pending.Th.toWhole();
+    const std::optional<qint32> m = pending.Tm.toWhole();
+    const std::optional<qint32> s = pending.Ts.toWhole();
+    if (!h || !m || !s)
+        return std::nullopt;
+    return std::array<qint32, 3>{*h, *m, *s};
+}
+
+Remaining countdownRemaining(const ClockRuntime &runtime, qint64 uptimeMs)
+{
+    const qint64 r = runtime.CountdownTarget - uptimeMs / 1000;
+    return {r / 3600, (r / 60) % 60, r % 60};
+}
+
+QString remainingText(const Remaining &left)
+{
+    return QStringLiteral("残り %1時間 %2分 %3秒").arg(left.hours).arg(left.minutes).arg(left.seconds);
+}
+
+int msUntilNextUptimeSecond(qint64 uptimeMs)
+{
+    if (uptimeMs < 0)
+        return 1000;
+    return int(1000 - uptimeMs % 1000);
+}
+
+} // namespace ravix
