@@ -17,8 +17,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -146,6 +149,60 @@ inline void key(QWidget *control, Qt::Key key, Qt::KeyboardModifiers modifiers =
     showPageOf(control);
     control->setFocus();
     QTest::keyClick(control, key, modifiers);
+}
+
+// Text typed into an edit that has the focus, replacing what it held.
+inline void typeInto(QLineEdit *edit, const QString &text)
+{
+    QVERIFY(edit);
+    showPageOf(edit);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+// The user leaves the edit with Tab.
+inline void leave(QLineEdit *edit)
+{
+    QVERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QVERIFY(!edit->hasFocus());
+}
+
+// The error box named `name` that the dialog shows now, or nullptr.
+inline QMessageBox *shownBox(const QWidget *dialog, const QString &name)
+{
+    for (QMessageBox *box : dialog->findChildren<QMessageBox *>(name))
+        if (box->isVisible())
+            return box;
+    return nullptr;
+}
+// The box is shown with `text`; the user closes it.
+inline void expectBox(const QWidget *dialog, const QString &name, const QString &text)
+{
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = shownBox(dialog, name)));
+    QCOMPARE(box->text(), text);
+    box->close();
+    QTRY_VERIFY(!shownBox(dialog, name));
+}
+
+// The open-file dialog that a "load" action opened: the user picks `path`, or cancels
+// when it is empty.
+inline void answerOpenDialog(const QWidget *dialog, const QString &path)
+{
+    auto *files = dialog->findChild<QFileDialog *>(QStringLiteral("OpenDialog1"));
+    QVERIFY(files);
+    QTRY_VERIFY(files->isVisible());
+    if (path.isEmpty()) {
+        files->reject();
+    } else {
+        files->selectFile(path);
+        static_cast<QDialog *>(files)->accept(); // what its Open button does
+    }
+    QTRY_VERIFY(!files->isVisible());
 }
 
 // The working copy holds the live settings: every field equal, a number field perhaps as

@@ -103,6 +103,7 @@ private Q_SLOTS:
         FakeSound sound;
         ChimeController chimes(state, sound);
         QSignalSpy captions(&chimes, &ChimeController::countdownCaptionChanged);
+        QSignalSpy running(&chimes, &ChimeController::countdownRunningChanged);
         const qint64 startMs = (qint64(1) << 32) + 250;
 
         chimes.STimerClick(startMs);
@@ -119,6 +120,34 @@ private Q_SLOTS:
             seen << args.at(0).toString();
         QCOMPARE(seen,
                  (QStringList{kTimerStopCaption, kTimerStartCaption, kTimerStopCaption, kTimerStartCaption}));
+        QList<bool> states;
+        for (const QList<QVariant> &args : std::as_const(running))
+            states << args.at(0).toBool();
+        QCOMPARE(states, (QList{true, false, true, false}));
+    }
+
+    // The settings dialog's Start arms from the live length and tells the menu; its Stop
+    // stops without a sound.
+    void countdownFromTheDialog()
+    {
+        SharedState state;
+        state.settings.Tm = 1;
+        state.settings.Ts = 5;
+        FakeSound sound;
+        ChimeController chimes(state, sound);
+        QSignalSpy captions(&chimes, &ChimeController::countdownCaptionChanged);
+        QSignalSpy running(&chimes, &ChimeController::countdownRunningChanged);
+        chimes.startCountdown(10400);
+        QCOMPARE(state.runtime.CountdownRunning, 1);
+        QCOMPARE(state.runtime.CountdownTarget, 75);
+        QCOMPARE(captions.last().at(0).toString(), kTimerStopCaption);
+        QCOMPARE(running.last().at(0).toBool(), true);
+        chimes.stopCountdown();
+        QCOMPARE(state.runtime.CountdownRunning, 0);
+        QCOMPARE(captions.last().at(0).toString(), kTimerStartCaption);
+        QCOMPARE(running.size(), 2);
+        QCOMPARE(running.last().at(0).toBool(), false);
+        QVERIFY(sound.played.isEmpty());
     }
 
     // The length is all zero: the command leaves the countdown stopped.

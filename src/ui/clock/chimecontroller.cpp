@@ -22,11 +22,12 @@ ChimeController::ChimeController(SharedState &state, SoundPlayer &sound, QObject
 
 void ChimeController::step(const QDateTime &now, qint64 uptimeMs)
 {
+    const int runningBefore = m_state.runtime.CountdownRunning;
     const ChimeStepResult r = chimeStep(m_state.settings, m_state.runtime, now.time(), uptimeMs);
     if (r.sound)
         PlayChimeSound(r.sound->selector, r.sound->path);
     if (r.countdownEnded)
-        Q_EMIT countdownCaptionChanged(kTimerStartCaption);
+        tellCountdown(runningBefore);
     if (r.startHoldOff)
         m_timer2->start();
 }
@@ -38,7 +39,33 @@ void ChimeController::stop()
 
 void ChimeController::STimerClick(qint64 uptimeMs)
 {
-    Q_EMIT countdownCaptionChanged(countdownMenuCommand(m_state.settings, m_state.runtime, uptimeMs));
+    const int runningBefore = m_state.runtime.CountdownRunning;
+    (void)countdownMenuCommand(m_state.settings, m_state.runtime, uptimeMs);
+    tellCountdown(runningBefore);
+}
+
+void ChimeController::startCountdown(qint64 uptimeMs)
+{
+    const int runningBefore = m_state.runtime.CountdownRunning;
+    const ClockSettings &s = m_state.settings;
+    armCountdown(m_state.runtime, uptimeMs, s.Th, s.Tm, s.Ts);
+    m_state.runtime.CountdownRunning = 1;
+    tellCountdown(runningBefore);
+}
+
+void ChimeController::stopCountdown()
+{
+    const int runningBefore = m_state.runtime.CountdownRunning;
+    m_state.runtime.CountdownRunning = 0;
+    tellCountdown(runningBefore);
+}
+
+void ChimeController::tellCountdown(int runningBefore)
+{
+    Q_EMIT countdownCaptionChanged(countdownCaption(m_state.runtime));
+    // A start while running re-arms it: the end moment has moved all the same.
+    if (runningBefore != m_state.runtime.CountdownRunning || m_state.runtime.CountdownRunning == 1)
+        Q_EMIT countdownRunningChanged(m_state.runtime.CountdownRunning == 1);
 }
 
 void ChimeController::PlayChimeSound(qint32 selector, const QString &path)

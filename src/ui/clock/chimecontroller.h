@@ -29,6 +29,10 @@ public:
 
     // The menu item STimer: starts the countdown with the stored length, or stops it.
     void STimerClick(qint64 uptimeMs);
+    // The settings dialog's Start and Stop: the countdown with the length in the live
+    // settings (which must not be all zero), and its stop.
+    void startCountdown(qint64 uptimeMs);
+    void stopCountdown();
 
     // A chime's sound: 0 the warning beep, 1 the WAVE file, which is dropped while a
     // sound of the clock is still playing; other selectors sound nothing.
@@ -40,10 +44,14 @@ public:
 Q_SIGNALS:
     // The caption that the menu item STimer shows now.
     void countdownCaptionChanged(const QString &caption);
+    // The countdown has started or stopped, whoever started or stopped it (the menu, the
+    // settings dialog, its end).
+    void countdownRunningChanged(bool running);
     // Chimes are looked for again: the tick should look at once, not at its next second.
     void holdOffEnded();
 
 private:
+    void tellCountdown(int runningBefore);
     // The end of the hold-off.
     void Timer2Timer();
 

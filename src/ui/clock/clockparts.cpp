@@ -20,12 +20,11 @@ ClockParts attachClockParts(TForm1 &window, SharedState &state, SettingsStore &s
     QObject::connect(&window, &TForm1::ticked, chimes, &ChimeController::step, Qt::DirectConnection);
     QObject::connect(&window, &TForm1::timersStopped, chimes, &ChimeController::stop);
     QObject::connect(chimes, &ChimeController::holdOffEnded, &window, &TForm1::tickNow);
-    // A countdown started or stopped moves the tick's next chime.
     QObject::connect(menu.item(QStringLiteral("STimer")), &QAction::triggered, chimes,
-                     [chimes, &window, &clock = services.clock()] {
-                         chimes->STimerClick(clock.uptimeMs());
-                         window.tickNow();
-                     });
+                     [chimes, &clock = services.clock()] { chimes->STimerClick(clock.uptimeMs()); });
+    // A countdown started or stopped, from the menu or the settings dialog, moves the
+    // tick's next chime.
+    QObject::connect(chimes, &ChimeController::countdownRunningChanged, &window, &TForm1::tickNow);
     QObject::connect(chimes, &ChimeController::countdownCaptionChanged, &menu,
                      &ClockMenu::setCountdownCaption);
 

@@ -1,10 +1,272 @@
 #include "countdownpage.h"
 
+#include "chimecontroller.h"
+#include "clock.h"
+#include "pagecontrols.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
 namespace ravix {
+
+namespace {
+
+const QString kBeepText = QStringLiteral("一般の警告音");
+const QString kNotNumber = QStringLiteral("ﾊﾞﾘｱﾝﾄの型変換が不正です");
+
+// The three boxes of the length, each with its two arrows and its unit.
+struct BoxRow
+{
+    const char *name;
+    const char *fieldName; // the working copy's field, by its name
+    const char *up;
+    const char *down;
+    const char16_t *unit;
+    const char16_t *upName;
+    const char16_t *downName;
+    WholeOrText PendingSettings::*field;
+    int left;
+};
+constexpr BoxRow kBoxRows[] = {
+    {"Thr", "Th", "Button10", "Button11", u"時間", u"時間を増やす", u"時間を減らす", &PendingSettings::Th,
+     16},
+    {"Tmin", "Tm", "Button12", "Button13", u"分", u"分を増やす", u"分を減らす", &PendingSettings::Tm, 120},
+    {"Tsec", "Ts", "Button14", "Button15", u"秒", u"秒を増やす", u"秒を減らす", &PendingSettings::Ts, 208},
+};
+
+constexpr int kBoxTop = 52;
+constexpr int kBoxWidth = 32;
+constexpr int kBoxHeight = 22;
+
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QRect &place)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(place);
+    return button;
+}
+
+} // namespace
 
 CountdownPage::CountdownPage(const SettingsPageContext &context, QWidget *parent)
     : SettingsPage(context, QStringLiteral("TabSheet8"), parent)
 {
+    auto *panel3 = new QLabel(QStringLiteral("最大10時間まで設定出来ます"), this);
+    panel3->setObjectName(QStringLiteral("Panel3"));
+    panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel3->setAlignment(Qt::AlignCenter);
+    panel3->setGeometry(8, 10, 377, 28);
+
+    QFont arrowFont = font();
+    arrowFont.setPixelSize(8);
+    for (int i = 0; i < 3; ++i) {
+        const BoxRow &row = kBoxRows[i];
+        const auto box = CountdownBox(i);
+        const QString unit = QString::fromUtf16(row.unit);
+        QLineEdit *edit = makeEdit(this, row.name, QRect(row.left, kBoxTop, kBoxWidth, kBoxHeight), unit);
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, &row](const QString &text) { pending().*row.field = WholeOrText(text); });
+        onLeave(edit, [this, box] { fieldCheck(box); });
+        m_boxes << edit;
+
+        const int arrowLeft = row.left + kBoxWidth + 1;
+        const struct
+        {
+            const char *name;
+            const char16_t *caption;
+            const char16_t *accessible;
+            int top;
+            int step;
+        } arrows[] = {{row.up, u"▲", row.upName, kBoxTop, 1},
+                      {row.down, u"▼", row.downName, kBoxTop + kBoxHeight / 2, -1}};
+        for (const auto &arrow : arrows) {
+            QPushButton *button = makeButton(this, arrow.name, QString::fromUtf16(arrow.caption),
+                                             QRect(arrowLeft, arrow.top, 17, kBoxHeight / 2));
+            button->setFont(arrowFont);
+            // Not in the tab order; a click still takes the focus, so the box is checked first.
+            button->setFocusPolicy(Qt::ClickFocus);
+            button->setAccessibleName(QString::fromUtf16(arrow.accessible));
+            connect(button, &QPushButton::clicked, this,
+                    [this, box, step = arrow.step] { arrowClick(box, step); });
+        }
+        makeLabel(this, (QByteArray(row.name) + "Unit").constData(), unit,
+                  QPoint(arrowLeft + 20, kBoxTop + 4));
+    }
+    // The tab order follows the boxes, not the arrows between them.
+    setTabOrder(m_boxes[0], m_boxes[1]);
+    setTabOrder(m_boxes[1], m_boxes[2]);
+
+    connect(makeButton(this, "Button16", QStringLiteral("リセット"), QRect(300, kBoxTop - 1, 80, 25)),
+            &QPushButton::clicked, this, &CountdownPage::Button16Click);
+
+    m_leftT = makeStaticText(this, "LeftT", QString(), QRect(16, 100, 193, 19), true);
+    m_leftT->setAccessibleName(QStringLiteral("残り時間"));
+    m_start = makeButton(this, "Button3", QStringLiteral("スタート"), QRect(220, 97, 78, 25));
+    m_stop = makeButton(this, "Button4", QStringLiteral("ストップ"), QRect(302, 97, 78, 25));
+    m_stop->setEnabled(false);
+    connect(m_start, &QPushButton::clicked, this, &CountdownPage::Button3Click);
+    connect(m_stop, &QPushButton::clicked, this, &CountdownPage::Button4Click);
+
+    QGroupBox *groupBox6 =
+        makeGroup(this, "GroupBox6", QStringLiteral("タイマー終了時のサウンド"), QRect(8, 140, 377, 104));
+    QButtonGroup *sounds = makeOptionGroup(this, "GroupBox6Options");
+    m_twav1 = makeRadio(groupBox6, "Twav1", kBeepText, QPoint(16, 24), sounds);
+    m_twav2 = makeRadio(groupBox6, "Twav2", QStringLiteral("指定 WAVE"), QPoint(16, 46), sounds);
+    connect(m_twav1, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on)
+            return;
+        pending().TWav = 0;
+        m_twavFile->setText(kBeepText);
+    });
+    connect(m_twav2, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on)
+            return;
+        pending().TWav = 1;
+        m_twavFile->setText(pending().TMWav);
+    });
+    connect(makeButton(groupBox6, "Button8", QStringLiteral("読込"), QRect(220, 42, 64, 25)),
+            &QPushButton::clicked, this, &CountdownPage::Button8Click);
+    connect(makeButton(groupBox6, "Button9", QStringLiteral("試聴"), QRect(292, 42, 64, 25)),
+            &QPushButton::clicked, this, &CountdownPage::Button9Click);
+    m_twavFile = makeStaticText(groupBox6, "TwavFile", QString(), QRect(16, 74, 340, 19), false);
+    m_twavFile->setAccessibleName(QStringLiteral("タイマー終了時のサウンドのファイル"));
+
+    // A start or stop from the menu, or the end of the countdown, shows here at once.
+    connect(&context.chimes, &ChimeController::countdownRunningChanged, this, [this](bool running) {
+        showRunning(running);
+        Q_EMIT statusChanged();
+    });
+}
+
+void CountdownPage::loadControls(const ClockSettings &live)
+{
+    if (live.TWav == 0)
+        setRadio(m_twav1, true);
+    else if (live.TWav == 1)
+        setRadio(m_twav2, true);
+    showRunning(context().state.runtime.CountdownRunning == 1);
+}
+
+void CountdownPage::loadShown(const ClockSettings &live)
+{
+    m_twavFile->setText(live.TMWav);
+    showTexts({QString::number(live.Th), QString::number(live.Tm), QString::number(live.Ts)});
+    if (live.TWav == 0)
+        m_twavFile->setText(kBeepText);
+}
+
+std::optional<int> CountdownPage::refreshStatus(const QDateTime &, qint64 uptimeMs)
+{
+    const ClockRuntime &runtime = context().state.runtime;
+    showRunning(runtime.CountdownRunning == 1);
+    if (runtime.CountdownRunning != 1)
+        return std::nullopt; // nothing changes until the countdown starts, which is told
+    const QString left = remainingText(countdownRemaining(runtime, uptimeMs));
+    if (m_leftT->text() != left)
+        m_leftT->setText(left);
+    return msUntilNextUptimeSecond(uptimeMs);
+}
+
+QWidget *CountdownPage::editFor(const QString &field) const
+{
+    for (int i = 0; i < 3; ++i)
+        if (field == QLatin1StringView(kBoxRows[i].fieldName))
+            return m_boxes[i];
+    return nullptr;
+}
+
+CountdownTexts CountdownPage::boxTexts() const
+{
+    return {m_boxes[0]->text(), m_boxes[1]->text(), m_boxes[2]->text()};
+}
+
+void CountdownPage::showTexts(const CountdownTexts &texts)
+{
+    for (int i = 0; i < 3; ++i)
+        m_boxes[i]->setText(texts[i]);
+}
+
+void CountdownPage::fieldCheck(CountdownBox box)
+{
+    const std::optional<CountdownTexts> after = leaveCountdownBox(boxTexts(), box);
+    if (!after) {
+        tellNotNumber();
+        return;
+    }
+    showTexts(*after);
+}
+
+void CountdownPage::arrowClick(CountdownBox box, int step)
+{
+    const std::optional<CountdownTexts> after = countdownArrow(boxTexts(), box, step);
+    if (!after) {
+        tellNotNumber();
+        return;
+    }
+    showTexts(*after);
+}
+
+void CountdownPage::Button16Click()
+{
+    showTexts({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
+}
+
+void CountdownPage::Button3Click()
+{
+    // The live length must stay numbers: text that is not one is refused before anything
+    // is copied.
+    const std::optional<std::array<qint32, 3>> length = countdownLength(pending());
+    if (!length) {
+        tellNotNumber();
+        return;
+    }
+    ClockSettings &live = context().state.settings;
+    live.Th = (*length)[0];
+    live.Tm = (*length)[1];
+    live.Ts = (*length)[2];
+    if (live.Th == 0 && live.Tm == 0 && live.Ts == 0)
+        return;
+    live.TWav = pending().TWav;
+    live.TMWav = pending().TMWav;
+    context().chimes.startCountdown(context().services.clock().uptimeMs());
+}
+
+void CountdownPage::Button4Click()
+{
+    context().chimes.stopCountdown();
+}
+
+void CountdownPage::Button8Click()
+{
+    chooseWave([this](const QString &path) {
+        pending().TMWav = path;
+        m_twavFile->setText(path);
+        pending().TWav = 1;
+        setRadio(m_twav2, true);
+    });
+}
+
+void CountdownPage::Button9Click()
+{
+    context().chimes.TryChimeSound(pending().TWav, pending().TMWav);
+}
+
+void CountdownPage::showRunning(bool running)
+{
+    m_start->setEnabled(!running);
+    m_stop->setEnabled(running);
+    if (!running)
+        m_leftT->clear();
+}
+
+void CountdownPage::tellNotNumber()
+{
+    tellError(QStringLiteral("NotNumberError"), kNotNumber);
 }
 
 } // namespace ravix

@@ -1,7 +1,18 @@
-// The page "タイマー": the countdown, its length and its end sound.
+// The page "タイマー": the countdown's length, its end sound, and Start and Stop. The
+// length is edited as text and checked when the user leaves a box; Start makes it live
+// and starts the countdown through the clock's chimes, so that the menu item and this
+// page always agree, and the page follows a start or stop made from the menu at once.
 #pragma once
 
 #include "settingspage.h"
+#include "timeedits.h"
+
+#include <QList>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
 namespace ravix {
 
@@ -10,6 +21,32 @@ class CountdownPage : public SettingsPage
     Q_OBJECT
 public:
     explicit CountdownPage(const SettingsPageContext &context, QWidget *parent = nullptr);
+
+    void loadControls(const ClockSettings &live) override;
+    void loadShown(const ClockSettings &live) override;
+    std::optional<int> refreshStatus(const QDateTime &now, qint64 uptimeMs) override;
+    QWidget *editFor(const QString &field) const override;
+
+private:
+    CountdownTexts boxTexts() const;
+    void showTexts(const CountdownTexts &texts);
+    void fieldCheck(CountdownBox box);           // leaving Thr, Tmin or Tsec
+    void arrowClick(CountdownBox box, int step); // Button10 .. Button15
+    void Button16Click();                        // リセット
+    void Button3Click();                         // スタート
+    void Button4Click();                         // ストップ
+    void Button8Click();                         // 読込
+    void Button9Click();                         // 試聴
+    void showRunning(bool running);
+    void tellNotNumber();
+
+    QList<QLineEdit *> m_boxes; // Thr, Tmin, Tsec
+    QPushButton *m_start = nullptr;
+    QPushButton *m_stop = nullptr;
+    QLabel *m_leftT = nullptr;
+    QRadioButton *m_twav1 = nullptr;
+    QRadioButton *m_twav2 = nullptr;
+    QLabel *m_twavFile = nullptr;
 };
 
 } // namespace ravix

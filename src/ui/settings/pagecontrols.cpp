@@ -2,8 +2,11 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -21,7 +24,42 @@ template<typename T> T *placed(T *widget, const char *name, QPoint at)
     return widget;
 }
 
+class LeaveWatch final : public QObject
+{
+public:
+    LeaveWatch(QWidget *watched, std::function<void()> left) : QObject(watched), m_left(std::move(left))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                m_left();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_left;
+};
+
 } // namespace
+
+QLineEdit *makeEdit(QWidget *parent, const char *name, const QRect &place, const QString &accessibleName)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(place);
+    edit->setAccessibleName(accessibleName);
+    return edit;
+}
+
+void onLeave(QWidget *widget, std::function<void()> left)
+{
+    new LeaveWatch(widget, std::move(left));
+}
 
 QRadioButton *makeRadio(QWidget *parent, const char *name, const QString &caption, QPoint at,
                         QButtonGroup *group)

@@ -7,12 +7,14 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QObject;
 class QRadioButton;
 class QSlider;
@@ -38,6 +40,13 @@ QFrame *makePanel(QWidget *parent, const char *name, const QRect &place);
 // A horizontal track bar with tick marks under it.
 QSlider *makeTrackBar(QWidget *parent, const char *name, const QRect &place, int minimum, int maximum,
                       int tickInterval, int position, const QString &accessibleName);
+
+// A one-line edit without length limit; `accessibleName` names it after its label.
+QLineEdit *makeEdit(QWidget *parent, const char *name, const QRect &place, const QString &accessibleName);
+// Runs `left` when the focus leaves `widget` for another control of its window (a click
+// on a button or another edit, Tab), before the other control handles the click; not
+// when another window takes the focus.
+void onLeave(QWidget *widget, std::function<void()> left);
 
 // Shows `value` on the bar, limited to its range, without raising its change handler.
 void showOnBar(QSlider *bar, qint32 value);

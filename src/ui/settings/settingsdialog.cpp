@@ -99,6 +99,10 @@ TForm2::TForm2(SharedState &state, SettingsStore &store, const Services &service
     for (const auto &[page, caption] : pages) {
         m_tabSheet->addTab(page, caption);
         m_pages << page;
+        connect(page, &SettingsPage::statusChanged, this, [this, page = page] {
+            if (m_statusRuns && m_tabSheet->currentWidget() == page)
+                TimeTimerTimer();
+        });
     }
 
     struct ButtonRow

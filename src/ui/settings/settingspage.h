@@ -23,6 +23,7 @@
 
 #include <QDateTime>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QFileDialog;
@@ -61,9 +62,20 @@ public:
     // field is not on this page.
     virtual QWidget *editFor(const QString &field) const;
 
+Q_SIGNALS:
+    // The status the page shows has changed outside its schedule (a countdown started
+    // from the menu): the dialog refreshes it now.
+    void statusChanged();
+
 protected:
     PendingSettings &pending() const { return m_context.state.pending; }
     const SettingsPageContext &context() const { return m_context; }
+
+    // "Load a WAVE file": the one open-file dialog, window-modal; `chosen` gets the path
+    // as the dialog returns it, and nothing happens when the user cancels.
+    void chooseWave(std::function<void(const QString &)> chosen);
+    // The error box over the dialog, window-modal, named for the tests.
+    void tellError(const QString &name, const QString &text);
 
 private:
     SettingsPageContext m_context;
