@@ -1,10 +1,176 @@
 #include "elapsedchimepage.h"
 
+#include "chimecontroller.h"
+#include "pagecontrols.h"
+#include "timeedits.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
 namespace ravix {
+
+namespace {
+
+const QString kBeepText = QStringLiteral("一般の警告音");
+
+// The option buttons of the four chimes: each stores its value in its group's field.
+struct ChimeRow
+{
+    const char *name;
+    const char16_t *caption;
+    int group; // GroupBox1 .. GroupBox4 as 0 .. 3
+    int left;
+    qint32 ClockSettings::*live;
+    qint32 PendingSettings::*field;
+    qint32 value;
+};
+// clang-format off
+constexpr ChimeRow kChimeRows[] = {
+    {"WAR1", u"10分後", 0, 16, &ClockSettings::WT1, &PendingSettings::WT1, 1},
+    {"WAR2", u"10分ごと", 0, 136, &ClockSettings::WT1, &PendingSettings::WT1, 2},
+    {"NOT1", u"鳴らさない", 0, 272, &ClockSettings::WT1, &PendingSettings::WT1, 0},
+    {"WAR3", u"30分後", 1, 16, &ClockSettings::WT2, &PendingSettings::WT2, 1},
+    {"WAR4", u"30分ごと", 1, 136, &ClockSettings::WT2, &PendingSettings::WT2, 2},
+    {"NOT2", u"鳴らさない", 1, 272, &ClockSettings::WT2, &PendingSettings::WT2, 0},
+    {"WAR5", u"1時間後", 2, 16, &ClockSettings::WT3, &PendingSettings::WT3, 1},
+    {"WAR6", u"1時間ごと", 2, 136, &ClockSettings::WT3, &PendingSettings::WT3, 2},
+    {"NOT3", u"鳴らさない", 2, 272, &ClockSettings::WT3, &PendingSettings::WT3, 0},
+    {"WAR7", u"指定時間後", 3, 16, &ClockSettings::WT4, &PendingSettings::WT4, 1},
+    {"NOT4", u"鳴らさない", 3, 272, &ClockSettings::WT4, &PendingSettings::WT4, 0},
+};
+// clang-format on
+
+constexpr int kGroupHeight = 44;
+constexpr int kGroupGap = 8;
+
+} // namespace
 
 ElapsedChimePage::ElapsedChimePage(const SettingsPageContext &context, QWidget *parent)
     : SettingsPage(context, QStringLiteral("TabSheet7"), parent)
 {
+    QGroupBox *groups[4] = {};
+    QButtonGroup *options[4] = {};
+    for (int g = 0; g < 4; ++g) {
+        const int top = 10 + g * (kGroupHeight + kGroupGap);
+        groups[g] = makeGroup(this, QStringLiteral("GroupBox%1").arg(g + 1).toLatin1().constData(), QString(),
+                              QRect(8, top, 377, g == 3 ? kGroupHeight + 30 : kGroupHeight));
+        options[g] =
+            makeOptionGroup(this, QStringLiteral("GroupBox%1Options").arg(g + 1).toLatin1().constData());
+    }
+    for (const ChimeRow &row : kChimeRows) {
+        QRadioButton *button = makeRadio(groups[row.group], row.name, QString::fromUtf16(row.caption),
+                                         QPoint(row.left, 13), options[row.group]);
+        connect(button, &QRadioButton::toggled, this, [this, &row](bool on) {
+            if (on)
+                pending().*row.field = row.value;
+        });
+        m_chimeOptions << button;
+    }
+
+    QGroupBox *groupBox4 = groups[3];
+    m_wr1 = makeEdit(groupBox4, "WR1", QRect(118, 11, 48, 22), QStringLiteral("時間"));
+    QLabel *hours = makeLabel(groupBox4, "WR1Unit", QStringLiteral("時間"), QPoint(170, 15));
+    m_wr2 =
+        makeEdit(groupBox4, "WR2", QRect(hours->geometry().right() + 6, 11, 32, 22), QStringLiteral("分後"));
+    makeLabel(groupBox4, "WR2Unit", QStringLiteral("分後"), QPoint(m_wr2->geometry().right() + 4, 15));
+    connect(m_wr1, &QLineEdit::textChanged, this,
+            [this](const QString &text) { pending().WAh = WholeOrText(text); });
+    connect(m_wr2, &QLineEdit::textChanged, this,
+            [this](const QString &text) { pending().WAm = WholeOrText(text); });
+    onLeave(m_wr1, [this] { leaveTime(true); });
+    onLeave(m_wr2, [this] { leaveTime(false); });
+    makeStaticText(groupBox4, "StaticText2", QStringLiteral("最大１０００時間まで、設定できます。"),
+                   QRect(60, 44, 257, 19), true);
+
+    const int soundTop = groupBox4->geometry().bottom() + 14;
+    QButtonGroup *sounds = makeOptionGroup(this, "SoundOptions");
+    m_awav3 = makeRadio(this, "Awav3", kBeepText, QPoint(16, soundTop), sounds);
+    m_awav4 = makeRadio(this, "Awav4", QStringLiteral("指定　ＷＡＶＥ"), QPoint(16, soundTop + 24), sounds);
+    connect(m_awav3, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on)
+            return;
+        pending().UWav2 = 0;
+        m_aWaveFile2->setText(kBeepText);
+    });
+    connect(m_awav4, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on)
+            return;
+        pending().UWav2 = 1;
+        m_aWaveFile2->setText(pending().UseWav2);
+    });
+    auto *load = new QPushButton(QStringLiteral("読込"), this);
+    load->setObjectName(QStringLiteral("WLOAD2"));
+    load->setGeometry(228, soundTop + 20, 72, 25);
+    connect(load, &QPushButton::clicked, this, &ElapsedChimePage::WLOAD2Click);
+    auto *hear = new QPushButton(QStringLiteral("試聴"), this);
+    hear->setObjectName(QStringLiteral("TestHear2"));
+    hear->setGeometry(308, soundTop + 20, 72, 25);
+    connect(hear, &QPushButton::clicked, this, &ElapsedChimePage::TestHear2Click);
+    m_aWaveFile2 = makeStaticText(this, "AWaveFile2", QString(), QRect(16, soundTop + 54, 364, 19), false);
+    m_aWaveFile2->setAccessibleName(QStringLiteral("経過時報のサウンドのファイル"));
+}
+
+void ElapsedChimePage::loadControls(const ClockSettings &live)
+{
+    if (live.UWav2 == 0)
+        setRadio(m_awav3, true);
+    else if (live.UWav2 == 1)
+        setRadio(m_awav4, true);
+    // A stored value that no button stands for leaves its group as it is.
+    for (qsizetype i = 0; i < m_chimeOptions.size(); ++i)
+        if (live.*kChimeRows[i].live == kChimeRows[i].value)
+            setRadio(m_chimeOptions[i], true);
+}
+
+void ElapsedChimePage::loadShown(const ClockSettings &live)
+{
+    m_wr1->setText(QString::number(live.WAh));
+    m_wr2->setText(QString::number(live.WAm));
+    if (live.UWav2 == 0)
+        m_aWaveFile2->setText(kBeepText);
+    else if (live.UWav2 == 1)
+        m_aWaveFile2->setText(live.UseWav2);
+}
+
+QWidget *ElapsedChimePage::editFor(const QString &field) const
+{
+    if (field == u"WAh")
+        return m_wr1;
+    if (field == u"WAm")
+        return m_wr2;
+    return nullptr;
+}
+
+void ElapsedChimePage::leaveTime(bool hours)
+{
+    const ElapsedTexts texts{m_wr1->text(), m_wr2->text()};
+    const EditLeft left = hours ? leaveElapsedHours(texts) : leaveElapsedMinutes(texts);
+    if (!left.texts) {
+        tellError(QStringLiteral("NotWholeError"),
+                  QStringLiteral("'%1' は整数ではありません").arg(left.notWhole));
+        return;
+    }
+    m_wr1->setText(left.texts->hours);
+    m_wr2->setText(left.texts->minutes);
+}
+
+void ElapsedChimePage::WLOAD2Click()
+{
+    chooseWave([this](const QString &path) {
+        pending().UseWav2 = path;
+        m_aWaveFile2->setText(path);
+        pending().UWav2 = 1;
+        setRadio(m_awav4, true);
+    });
+}
+
+void ElapsedChimePage::TestHear2Click()
+{
+    context().chimes.TryChimeSound(pending().UWav2, pending().UseWav2);
 }
 
 } // namespace ravix

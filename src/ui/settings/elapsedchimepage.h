@@ -1,7 +1,15 @@
-// The page "経過時報": the chimes after the time since the machine started.
+// The page "経過時報": the four chimes at marks of the time since the machine started
+// (10 minutes, 30 minutes, an hour, each once or repeating, and once after a set time),
+// and the one sound they share, which can be loaded from a WAVE file and tried.
 #pragma once
 
 #include "settingspage.h"
+
+#include <QList>
+
+class QLabel;
+class QLineEdit;
+class QRadioButton;
 
 namespace ravix {
 
@@ -10,6 +18,22 @@ class ElapsedChimePage : public SettingsPage
     Q_OBJECT
 public:
     explicit ElapsedChimePage(const SettingsPageContext &context, QWidget *parent = nullptr);
+
+    void loadControls(const ClockSettings &live) override;
+    void loadShown(const ClockSettings &live) override;
+    QWidget *editFor(const QString &field) const override;
+
+private:
+    void leaveTime(bool hours); // leaving WR1 or WR2
+    void WLOAD2Click();
+    void TestHear2Click();
+
+    QList<QRadioButton *> m_chimeOptions; // WAR1 .. NOT4, by row
+    QLineEdit *m_wr1 = nullptr;
+    QLineEdit *m_wr2 = nullptr;
+    QRadioButton *m_awav3 = nullptr;
+    QRadioButton *m_awav4 = nullptr;
+    QLabel *m_aWaveFile2 = nullptr;
 };
 
 } // namespace ravix
