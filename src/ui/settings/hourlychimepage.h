@@ -1,15 +1,44 @@
-// The page "時報": how often the clock chimes and with which sounds.
+// The page "時報": how often the clock chimes (never, every 1, 3, 6 or 12 hours, or once
+// a day at a set time), the set time, and the sound of each chime: one for all, or one
+// per hour and one for the set time. Each of the 26 sound rows can be tried, switched
+// between the warning beep and its WAVE file, and given a WAVE file.
 #pragma once
 
 #include "settingspage.h"
 
+#include <QList>
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+
 namespace ravix {
+
+class ClickLabel;
 
 class HourlyChimePage : public SettingsPage
 {
     Q_OBJECT
 public:
     explicit HourlyChimePage(const SettingsPageContext &context, QWidget *parent = nullptr);
+
+    void loadControls(const ClockSettings &live) override;
+    void loadShown(const ClockSettings &live) override;
+
+private:
+    void leaveSetTime(int part); // ARhExit, ARmExit, ARsExit: 0, 1, 2
+    void HourCheckClick(bool ticked);
+    void swap();
+    void showSound(int row);  // a row's panel and cell from its flag
+    void panelClick(int row); // P0Click .. P25Click
+    void testplay(int row);   // StaticText7Click ..: tries the row's sound
+    void loadfile(int row);   // normDblClick, u1DblClick .. siteiDblClick
+
+    QList<QRadioButton *> m_frequency; // ARM1 .. ARM6
+    QList<QLineEdit *> m_setTime;      // ARh, ARm, ARs
+    QCheckBox *m_hourCheck = nullptr;
+    QList<ClickLabel *> m_panels; // P0 .. P25, by row
+    QList<ClickLabel *> m_cells;  // norm, u1 .. u24, sitei, by row
 };
 
 } // namespace ravix
