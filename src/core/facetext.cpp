@@ -4,15 +4,15 @@ namespace ravix {
 
 namespace {
 
-QString twoDigits(int n)
+// Appends n with exactly `digits` decimal digits, leading zeros included. The face may be
+// built sixty times a second, so it is put together in one buffer.
+void appendDigits(QString &text, int n, int digits)
 {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
-// The milliseconds of the time of day as three digits, not rounded.
-QString threeDigits(int n)
-{
-    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+    int divisor = 1;
+    for (int i = 1; i < digits; ++i)
+        divisor *= 10;
+    for (; divisor > 0; divisor /= 10)
+        text += QChar(u'0' + (n / divisor) % 10);
 }
 
 QString timeOfDayText(int hourType, int detail, const QTime &t)
@@ -20,18 +20,25 @@ QString timeOfDayText(int hourType, int detail, const QTime &t)
     if ((hourType != 0 && hourType != 1) || (detail < 0 || detail > 2))
         return {};
     QString text;
+    text.reserve(16);
+    int hour = t.hour();
     if (hourType == 0) {
         // Midnight is "am 12", noon "pm 12".
-        const int h12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-        text = (t.hour() < 12 ? QStringLiteral("am ") : QStringLiteral("pm ")) + twoDigits(h12);
-    } else {
-        text = twoDigits(t.hour());
+        text += hour < 12 ? u"am " : u"pm ";
+        hour = hour % 12 == 0 ? 12 : hour % 12;
     }
-    text += u':' + twoDigits(t.minute());
-    if (detail >= 1)
-        text += u':' + twoDigits(t.second());
-    if (detail == 2)
-        text += u':' + threeDigits(t.msec());
+    appendDigits(text, hour, 2);
+    text += u':';
+    appendDigits(text, t.minute(), 2);
+    if (detail >= 1) {
+        text += u':';
+        appendDigits(text, t.second(), 2);
+    }
+    if (detail == 2) {
+        // The milliseconds of the time of day, not rounded.
+        text += u':';
+        appendDigits(text, t.msec(), 3);
+    }
     return text;
 }
 
