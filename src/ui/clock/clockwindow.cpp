@@ -5,6 +5,7 @@
 #include "clockmenu.h"
 #include "datehint.h"
 #include "dialogfont.h"
+#include "facelabel.h"
 #include "facetext.h"
 #include "icontray.h"
 #include "motion.h"
@@ -19,7 +20,6 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFile>
-#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -75,10 +75,8 @@ TForm1::TForm1(SharedState &state, SettingsStore &store, const Services &service
     setAutoFillBackground(true);
     resize(106, 49);
 
-    m_label1 = new QLabel(this);
+    m_label1 = new FaceLabel(this);
     m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setTextFormat(Qt::PlainText);
-    m_label1->setAlignment(Qt::AlignCenter);
     m_label1->setAutoFillBackground(true);
     m_label1->move(kLabelMargin, kLabelMargin);
     // A right click on the face opens the window's menu.
@@ -185,7 +183,7 @@ void TForm1::applyLabelLook()
     else if (m_label1->font().pointSize() > 0)
         face.setPointSize(m_label1->font().pointSize());
     m_label1->setFont(face);
-    m_label1->adjustSize();
+    m_label1->fitToText();
 }
 
 void TForm1::applyWindowStyle()
@@ -332,8 +330,7 @@ void TForm1::setFace(const QString &face)
     if (m_face == face)
         return;
     m_face = face;
-    m_label1->setText(face);
-    m_label1->adjustSize();
+    m_label1->showFace(face);
 }
 
 void TForm1::traceTick(const QString &face)

@@ -18,12 +18,12 @@
 #include <optional>
 
 class QFile;
-class QLabel;
 class QTimer;
 
 namespace ravix {
 
 class ClockMenu;
+class FaceLabel;
 class TIconTray;
 
 class TForm1 : public QWidget
@@ -118,10 +118,10 @@ private:
     SharedState &m_state;
     SettingsStore &m_store;
     Services m_services;
-    QLabel *m_label1 = nullptr;  // the face
-    ClockMenu *m_menu = nullptr; // PopupMenu1
-    QTimer *m_timer1 = nullptr;  // the tick: single-shot, rescheduled after every run
-    QTimer *m_timer3 = nullptr;  // the drift step every MSP ms, asleep while it cannot move
+    FaceLabel *m_label1 = nullptr; // the face
+    ClockMenu *m_menu = nullptr;   // PopupMenu1
+    QTimer *m_timer1 = nullptr;    // the tick: single-shot, rescheduled after every run
+    QTimer *m_timer3 = nullptr;    // the drift step every MSP ms, asleep while it cannot move
     TIconTray *m_iconTray = nullptr;
     bool m_closeStepDone = false;
     bool m_closeWatched = true; // whether a failed save at the close is shown in a box
