@@ -114,6 +114,21 @@ MotionResult MotionStep(int x, int y, int w, int h, int W, int H, const ClockSet
     return r;
 }
 
+MotionResult MotionSteps(int x, int y, int w, int h, int W, int H, const ClockSettings &settings,
+                         int BounceDirX, int BounceDirY, qint64 steps)
+{
+    MotionResult r{x, y, BounceDirX, BounceDirY};
+    for (qint64 i = 0; i < steps; ++i) {
+        if (i > 0) {
+            const ScreenPoint on = ClampToScreen(r.x, r.y, w, h, W, H);
+            r.x = on.x;
+            r.y = on.y;
+        }
+        r = MotionStep(r.x, r.y, w, h, W, H, settings, r.BounceDirX, r.BounceDirY);
+    }
+    return r;
+}
+
 DriftArea previewArea(int maxX, int maxY)
 {
     return {kPreviewLower, maxX, maxY};

@@ -53,6 +53,12 @@ MotionResult MotionStep(int x, int y, int w, int h, int W, int H, const ClockSet
 DriftArea previewArea(int maxX, int maxY);
 DriftModes driftModes(const PendingSettings &pending);
 
+// `steps` steps of Timer3 in a row (none for 0 or less), the window pulled back on the
+// screen between them as the tick keeps it; after the last, a bounce's turn may still lie
+// past the edge, as after a single step.
+MotionResult MotionSteps(int x, int y, int w, int h, int W, int H, const ClockSettings &settings,
+                         int BounceDirX, int BounceDirY, qint64 steps);
+
 struct ScreenPoint
 {
     int x = 0;

@@ -161,8 +161,8 @@ bool motionStepMayMove(const ClockSettings &settings)
 
 MotionTimer motionTimer(const ClockSettings &settings, const ClockRuntime &runtime)
 {
-    return {std::max(settings.MSP, 1),
-            runtime.Dragging == 0 && settings.MSP > 0 && motionStepMayMove(settings)};
+    const bool runs = runtime.Dragging == 0 && settings.MSP > 0 && motionStepMayMove(settings);
+    return {std::max(settings.MSP, 1), runs, runs && settings.MSP < kDriftFrameMs};
 }
 
 } // namespace ravix

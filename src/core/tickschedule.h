@@ -48,11 +48,16 @@ bool motionStepMayMove(const ClockSettings &settings);
 
 // The drift timer: its period, and whether it runs. It sleeps during a drag, with a
 // stored period of 0 or less (which would spin rather than drift), and while a step
-// could not move anything; the period is then still at least 1 ms.
+// could not move anything; the period is then still at least 1 ms. A running period
+// shorter than a display frame is batched: the timer runs once a frame (kDriftFrameMs)
+// and makes every step due by then, so that the window moves at most once a frame and
+// stands where the single steps would have put it.
+constexpr int kDriftFrameMs = 1000 / kFramesPerSecond;
 struct MotionTimer
 {
     int periodMs = 1;
     bool runs = false;
+    bool batched = false;
     bool operator==(const MotionTimer &) const = default;
 };
 MotionTimer motionTimer(const ClockSettings &settings, const ClockRuntime &runtime);

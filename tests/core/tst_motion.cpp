@@ -263,6 +263,38 @@ private Q_SLOTS:
         }
     }
 
+    // The clock's steps in a row end where single steps with the tick between them would:
+    // a bounce's turn is pulled back on the edge before the next step (the window 100
+    // wide on a screen 140 wide, 5 a step).
+    void clockStepsInARow_data()
+    {
+        QTest::addColumn<int>("MRL");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("dirX");
+        QTest::addColumn<qint64>("steps");
+        QTest::addColumn<int>("endX");
+        QTest::addColumn<int>("endDirX");
+        QTest::newRow("none") << 3 << 3 << 0 << qint64(0) << 3 << 0;
+        QTest::newRow("the last step's turn stays past the edge") << 3 << 3 << 0 << qint64(1) << -2 << 1;
+        QTest::newRow("a turn, then back from the edge") << 3 << 3 << 0 << qint64(2) << 5 << 1;
+        QTest::newRow("across both edges") << 3 << 38 << 1 << qint64(11) << 5 << 1;
+        QTest::newRow("a wrap") << 1 << 3 << 0 << qint64(2) << 35 << 0;
+    }
+    void clockStepsInARow()
+    {
+        QFETCH(int, MRL);
+        QFETCH(int, x);
+        QFETCH(int, dirX);
+        QFETCH(qint64, steps);
+        QFETCH(int, endX);
+        QFETCH(int, endDirX);
+        ClockSettings s;
+        s.MRL = MRL;
+        s.MoveW1 = 5;
+        QCOMPARE(MotionSteps(x, 20, 100, kh, 140, 90, s, dirX, 0, steps),
+                 (MotionResult{endX, 20, endDirX, 0}));
+    }
+
     // A bounce past the left edge: the tick puts the clock on the edge, the next step
     // carries it back to the right.
     void bounceTurnsWithTheTick()

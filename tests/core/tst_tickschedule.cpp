@@ -175,6 +175,9 @@ private Q_SLOTS:
         QTest::newRow("during a drag") << 40 << 1 << 1 << MotionTimer{40, false};
         QTest::newRow("period 0 stops rather than spins") << 0 << 1 << 0 << MotionTimer{1, false};
         QTest::newRow("negative period") << -5 << 1 << 0 << MotionTimer{1, false};
+        QTest::newRow("a period below a frame: batched") << 15 << 1 << 0 << MotionTimer{15, true, true};
+        QTest::newRow("a period of a frame: step by step") << 16 << 1 << 0 << MotionTimer{16, true, false};
+        QTest::newRow("below a frame, nothing to move") << 1 << 0 << 0 << MotionTimer{1, false, false};
     }
     void motionTimerPeriod()
     {
