@@ -119,6 +119,21 @@ void X11WindowSystem::keepCloseBoxOnly(QWidget *dialog)
     xcb_flush(c);
 }
 
+void X11WindowSystem::moveWindow(QWidget *window, const QPoint &to)
+{
+    xcb_connection_t *c = connectionOf(window);
+    if (!c || !window->isVisible()) {
+        window->move(to);
+        return;
+    }
+    // Qt's own move also writes the size hints anew, which the window manager reads back
+    // and we hear of: only the configure request goes out here, and Qt takes the place
+    // from the window manager's confirmation. The protocol's coordinates are signed.
+    const uint32_t values[] = {uint32_t(to.x()), uint32_t(to.y())};
+    xcb_configure_window(c, xcb_window_t(window->winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(c);
+}
+
 void X11WindowSystem::setKeepAbove(QWidget *window, bool above)
 {
     if (!window)

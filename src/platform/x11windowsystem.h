@@ -23,6 +23,7 @@ public:
     // manager for the above state of a shown window (an EWMH request to the root window)
     // and puts it into the property when it next maps the window.
     void setKeepAbove(QWidget *window, bool above) override;
+    void moveWindow(QWidget *window, const QPoint &to) override;
 };
 
 } // namespace ravix

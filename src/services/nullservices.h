@@ -73,6 +73,7 @@ public:
     void setTaskbarEntry(QWidget *, bool) override {}
     void keepCloseBoxOnly(QWidget *) override {}
     void setKeepAbove(QWidget *, bool) override {}
+    void moveWindow(QWidget *, const QPoint &) override {}
 };
 
 } // namespace ravix

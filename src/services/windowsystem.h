@@ -1,8 +1,9 @@
 // What the clock needs of the window system beyond Qt's own calls: whether a window has
-// an entry in the taskbar, whether it stays above other windows, and dialogs whose title
-// bar has the close box alone.
+// an entry in the taskbar, whether it stays above other windows, dialogs whose title bar
+// has the close box alone, and moves that cost no more than the move itself.
 #pragma once
 
+class QPoint;
 class QWidget;
 
 namespace ravix {
@@ -19,6 +20,9 @@ public:
     // is neither hidden nor made anew nor moved. The window's own flags follow, so that a
     // later hide and show keeps the choice.
     virtual void setKeepAbove(QWidget *window, bool above) = 0;
+    // Moves a window that moves many times a second: only the move is asked for, and the
+    // window's own idea of its place follows when the window system confirms it.
+    virtual void moveWindow(QWidget *window, const QPoint &to) = 0;
 };
 
 } // namespace ravix

@@ -10,4 +10,9 @@ void FakeWindowSystem::setKeepAbove(QWidget *window, bool above)
     window->overrideWindowFlags(window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, above));
 }
 
+void FakeWindowSystem::moveWindow(QWidget *window, const QPoint &to)
+{
+    window->move(to);
+}
+
 } // namespace ravix::test

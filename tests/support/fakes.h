@@ -151,6 +151,8 @@ public:
     void keepCloseBoxOnly(QWidget *dialog) override { closeBoxOnly << dialog; }
     // Records the choice and keeps the window's flags in step, as the desktop's does.
     void setKeepAbove(QWidget *window, bool above) override;
+    // Moves the window at once, as Qt does.
+    void moveWindow(QWidget *window, const QPoint &to) override;
     QList<bool> taskbarCalls;
     QList<QWidget *> closeBoxOnly;
     QList<bool> keepAboveCalls;

@@ -568,6 +568,34 @@ private Q_SLOTS:
         QVERIFY(c.timer("Timer3")->isActive());
     }
 
+    // A period below a display frame: the drift timer runs once a frame and makes every
+    // step due by then (5 ms a step, 1 pixel each), a stalled one a quarter second's at most.
+    void driftBelowAFrame_data()
+    {
+        QTest::addColumn<QList<int>>("runsAfterMs");
+        QTest::addColumn<QList<int>>("xs");
+        QTest::newRow("a frame") << QList<int>{16} << QList<int>{297};
+        QTest::newRow("frames add up") << QList<int>{16, 17, 16, 1} << QList<int>{297, 294, 291, 290};
+        QTest::newRow("too early for a step") << QList<int>{3} << QList<int>{300};
+        QTest::newRow("a long stall") << QList<int>{10000, 16} << QList<int>{250, 247};
+    }
+    void driftBelowAFrame()
+    {
+        QFETCH(QList<int>, runsAfterMs);
+        QFETCH(QList<int>, xs);
+        ClockSettings s;
+        s.MRL = 1;
+        s.MoveW1 = 1;
+        s.MSP = 5;
+        ClockFixture c(&s, {300, 200});
+        QCOMPARE(c.timer("Timer3")->interval(), 16);
+        for (qsizetype i = 0; i < runsAfterMs.size(); ++i) {
+            c.fakes.clock.advanceMs(runsAfterMs[i]);
+            c.window->Timer3Timer();
+            QCOMPARE(c.window->x(), xs[i]);
+        }
+    }
+
     // A bundle given no services at all: the clock ticks, steps, opens its dialogs and
     // closes on the stand-ins.
     void runsOnStandInServices()

@@ -39,6 +39,7 @@ const QString kTitlePrefix = QStringLiteral("ポラベル ");
 const QColor kInactiveFallback(128, 128, 128);
 
 constexpr int kHintDurationMs = 10000;
+constexpr qint64 kDriftCatchUpMs = 250;
 constexpr int kLabelMargin = 2;
 
 // Hints appear at once (their display time is set per window).
@@ -206,13 +207,19 @@ void TForm1::applyMotionPeriod()
 void TForm1::keepMotionTimer(bool restart)
 {
     const MotionTimer timer = motionTimer(m_state.settings, m_state.runtime);
+    const int interval = timer.batched ? kDriftFrameMs : timer.periodMs;
     if (!timer.runs || m_closeStepDone) {
         // Asleep until the tick finds that the settings let the window move again.
         m_timer3->stop();
-        m_timer3->setInterval(timer.periodMs);
-    } else if (restart || !m_timer3->isActive() || m_timer3->interval() != timer.periodMs) {
-        m_timer3->start(timer.periodMs);
+        m_timer3->setInterval(interval);
+    } else if (restart || !m_timer3->isActive() || m_timer3->interval() != interval ||
+               m_driftBatched != timer.batched || m_driftPeriodMs != timer.periodMs) {
+        m_timer3->start(interval);
+        m_driftStartMs = m_services.clock().uptimeMs();
+        m_driftStepsMade = 0;
     }
+    m_driftBatched = timer.batched;
+    m_driftPeriodMs = timer.periodMs;
 }
 
 void TForm1::setHintSwitch(bool on)
@@ -376,11 +383,30 @@ void TForm1::clampToScreen()
         return;
     // The steps work in the primary screen's own coordinates, which on a desktop of several
     // screens need not start at (0, 0).
-    const ScreenPoint p =
-        ClampToScreen(x() - screen.x(), y() - screen.y(), width(), height(), screen.width(), screen.height());
-    const QPoint target(p.x + screen.x(), p.y + screen.y());
-    if (target != pos())
-        move(target);
+    const QPoint at = currentPlace();
+    const ScreenPoint p = ClampToScreen(at.x() - screen.x(), at.y() - screen.y(), width(), height(),
+                                        screen.width(), screen.height());
+    placeWindow(QPoint(p.x + screen.x(), p.y + screen.y()), Move::Once);
+}
+
+QPoint TForm1::currentPlace()
+{
+    m_place.reported(pos());
+    return m_place.place();
+}
+
+void TForm1::placeWindow(const QPoint &to, Move how)
+{
+    if (!m_place.moveTo(to))
+        return;
+    // Qt's own move also tells the window manager where the window was asked to stand;
+    // a drift, which asks many times a second, sends the bare move. Qt learns of it from
+    // the window manager, so its idea of the place may lag behind: where it thinks the
+    // window stands already, it would send nothing.
+    if (isVisible() && (how == Move::Drift || pos() == to))
+        m_services.windowSystem().moveWindow(this, to);
+    else
+        move(to);
 }
 
 void TForm1::Timer3Timer()
@@ -389,14 +415,26 @@ void TForm1::Timer3Timer()
     const QRect screen = m_services.screen().primaryGeometry();
     if (screen.isEmpty())
         return;
+    qint64 steps = 1;
+    if (m_driftBatched) {
+        // Every step due by now, from the drift's start. A run that comes much later than
+        // a frame (a busy or sleeping machine) makes up a quarter of a second's steps at
+        // most, and the rest are let go, as a late timer lets its missed runs go.
+        const qint64 due = (m_services.clock().uptimeMs() - m_driftStartMs) / m_driftPeriodMs;
+        steps = std::min(due - m_driftStepsMade, std::max<qint64>(1, kDriftCatchUpMs / m_driftPeriodMs));
+        m_driftStepsMade = due;
+        if (steps <= 0)
+            return;
+    }
     ClockRuntime &rt = m_state.runtime;
-    const MotionResult r = MotionStep(x() - screen.x(), y() - screen.y(), width(), height(), screen.width(),
-                                      screen.height(), m_state.settings, rt.BounceDirX, rt.BounceDirY);
+    const QPoint at = currentPlace();
+    const MotionResult r =
+        MotionSteps(at.x() - screen.x(), at.y() - screen.y(), width(), height(), screen.width(),
+                    screen.height(), m_state.settings, rt.BounceDirX, rt.BounceDirY, steps);
     rt.BounceDirX = r.BounceDirX;
     rt.BounceDirY = r.BounceDirY;
     const QPoint target(r.x + screen.x(), r.y + screen.y());
-    if (target != pos())
-        move(target);
+    placeWindow(target, m_state.settings.fixviewxy == 0 ? Move::Drift : Move::Once);
     // A bounce turns past the edge; the next tick puts the window back on it before the
     // next step, as it would if the tick ran continuously.
     if (!screen.contains(QRect(target, size())) && m_timer1->isActive())
@@ -425,7 +463,7 @@ void TForm1::Label1MouseMove(int labelX, int labelY)
     const ClockRuntime &rt = m_state.runtime;
     if (rt.Dragging != 1)
         return;
-    move(x() + labelX - rt.DragStartX, y() + labelY - rt.DragStartY);
+    placeWindow(currentPlace() + QPoint(labelX - rt.DragStartX, labelY - rt.DragStartY), Move::Once);
 }
 
 void TForm1::Label1MouseUp(Qt::MouseButton, int labelX, int labelY)
@@ -533,7 +571,8 @@ bool TForm1::saveWithPosition(bool watched)
     // A hidden clock stores nothing.
     if (m_state.settings.TimeType1 >= 2)
         return true;
-    const StoreResult saved = m_store.SaveSettings(m_state.settings, x(), y());
+    const QPoint at = currentPlace();
+    const StoreResult saved = m_store.SaveSettings(m_state.settings, at.x(), at.y());
     if (saved)
         return true;
     // The close goes on: what could not be saved is told, not silently lost.

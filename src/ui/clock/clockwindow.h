@@ -8,6 +8,7 @@
 #include "services.h"
 #include "settings.h"
 #include "settingsstore.h"
+#include "windowplace.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -109,6 +110,16 @@ private:
     void setDateHint(const QDate &date);
     void fitToLabel();
     void clampToScreen();
+    // Where the window stands as the clock keeps it, having taken over any place the
+    // window system gave it of its own; and the one way the clock moves it: once (a pin,
+    // a drag, back onto the screen) or as one of a drift's many steps.
+    enum class Move
+    {
+        Once,
+        Drift
+    };
+    QPoint currentPlace();
+    void placeWindow(const QPoint &to, Move how);
     void endDrag();
     // Starts or stops the drift timer as the settings want it; `restart` starts a running
     // one anew.
@@ -122,6 +133,12 @@ private:
     ClockMenu *m_menu = nullptr;   // PopupMenu1
     QTimer *m_timer1 = nullptr;    // the tick: single-shot, rescheduled after every run
     QTimer *m_timer3 = nullptr;    // the drift step every MSP ms, asleep while it cannot move
+    WindowPlace m_place;
+    // A drift batched a frame at a time: its period, and the steps made since its start.
+    bool m_driftBatched = false;
+    int m_driftPeriodMs = 0;
+    qint64 m_driftStartMs = 0;
+    qint64 m_driftStepsMade = 0;
     TIconTray *m_iconTray = nullptr;
     bool m_closeStepDone = false;
     bool m_closeWatched = true; // whether a failed save at the close is shown in a box
