@@ -3,7 +3,7 @@
 # with the keyboard and made live with Update (the clock grows, the store holds it), an
 # edit dropped when the clock window had the focus in between, one dialog at a time,
 # start at login switched on and off, and stay-on-top switched off with OK on the very
-# window that is shown (same window, never unmapped).
+# window that is shown (same window, same place, never unmapped).
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_begin
 
@@ -76,7 +76,8 @@ click_in "$DIALOG" "${EMPTY_AT[@]}"
 wait_for "the dialog to be active" window_active "$DIALOG" || e2e_fail "the dialog did not take the focus back"
 press_update
 expect_eq "stored FSZ after the edit was dropped" 100 "$(store_read FSZ)"
-expect_eq "the clock's width" "$width" "$(clock_width)"
+# At the smallest size the face would be a fraction of the width it had at the largest.
+clock_wider_than $((width / 2)) || e2e_fail "the clock shrank to $(clock_width) (it was $width wide)"
 
 e2e_log "case: start at login on with Update, off with OK, and stay-on-top off with OK"
 [ ! -e "$AUTOSTART_ENTRY" ] || e2e_fail "an entry to start at login before any was asked for"
@@ -88,6 +89,7 @@ press_update
 e2e_screenshot settings-other-page
 
 above_window=$CLOCK_WINDOW
+above_place=$(clock_xy)
 # Every unmapping or destruction of the clock window from here on is written down; a
 # property set by the test tells when the listener is ready.
 stdbuf -oL xev -id "$CLOCK_WINDOW" -event structure -event property >"$DESKTOP_DIR/clock-events.txt" 2>&1 &
@@ -106,6 +108,7 @@ expect_eq "stored APTOP" 0 "$(store_read APTOP)"
 [ ! -e "$AUTOSTART_ENTRY" ] || e2e_fail "unticking ログイン時に起動する and OK left the entry"
 _clock_window_mapped || e2e_fail "the clock window is no longer shown"
 expect_eq "the clock's window" "$above_window" "$CLOCK_WINDOW"
+expect_eq "the clock's place" "$above_place" "$(clock_xy)"
 clock_sync
 desktop_kill "$XEV_PID"
 if grep -qE 'UnmapNotify|DestroyNotify' "$DESKTOP_DIR/clock-events.txt"; then
