@@ -1,151 +1,287 @@
 #include "canberrasound.h"
 
 #include <QFile>
+#include <algorithm>
 #include <canberra.h>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
 
 namespace ravix {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr std::uint32_t kBeepId = 1; // beeps share one id; they are never tracked or cancelled
 
 // The warning beep: the sound theme's bell, or its dialog warning where the theme has no bell.
 const char *const kBeepEvents[] = {"bell", "dialog-warning"};
 
+struct Request
+{
+    enum class Kind
+    {
+        Beep,
+        Wave,
+        Finished // the sound library's report that a WAVE file ended
+    };
+    Kind kind = Kind::Beep;
+    Clock::time_point asked;
+    std::string file;
+    SoundPlayer::Overlap overlap = SoundPlayer::Overlap::DropIfPlaying;
+    std::uint32_t id = 0;
+    int error = CA_SUCCESS;
+};
+
 } // namespace
 
-CanberraSound::CanberraSound(QObject *parent) : QObject(parent)
+// What the sound thread and the clock share: the queue of requests and the end. The rest
+// is the sound thread's alone. The thread holds its own reference, so a thread still held
+// up by the sound server at the clock's end can be left behind safely.
+struct CanberraSound::Worker
 {
-    m_nextId = kBeepId + 1;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable ended;
+    std::deque<Request> queue;
+    bool stopping = false;
+    bool done = false;
+
+    // The sound thread's own.
+    ca_context *context = nullptr;
+    Clock::time_point retryAt{};
+    Clock::duration retryDelay{};
+    std::uint32_t nextId = kBeepId + 1;
+    std::uint32_t waveId = 0; // the WAVE file playing now; 0 for none
+
+    void push(Request request)
+    {
+        {
+            const std::lock_guard lock(mutex);
+            queue.push_back(std::move(request));
+        }
+        wake.notify_one();
+    }
+
+    static void run(const std::shared_ptr<Worker> &self)
+    {
+        self->loop();
+        {
+            const std::lock_guard lock(self->mutex);
+            self->done = true;
+        }
+        self->ended.notify_all();
+    }
+
+    void loop()
+    {
+        for (;;) {
+            Request request;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping || !queue.empty(); });
+                if (stopping)
+                    break;
+                request = std::move(queue.front());
+                queue.pop_front();
+            }
+            handle(request);
+        }
+        // Unfinished sounds are reported once more while the connection closes; nobody
+        // reads the queue any longer.
+        dropContext();
+    }
+
+    void handle(const Request &request)
+    {
+        if (request.kind == Request::Kind::Finished) {
+            finished(request.id, request.error);
+            return;
+        }
+        // A chime is heard at its moment or not at all: a request that waited for a
+        // connection the sound server never answered is dropped.
+        if (Clock::now() - request.asked > kTooLate)
+            return;
+        if (request.kind == Request::Kind::Beep)
+            beep();
+        else
+            playWave(request.file, request.overlap);
+    }
+
+    bool connect()
+    {
+        if (context)
+            return true;
+        const Clock::time_point started = Clock::now();
+        if (started < retryAt)
+            return false;
+
+        ca_context *c = nullptr;
+        if (ca_context_create(&c) != CA_SUCCESS)
+            return false;
+        int rc = ca_context_change_props(c, CA_PROP_APPLICATION_NAME, "ravix", CA_PROP_APPLICATION_ID,
+                                         "ravix", nullptr);
+        if (rc == CA_SUCCESS)
+            rc = ca_context_open(c);
+        if (rc != CA_SUCCESS) {
+            ca_context_destroy(c);
+            const Clock::time_point failed = Clock::now();
+            // No server at all is asked again soon, so that sound returns when one starts;
+            // one that kept the connection waiting is left alone longer each time.
+            if (failed - started >= kUnansweredAfter)
+                retryDelay = std::min<Clock::duration>(
+                    std::max<Clock::duration>(retryDelay, kReconnectDelay) * 2, kLongestReconnectDelay);
+            else
+                retryDelay = kReconnectDelay;
+            retryAt = failed + retryDelay;
+            return false;
+        }
+        retryDelay = {};
+        retryAt = {};
+        context = c;
+        return true;
+    }
+
+    void dropContext()
+    {
+        if (context)
+            ca_context_destroy(context);
+        context = nullptr;
+        waveId = 0;
+    }
+
+    static bool lost(int rc) { return rc == CA_ERROR_DISCONNECTED || rc == CA_ERROR_STATE; }
+
+    int playEvent()
+    {
+        int rc = CA_ERROR_NOTFOUND;
+        for (const char *event : kBeepEvents) {
+            rc = ca_context_play(context, kBeepId, CA_PROP_EVENT_ID, event, CA_PROP_EVENT_DESCRIPTION,
+                                 "ravix chime", nullptr);
+            if (rc != CA_ERROR_NOTFOUND)
+                break;
+        }
+        return rc;
+    }
+
+    void beep()
+    {
+        if (!connect())
+            return;
+        // A connection lost since it was opened: try a fresh one once.
+        if (lost(playEvent())) {
+            dropContext();
+            if (connect())
+                (void)playEvent();
+        }
+    }
+
+    bool isPlaying()
+    {
+        if (waveId == 0 || !context)
+            return false;
+        // The finish report may still be on its way; ask the sound server directly.
+        int playing = 0;
+        if (ca_context_playing(context, waveId, &playing) != CA_SUCCESS || !playing)
+            waveId = 0;
+        return waveId != 0;
+    }
+
+    void playWave(const std::string &file, Overlap overlap)
+    {
+        if (!connect())
+            return;
+        if (isPlaying()) {
+            if (overlap == Overlap::DropIfPlaying)
+                return;
+            ca_context_cancel(context, waveId);
+            waveId = 0;
+        }
+
+        ca_proplist *props = nullptr;
+        if (ca_proplist_create(&props) != CA_SUCCESS)
+            return;
+        ca_proplist_sets(props, CA_PROP_MEDIA_FILENAME, file.c_str());
+        ca_proplist_sets(props, CA_PROP_EVENT_DESCRIPTION, "ravix chime");
+        ca_proplist_sets(props, CA_PROP_CANBERRA_CACHE_CONTROL, "never");
+
+        const std::uint32_t id = nextId++;
+        if (nextId == 0)
+            nextId = kBeepId + 1;
+        int rc = ca_context_play_full(context, id, props, &Worker::onFinished, this);
+        if (lost(rc)) {
+            dropContext();
+            if (connect())
+                rc = ca_context_play_full(context, id, props, &Worker::onFinished, this);
+        }
+        ca_proplist_destroy(props);
+
+        if (rc == CA_SUCCESS)
+            waveId = id;
+        else if (context)
+            beep(); // a missing, unreadable or unsupported file gives the default sound
+    }
+
+    // Called on the sound library's own thread: the report joins the queue.
+    static void onFinished(ca_context *, std::uint32_t id, int error, void *self)
+    {
+        Request report;
+        report.kind = Request::Kind::Finished;
+        report.id = id;
+        report.error = error;
+        static_cast<Worker *>(self)->push(std::move(report));
+    }
+
+    void finished(std::uint32_t id, int error)
+    {
+        if (id != waveId)
+            return; // an earlier sound, cancelled or replaced
+        waveId = 0;
+        // Some files are found unplayable only once playback has begun.
+        if (error != CA_SUCCESS && error != CA_ERROR_CANCELED && error != CA_ERROR_DESTROYED)
+            beep();
+    }
+};
+
+CanberraSound::CanberraSound() : m_worker(std::make_shared<Worker>())
+{
+    m_thread = std::thread(&Worker::run, m_worker);
 }
 
 CanberraSound::~CanberraSound()
 {
-    // Destroying the context may still report unfinished sounds through the callback;
-    // what it posts to this object is discarded with the object.
-    dropContext();
-}
-
-ca_context *CanberraSound::context()
-{
-    if (m_context)
-        return m_context;
-    if (m_sinceFailure.isValid() && !m_sinceFailure.hasExpired(kReconnectDelayMs))
-        return nullptr;
-
-    ca_context *c = nullptr;
-    if (ca_context_create(&c) != CA_SUCCESS)
-        return nullptr;
-    int rc = ca_context_change_props(c, CA_PROP_APPLICATION_NAME, "ravix", CA_PROP_APPLICATION_ID, "ravix",
-                                     nullptr);
-    if (rc == CA_SUCCESS)
-        rc = ca_context_open(c);
-    if (rc != CA_SUCCESS) {
-        ca_context_destroy(c);
-        m_sinceFailure.start();
-        return nullptr;
+    std::unique_lock lock(m_worker->mutex);
+    m_worker->stopping = true;
+    m_worker->wake.notify_one();
+    // A thread held up by a server that does not answer is left to the end of the process.
+    if (m_worker->ended.wait_for(lock, kExitWait, [this] { return m_worker->done; })) {
+        lock.unlock();
+        m_thread.join();
+    } else {
+        lock.unlock();
+        m_thread.detach();
     }
-    m_sinceFailure.invalidate();
-    m_context = c;
-    return m_context;
-}
-
-void CanberraSound::dropContext()
-{
-    if (m_context)
-        ca_context_destroy(m_context);
-    m_context = nullptr;
-    m_waveId = 0;
-}
-
-int CanberraSound::playEvent(std::uint32_t id)
-{
-    int rc = CA_ERROR_NOTFOUND;
-    for (const char *event : kBeepEvents) {
-        rc = ca_context_play(m_context, id, CA_PROP_EVENT_ID, event, CA_PROP_EVENT_DESCRIPTION, "ravix chime",
-                             nullptr);
-        if (rc != CA_ERROR_NOTFOUND)
-            break;
-    }
-    return rc;
 }
 
 void CanberraSound::beep()
 {
-    if (!context())
-        return;
-    const int rc = playEvent(kBeepId);
-    // A connection lost since it was opened: try a fresh one once.
-    if (rc == CA_ERROR_DISCONNECTED || rc == CA_ERROR_STATE) {
-        dropContext();
-        if (context())
-            (void)playEvent(kBeepId);
-    }
-}
-
-bool CanberraSound::isPlaying()
-{
-    if (m_waveId == 0 || !m_context)
-        return false;
-    // The finish report may still be on its way; ask the sound server directly.
-    int playing = 0;
-    if (ca_context_playing(m_context, m_waveId, &playing) != CA_SUCCESS || !playing)
-        m_waveId = 0;
-    return m_waveId != 0;
+    Request request;
+    request.kind = Request::Kind::Beep;
+    request.asked = Clock::now();
+    m_worker->push(std::move(request));
 }
 
 void CanberraSound::playWave(const QString &path, Overlap overlap)
 {
-    if (!context())
-        return;
-    if (isPlaying()) {
-        if (overlap == Overlap::DropIfPlaying)
-            return;
-        ca_context_cancel(m_context, m_waveId);
-        m_waveId = 0;
-    }
-
-    ca_proplist *props = nullptr;
-    if (ca_proplist_create(&props) != CA_SUCCESS)
-        return;
-    const QByteArray file = QFile::encodeName(path);
-    ca_proplist_sets(props, CA_PROP_MEDIA_FILENAME, file.constData());
-    ca_proplist_sets(props, CA_PROP_EVENT_DESCRIPTION, "ravix chime");
-    ca_proplist_sets(props, CA_PROP_CANBERRA_CACHE_CONTROL, "never");
-
-    const std::uint32_t id = m_nextId++;
-    if (m_nextId == 0)
-        m_nextId = kBeepId + 1;
-    int rc = ca_context_play_full(m_context, id, props, &CanberraSound::onFinished, this);
-    if (rc == CA_ERROR_DISCONNECTED || rc == CA_ERROR_STATE) {
-        dropContext();
-        if (context())
-            rc = ca_context_play_full(m_context, id, props, &CanberraSound::onFinished, this);
-    }
-    ca_proplist_destroy(props);
-
-    if (rc == CA_SUCCESS)
-        m_waveId = id;
-    else if (m_context)
-        beep(); // a missing, unreadable or unsupported file gives the default sound
-}
-
-void CanberraSound::onFinished(ca_context *, std::uint32_t id, int error, void *self)
-{
-    // Called on the sound library's own thread: hand the report to the clock's thread.
-    auto *sound = static_cast<CanberraSound *>(self);
-    QMetaObject::invokeMethod(
-        sound, [sound, id, error] { sound->finished(id, error); }, Qt::QueuedConnection);
-}
-
-void CanberraSound::finished(std::uint32_t id, int error)
-{
-    if (id != m_waveId)
-        return; // an earlier sound, cancelled or replaced
-    m_waveId = 0;
-    // Some files are found unplayable only once playback has begun.
-    if (error != CA_SUCCESS && error != CA_ERROR_CANCELED && error != CA_ERROR_DESTROYED)
-        beep();
+    Request request;
+    request.kind = Request::Kind::Wave;
+    request.asked = Clock::now();
+    request.file = QFile::encodeName(path).toStdString();
+    request.overlap = overlap;
+    m_worker->push(std::move(request));
 }
 
 } // namespace ravix

@@ -1,49 +1,50 @@
 // The clock's sounds on a Linux desktop, played through the desktop's sound server: the
 // warning beep is the sound theme's "bell" event, a WAVE file is played by name. Playback
 // runs in the background; the clock only keeps track of whether a sound of its own is
-// still playing, so that a chime never cuts into another one. Without a reachable sound
-// server the clock stays silent and asks again a little later.
+// still playing, so that a chime never cuts into another one.
+//
+// Everything that talks to the sound server runs on a thread of its own: a server that
+// takes a connection and never answers can hold that thread up, never the clock. Without
+// a reachable server the clock stays silent and asks again a little later; a server that
+// keeps the clock waiting before it fails is asked less and less often. The clock's end
+// never waits for the sound server.
 #pragma once
 
 #include "sound.h"
 
-#include <QElapsedTimer>
-#include <QObject>
-#include <cstdint>
-
-struct ca_context;
+#include <chrono>
+#include <memory>
+#include <thread>
 
 namespace ravix {
 
-class CanberraSound final : public QObject, public SoundPlayer
+class CanberraSound final : public SoundPlayer
 {
-    Q_OBJECT
-
 public:
-    explicit CanberraSound(QObject *parent = nullptr);
+    CanberraSound();
     ~CanberraSound() override;
+    CanberraSound(const CanberraSound &) = delete;
+    CanberraSound &operator=(const CanberraSound &) = delete;
 
+    // Both hand the request to the sound thread and return at once.
     void beep() override;
     void playWave(const QString &path, Overlap overlap) override;
 
-    // Whether a WAVE file started here is still playing.
-    bool isPlaying();
-
     // How long after a failed connection to the sound server the next sound tries again.
-    static constexpr int kReconnectDelayMs = 5000;
+    static constexpr std::chrono::milliseconds kReconnectDelay{5000};
+    // A connection attempt that took at least this long before it failed met a server
+    // that does not answer: the delay before the next attempt doubles, up to the longest.
+    static constexpr std::chrono::milliseconds kUnansweredAfter{1000};
+    static constexpr std::chrono::milliseconds kLongestReconnectDelay{300000};
+    // A sound that waited this long for the sound thread is too late to be heard.
+    static constexpr std::chrono::milliseconds kTooLate{2000};
+    // How long the clock's end lets the sound thread close its connection.
+    static constexpr std::chrono::milliseconds kExitWait{200};
 
 private:
-    // The open connection, or null while the sound server cannot be reached.
-    ca_context *context();
-    void dropContext();
-    [[nodiscard]] int playEvent(std::uint32_t id);
-    void finished(std::uint32_t id, int error);
-    static void onFinished(ca_context *context, std::uint32_t id, int error, void *self);
-
-    ca_context *m_context = nullptr;
-    QElapsedTimer m_sinceFailure; // running while the last connection attempt failed
-    std::uint32_t m_nextId = 1;
-    std::uint32_t m_waveId = 0; // the WAVE file playing now; 0 for none
+    struct Worker;
+    std::shared_ptr<Worker> m_worker;
+    std::thread m_thread;
 };
 
 } // namespace ravix
