@@ -1,5 +1,7 @@
 #include "facetext.h"
 
+#include <algorithm>
+
 namespace ravix {
 
 namespace {
@@ -50,6 +52,11 @@ UptimeSplit splitUptime(qint64 uptimeMs)
         return {};
     const qint64 s = uptimeMs / 1000;
     return {s / 3600, int((s / 60) % 60), int(s % 60)};
+}
+
+int facePointSize(const ClockSettings &settings)
+{
+    return std::clamp(settings.FSZ, kFacePointsMin, kFacePointsMax);
 }
 
 bool faceShowsMilliseconds(const ClockSettings &settings)

@@ -20,6 +20,12 @@ struct UptimeSplit
 };
 UptimeSplit splitUptime(qint64 uptimeMs);
 
+// The face's font size in points: FSZ limited to the sizes the settings dialog offers, so
+// that no stored size makes a face larger than the screen or too small to read.
+inline constexpr int kFacePointsMin = 4;
+inline constexpr int kFacePointsMax = 100;
+int facePointSize(const ClockSettings &settings);
+
 // Whether the face shows the milliseconds of the time of day.
 bool faceShowsMilliseconds(const ClockSettings &settings);
 

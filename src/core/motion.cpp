@@ -1,8 +1,20 @@
 #include "motion.h"
 
+#include <algorithm>
+
 namespace ravix {
 
 namespace {
+
+// Far past any screen, and far enough from the ends of int that a window's size added to
+// a place there cannot overflow.
+constexpr qint64 kFarPlace = qint64(1) << 30;
+
+// A step of any stored width, worked out in 64 bits and kept within the far places.
+int stepped(int from, qint64 by)
+{
+    return limitedPlace(qint64(from) + by);
+}
 
 // The lowest place of the preview's label inside its panel, clear of the panel's border.
 constexpr int kPreviewLower = 2;
@@ -20,13 +32,13 @@ MotionResult DriftStep(const MotionResult &from, const DriftArea &area, const Dr
     switch (modes.MRL) {
     case 1: // right to left, back in at the right end
         r.BounceDirX = 0;
-        r.x -= modes.MoveW1;
+        r.x = stepped(r.x, -qint64(modes.MoveW1));
         if (r.x < area.lower)
             r.x = area.maxX;
         break;
     case 2: // left to right, back in at the left end
         r.BounceDirX = 1;
-        r.x += modes.MoveW1;
+        r.x = stepped(r.x, modes.MoveW1);
         if (r.x > area.maxX)
             r.x = area.lower;
         break;
@@ -34,11 +46,11 @@ MotionResult DriftStep(const MotionResult &from, const DriftArea &area, const Dr
         // One branch per step, by the direction as the step began. The turning step stays
         // past the bound: the clock's tick puts the window back on the screen's edge.
         if (from.BounceDirX == 0) {
-            r.x -= modes.MoveW1;
+            r.x = stepped(r.x, -qint64(modes.MoveW1));
             if (r.x < area.lower)
                 r.BounceDirX = 1;
         } else if (from.BounceDirX == 1) {
-            r.x += modes.MoveW1;
+            r.x = stepped(r.x, modes.MoveW1);
             if (r.x > area.maxX)
                 r.BounceDirX = 0;
         }
@@ -49,23 +61,23 @@ MotionResult DriftStep(const MotionResult &from, const DriftArea &area, const Dr
     switch (modes.MUD) {
     case 1: // top to bottom, back in at the top
         r.BounceDirY = 0;
-        r.y += modes.MoveW2;
+        r.y = stepped(r.y, modes.MoveW2);
         if (r.y > area.maxY)
             r.y = area.lower;
         break;
     case 2: // bottom to top, back in at the bottom
         r.BounceDirY = 1;
-        r.y -= modes.MoveW2;
+        r.y = stepped(r.y, -qint64(modes.MoveW2));
         if (r.y < area.lower)
             r.y = area.maxY;
         break;
     case 3:
         if (from.BounceDirY == 0) {
-            r.y += modes.MoveW2;
+            r.y = stepped(r.y, modes.MoveW2);
             if (r.y > area.maxY)
                 r.BounceDirY = 1;
         } else if (from.BounceDirY == 1) {
-            r.y -= modes.MoveW2;
+            r.y = stepped(r.y, -qint64(modes.MoveW2));
             if (r.y < area.lower)
                 r.BounceDirY = 0;
         }
@@ -142,15 +154,16 @@ DriftModes driftModes(const PendingSettings &pending)
 ScreenPoint ClampToScreen(int x, int y, int w, int h, int W, int H)
 {
     // Left and top last, so a window larger than the screen ends at 0.
-    if (x > W - w)
-        x = W - w;
-    if (y > H - h)
-        y = H - h;
-    if (x < 0)
-        x = 0;
-    if (y < 0)
-        y = 0;
-    return {x, y};
+    qint64 left = x;
+    qint64 top = y;
+    left = std::min(left, qint64(W) - w);
+    top = std::min(top, qint64(H) - h);
+    return {limitedPlace(std::max<qint64>(left, 0)), limitedPlace(std::max<qint64>(top, 0))};
+}
+
+int limitedPlace(qint64 place)
+{
+    return int(std::clamp(place, -kFarPlace, kFarPlace));
 }
 
 } // namespace ravix

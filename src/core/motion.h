@@ -69,4 +69,8 @@ struct ScreenPoint
 // Pulls the window back inside the screen; a window larger than the screen ends at 0.
 ScreenPoint ClampToScreen(int x, int y, int w, int h, int W, int H);
 
+// A place for the window, stored or worked out, kept far enough from the ends of int that
+// the window's far edge is still a number; far off the screen, the tick pulls it in.
+int limitedPlace(qint64 place);
+
 } // namespace ravix

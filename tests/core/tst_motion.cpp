@@ -1,6 +1,7 @@
 #include "motion.h"
 
 #include <QTest>
+#include <limits>
 
 using namespace ravix;
 
@@ -155,7 +156,70 @@ private Q_SLOTS:
             << ScreenPoint{50, 100} << QSize(900, 44) << ScreenPoint{0, 100};
         QTest::newRow("taller than the screen")
             << ScreenPoint{50, 100} << QSize(100, 700) << ScreenPoint{50, 0};
+        QTest::newRow("stored at the ends of a 32-bit number")
+            << ScreenPoint{std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::min()}
+            << QSize(100, 44) << ScreenPoint{700, 0};
     }
+    // Stored step widths and places at the ends of a 32-bit number: every step and the
+    // clamp after it are worked out without overflow (the sanitizer build runs this), and
+    // the clamp puts the window on the screen.
+    void hostileNumbers_data()
+    {
+        QTest::addColumn<int>("mrl");
+        QTest::addColumn<int>("mud");
+        QTest::addColumn<int>("moveW1");
+        QTest::addColumn<int>("moveW2");
+        QTest::addColumn<MotionResult>("before");
+        QTest::addColumn<MotionResult>("after");
+        QTest::addColumn<ScreenPoint>("clamped");
+        constexpr int kMax = std::numeric_limits<qint32>::max();
+        constexpr int kMin = std::numeric_limits<qint32>::min();
+        constexpr int kFar = 1 << 30;
+        // clang-format off
+        QTest::newRow("leftward by the largest width wraps") << 1 << 0 << kMax << 1
+            << MotionResult{300, 100, 0, 0} << MotionResult{700, 100, 0, 0} << ScreenPoint{700, 100};
+        QTest::newRow("leftward by the smallest width goes far right") << 1 << 0 << kMin << 1
+            << MotionResult{300, 100, 0, 0} << MotionResult{kFar, 100, 0, 0} << ScreenPoint{700, 100};
+        QTest::newRow("rightward by the largest width wraps") << 2 << 0 << kMax << 1
+            << MotionResult{300, 100, 0, 0} << MotionResult{0, 100, 1, 0} << ScreenPoint{0, 100};
+        QTest::newRow("rightward by the smallest width goes far left") << 2 << 0 << kMin << 1
+            << MotionResult{300, 100, 0, 0} << MotionResult{-kFar, 100, 1, 0} << ScreenPoint{0, 100};
+        QTest::newRow("back and forth from far left turns") << 3 << 0 << kMax << 1
+            << MotionResult{-kFar, 100, 0, 0} << MotionResult{-kFar, 100, 1, 0} << ScreenPoint{0, 100};
+        QTest::newRow("back and forth from the smallest place") << 3 << 0 << kMin << 1
+            << MotionResult{kMin, 100, 1, 0} << MotionResult{-kFar, 100, 1, 0} << ScreenPoint{0, 100};
+        QTest::newRow("downward by the smallest width goes far up") << 0 << 1 << 1 << kMin
+            << MotionResult{300, 100, 0, 0} << MotionResult{300, -kFar, 0, 0} << ScreenPoint{300, 0};
+        QTest::newRow("upward by the smallest width goes far down") << 0 << 2 << 1 << kMin
+            << MotionResult{300, 100, 0, 0} << MotionResult{300, kFar, 0, 1} << ScreenPoint{300, 556};
+        QTest::newRow("up and down from the smallest place") << 0 << 3 << 1 << kMax
+            << MotionResult{300, kMin, 1, 1} << MotionResult{300, -kFar, 1, 0} << ScreenPoint{300, 0};
+        QTest::newRow("up and down from the largest place turns") << 0 << 3 << 1 << kMax
+            << MotionResult{300, kMax, 0, 0} << MotionResult{300, kFar, 0, 1} << ScreenPoint{300, 556};
+        QTest::newRow("both axes at once") << 1 << 2 << kMin << kMin
+            << MotionResult{kMax, kMax, 0, 0} << MotionResult{kFar, kFar, 0, 1} << ScreenPoint{700, 556};
+        // clang-format on
+    }
+    void hostileNumbers()
+    {
+        QFETCH(int, mrl);
+        QFETCH(int, mud);
+        QFETCH(int, moveW1);
+        QFETCH(int, moveW2);
+        QFETCH(MotionResult, before);
+        QFETCH(MotionResult, after);
+        QFETCH(ScreenPoint, clamped);
+        ClockSettings s;
+        s.MRL = mrl;
+        s.MUD = mud;
+        s.MoveW1 = moveW1;
+        s.MoveW2 = moveW2;
+        const MotionResult r =
+            MotionStep(before.x, before.y, 100, kh, kW, kH, s, before.BounceDirX, before.BounceDirY);
+        QCOMPARE(r, after);
+        QCOMPARE(ClampToScreen(r.x, r.y, 100, kh, kW, kH), clamped);
+    }
+
     void clamp()
     {
         QFETCH(ScreenPoint, from);

@@ -433,6 +433,9 @@ private Q_SLOTS:
         QTest::newRow("far right and down") << QPoint(2000, 2000) << QStringLiteral("R B");
         QTest::newRow("left of and above") << QPoint(-300, -40) << QStringLiteral("0 0");
         QTest::newRow("inside stays") << QPoint(100, 200) << QStringLiteral("100 200");
+        QTest::newRow("the largest numbers") << QPoint(0x7fffffff, 0x7fffffff) << QStringLiteral("R B");
+        QTest::newRow("the smallest numbers")
+            << QPoint(-0x7fffffff - 1, -0x7fffffff - 1) << QStringLiteral("0 0");
     }
     void startPositionIsPulledOntoTheScreen()
     {
@@ -445,6 +448,40 @@ private Q_SLOTS:
         const int x = parts[0] == u"R" ? 800 - c.window->width() : parts[0].toInt();
         const int y = parts[1] == u"B" ? 600 - c.window->height() : parts[1].toInt();
         QCOMPARE(c.window->pos(), QPoint(x, y));
+    }
+
+    // The face's size stays within what the settings dialog offers, whatever is stored;
+    // the stored size is kept as it was.
+    void faceSizeIsLimited_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("points");
+        QTest::newRow("as stored") << 40 << 40;
+        QTest::newRow("smallest offered") << 4 << 4;
+        QTest::newRow("largest offered") << 100 << 100;
+        QTest::newRow("too large") << 1000 << 100;
+        QTest::newRow("largest number") << 0x7fffffff << 100;
+        QTest::newRow("too small") << 3 << 4;
+        QTest::newRow("zero") << 0 << 4;
+        QTest::newRow("negative") << -12 << 4;
+        QTest::newRow("smallest number") << -0x7fffffff - 1 << 4;
+    }
+    void faceSizeIsLimited()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, points);
+        ClockSettings s;
+        s.FSZ = stored;
+        ClockFixture c(&s);
+        c.window->Timer1Timer();
+        QCOMPARE(c.label()->font().pointSize(), points);
+        QCOMPARE(c.state.settings.FSZ, stored);
+        c.window->close();
+        ClockSettings saved;
+        WindowPos pos;
+        AppList apps;
+        c.store->LoadSettings(saved, pos, apps);
+        QCOMPARE(saved.FSZ, stored);
     }
 
     // On a desktop of several screens the primary one need not start at (0, 0): the clock

@@ -161,7 +161,7 @@ void TForm1::FormCreate()
     applyLabelLook();
     s.rebuildAlarmTimeText();
     applyWindowStyle();
-    move(pos.Wx, pos.Wy);
+    move(limitedPlace(pos.Wx), limitedPlace(pos.Wy));
     m_menu->applyExitItem(s);
     m_state.runtime.ExitMode = 0;
     setHintSwitch(s.Shint == 1 || s.Shint == 3);
@@ -178,11 +178,7 @@ void TForm1::applyLabelLook()
     QFont face = font();
     face.setFamilies(japaneseFamilies());
     face.setBold(true);
-    // A size the font system cannot take leaves the face as it was.
-    if (s.FSZ > 0)
-        face.setPointSize(s.FSZ);
-    else if (m_label1->font().pointSize() > 0)
-        face.setPointSize(m_label1->font().pointSize());
+    face.setPointSize(facePointSize(s));
     m_label1->setFont(face);
     m_label1->fitToText();
 }
