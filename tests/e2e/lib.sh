@@ -164,10 +164,12 @@ ravix_stop() {
     CLOCK_WINDOW=
 }
 
-# window_titled TITLE: the clock's top-level window with this title, once it is shown.
+# window_titled TITLE: the clock's top-level window other than the clock window itself
+# with this title, once it is shown.
 window_titled() {
     local id
     for id in $(_windows_of_pid "$RAVIX_PID"); do
+        [ "$id" != "$CLOCK_WINDOW" ] || continue
         if xprop -id "$id" _NET_WM_NAME 2>/dev/null | grep -qF "= \"$1\""; then
             xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && { echo "$id"; return 0; }
         fi

@@ -346,27 +346,33 @@ private Q_SLOTS:
         QCOMPARE(c.window->windowTitle(), QStringLiteral("ポラベル 15:04:06:001"));
     }
 
+    // A hidden clock that keeps its taskbar entry is iconified, not withdrawn: the window
+    // manager lists only the windows it manages.
     void visibilityAndTaskbar_data()
     {
         QTest::addColumn<int>("timeType1");
         QTest::addColumn<int>("ibar");
-        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QString>("shown"); // normal, iconified or withdrawn
         QTest::addColumn<QList<bool>>("taskbarCalls");
         QTest::addColumn<QString>("title");
+        const QString programTitle = QStringLiteral("ポラベル Ver 1.98");
         QTest::newRow("in the taskbar with the face")
-            << 0 << 1 << true << QList<bool>{true} << QStringLiteral("ポラベル 15:04:05");
+            << 0 << 1 << u"normal"_qs << QList<bool>{true} << QStringLiteral("ポラベル 15:04:05");
         QTest::newRow("hidden, taskbar title without a face")
-            << 2 << 1 << false << QList<bool>{true} << QStringLiteral("ポラベル ");
-        QTest::newRow("out of the taskbar")
-            << 0 << 0 << true << QList<bool>{false} << QStringLiteral("ポラベル");
+            << 2 << 1 << u"iconified"_qs << QList<bool>{true} << QStringLiteral("ポラベル ");
+        QTest::newRow("out of the taskbar") << 0 << 0 << u"normal"_qs << QList<bool>{false} << programTitle;
+        QTest::newRow("hidden, out of the taskbar")
+            << 2 << 0 << u"withdrawn"_qs << QList<bool>{false} << programTitle;
         QTest::newRow("other Ibar values leave it")
-            << 0 << 2 << true << QList<bool>{} << QStringLiteral("ポラベル");
+            << 0 << 2 << u"normal"_qs << QList<bool>{} << programTitle;
+        QTest::newRow("hidden, other Ibar values leave it")
+            << 2 << -1 << u"withdrawn"_qs << QList<bool>{} << programTitle;
     }
     void visibilityAndTaskbar()
     {
         QFETCH(int, timeType1);
         QFETCH(int, ibar);
-        QFETCH(bool, visible);
+        QFETCH(QString, shown);
         QFETCH(QList<bool>, taskbarCalls);
         QFETCH(QString, title);
         ClockSettings s;
@@ -376,11 +382,37 @@ private Q_SLOTS:
         c.window->show();
         c.window->Timer1Timer();
         c.window->Timer1Timer(); // unchanged values are not set again
-        QCOMPARE(c.window->isVisible(), visible);
+        const QString state = !c.window->isVisible()    ? u"withdrawn"_qs
+                              : c.window->isMinimized() ? u"iconified"_qs
+                                                        : u"normal"_qs;
+        QCOMPARE(state, shown);
         QCOMPARE(c.fakes.windowSystem.taskbarCalls, taskbarCalls);
         QCOMPARE(c.window->windowTitle(), title);
-        if (!visible)
+        if (shown != u"normal")
             QCOMPARE(c.label()->text(), QString());
+    }
+
+    // Shown again, the clock comes back from the taskbar's icon as an ordinary window; a
+    // taskbar entry taken away while it is hidden leaves it withdrawn.
+    void hiddenClockComesBack()
+    {
+        ClockSettings s;
+        s.TimeType1 = 2;
+        s.Ibar = 1;
+        ClockFixture c(&s);
+        c.window->Timer1Timer();
+        QVERIFY(c.window->isMinimized());
+        c.state.settings.TimeType1 = 0;
+        c.window->Timer1Timer();
+        QVERIFY(c.window->isVisible());
+        QVERIFY(!c.window->isMinimized());
+        c.state.settings.TimeType1 = 2;
+        c.window->Timer1Timer();
+        QVERIFY(c.window->isMinimized());
+        c.state.settings.Ibar = 0;
+        c.window->Timer1Timer();
+        QVERIFY(!c.window->isVisible());
+        QVERIFY(!c.window->isMinimized());
     }
 
     void dateHint_data()

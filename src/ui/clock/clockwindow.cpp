@@ -70,7 +70,9 @@ TForm1::TForm1(SharedState &state, SettingsStore &store, const Services &service
       m_store(store), m_services(services)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(kCaption);
+    // The taskbar shows the program's title until the tick gives it the face (Ibar 1) or
+    // takes the entry away (Ibar 0).
+    setWindowTitle(kApplicationTitle);
     setWindowIcon(clockIcon());
     setFont(dialogFont());
     setAutoFillBackground(true);
@@ -245,7 +247,7 @@ void TForm1::bringToFront()
 {
     if (m_closeStepDone)
         return;
-    if (isVisible()) {
+    if (isVisible() && !m_hiddenInTaskbar) {
         raise();
         activateWindow();
     } else {
@@ -255,9 +257,33 @@ void TForm1::bringToFront()
 
 void TForm1::setVisibleTracked(bool visible)
 {
+    if (m_hiddenInTaskbar)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    m_hiddenInTaskbar = false;
     setVisible(visible);
     // The window manager forgets a withdrawn window's state.
     m_taskbarShown.reset();
+}
+
+void TForm1::applyVisibility()
+{
+    const ClockSettings &s = m_state.settings;
+    if (s.TimeType1 == 2) {
+        // A withdrawn window has no taskbar entry. A hidden clock that keeps its entry
+        // stays iconified instead: the window manager lists it in the taskbar and shows
+        // nothing of it on the screen. Brought back from the taskbar, it goes again.
+        if (s.Ibar == 1) {
+            if (!isVisible() || !isMinimized()) {
+                showMinimized();
+                m_hiddenInTaskbar = true;
+                m_taskbarShown.reset();
+            }
+        } else if (isVisible()) {
+            setVisibleTracked(false);
+        }
+    } else if (s.TimeType1 < 2 && (!isVisible() || m_hiddenInTaskbar)) {
+        setVisibleTracked(true);
+    }
 }
 
 void TForm1::Timer1Timer()
@@ -265,10 +291,7 @@ void TForm1::Timer1Timer()
     if (m_closeStepDone)
         return;
     const ClockSettings &s = m_state.settings;
-    if (s.TimeType1 == 2 && isVisible())
-        setVisibleTracked(false);
-    else if (s.TimeType1 < 2 && !isVisible())
-        setVisibleTracked(true);
+    applyVisibility();
 
     const QDateTime now = m_services.clock().now();
     const qint64 uptimeMs = m_services.clock().uptimeMs();

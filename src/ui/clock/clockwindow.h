@@ -104,6 +104,8 @@ private:
     void Label1MouseUp(Qt::MouseButton button, int x, int y);
     void Label1DblClick();
     void setVisibleTracked(bool visible);
+    // Tick step 1: shows or hides the window by TimeType1.
+    void applyVisibility();
     void applyFrameColour();
     void setTaskbar(const QString &face, const QTime &timeOfDay);
     void setFace(const QString &face);
@@ -144,6 +146,7 @@ private:
     bool m_closeWatched = true; // whether a failed save at the close is shown in a box
     bool m_saveFailed = false;  // the close step's save failed
     bool m_hintSwitch = false;
+    bool m_hiddenInTaskbar = false; // hidden by TimeType1 2, iconified to keep its taskbar entry
     QString m_hintText;
 
     // What the tick set last, so that unchanged values are not set again.
