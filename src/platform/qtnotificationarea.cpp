@@ -1,7 +1,11 @@
 #include "qtnotificationarea.h"
 
+#include <QCoreApplication>
 #include <QCursor>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QWidget>
+#include <optional>
 
 namespace ravix {
 
@@ -25,7 +29,46 @@ QList<TrayMessage> messagesOf(QSystemTrayIcon::ActivationReason reason)
     return {};
 }
 
+// Qt's window for an icon docked in an XEmbed tray.
+bool isDockedIconWindow(const QObject *object)
+{
+    return object->isWidgetType() && qstrcmp(object->metaObject()->className(), "QSystemTrayIconSys") == 0;
+}
+
+std::optional<TrayMessage> buttonMessage(Qt::MouseButton button, bool down)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return down ? TrayMessage::LeftDown : TrayMessage::LeftUp;
+    case Qt::RightButton:
+        return down ? TrayMessage::RightDown : TrayMessage::RightUp;
+    case Qt::MiddleButton:
+        return down ? TrayMessage::MiddleDown : TrayMessage::MiddleUp;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
+
+bool QtNotificationArea::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    // Qt's window does not tell which icon it shows; the clock has one.
+    if ((!press && !release) || m_icons.size() != 1 || !isDockedIconWindow(watched))
+        return NotificationArea::eventFilter(watched, event);
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const std::optional<TrayMessage> message = buttonMessage(mouse->button(), press);
+    if (!message)
+        return NotificationArea::eventFilter(watched, event);
+    // Qt would report the whole click at the press; the press is told here instead, and
+    // the release only where it ends over the icon.
+    const auto *icon = static_cast<QWidget *>(watched);
+    if (press || icon->rect().contains(mouse->position().toPoint()))
+        Q_EMIT mouseMessage(m_icons.begin().key(), *message, mouse->globalPosition().toPoint());
+    return true;
+}
 
 bool QtNotificationArea::add(quint32 id, const QIcon &icon, const QString &tip)
 {
@@ -38,6 +81,8 @@ bool QtNotificationArea::add(quint32 id, const QIcon &icon, const QString &tip)
     connect(trayIcon, &QSystemTrayIcon::activated, this,
             [this, id](QSystemTrayIcon::ActivationReason reason) { activated(id, reason); });
     m_icons.insert(id, trayIcon);
+    // The icon's window may come only later, when a tray appears.
+    QCoreApplication::instance()->installEventFilter(this);
     trayIcon->show();
     return true;
 }

@@ -1,6 +1,8 @@
 // The notification area of a Linux desktop through Qt's tray icons: an XEmbed tray, or a
 // StatusNotifierItem host where one runs. Clicks on an icon come back as the button
-// messages that the clock's tray component understands.
+// messages that the clock's tray component understands. In an XEmbed tray the press and
+// the release are reported as they come, so the menu opens on the release over the icon;
+// a StatusNotifierItem host reports only whole clicks, as it sees them.
 #pragma once
 
 #include "notificationarea.h"
@@ -21,6 +23,12 @@ public:
     bool add(quint32 id, const QIcon &icon, const QString &tip) override;
     bool modify(quint32 id, const QIcon &icon, const QString &tip) override;
     bool remove(quint32 id) override;
+
+protected:
+    // Sees the buttons on an icon docked in an XEmbed tray, where the icon is a window of
+    // the clock's own: the press and the release come apart, and the release counts only
+    // over the icon.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void activated(quint32 id, QSystemTrayIcon::ActivationReason reason);

@@ -1,11 +1,20 @@
 #include "qtnotificationarea.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace ravix;
+
+// Stands for Qt's window of an icon docked in an XEmbed tray, which has this class name.
+class QSystemTrayIconSys : public QWidget
+{
+    Q_OBJECT
+public:
+    QSystemTrayIconSys() { resize(22, 22); }
+};
 
 namespace {
 
@@ -76,6 +85,43 @@ private Q_SLOTS:
         QSignalSpy spy(&area, &NotificationArea::mouseMessage);
         QSystemTrayIcon *icon = area.findChild<QSystemTrayIcon *>();
         Q_EMIT icon->activated(reason);
+        QList<TrayMessage> got;
+        for (const QList<QVariant> &args : std::as_const(spy)) {
+            QCOMPARE(args.at(0).toUInt(), 7u);
+            got << args.at(1).value<TrayMessage>();
+        }
+        QCOMPARE(got, messages);
+    }
+
+    // In an XEmbed tray the press and the release on the icon are told as they come, and a
+    // release away from the icon is not a click: a press that is dragged off opens nothing.
+    void dockedIconButtons_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<QPoint>("releasedAt");
+        QTest::addColumn<QList<TrayMessage>>("messages");
+        const QPoint over(11, 11);
+        QTest::newRow("left") << Qt::LeftButton << over << QList{TrayMessage::LeftDown, TrayMessage::LeftUp};
+        QTest::newRow("right") << Qt::RightButton << over
+                               << QList{TrayMessage::RightDown, TrayMessage::RightUp};
+        QTest::newRow("middle") << Qt::MiddleButton << over
+                                << QList{TrayMessage::MiddleDown, TrayMessage::MiddleUp};
+        QTest::newRow("right dragged off")
+            << Qt::RightButton << QPoint(11, -80) << QList{TrayMessage::RightDown};
+        QTest::newRow("left dragged off") << Qt::LeftButton << QPoint(40, 11) << QList{TrayMessage::LeftDown};
+        QTest::newRow("other buttons") << Qt::BackButton << over << QList<TrayMessage>{};
+    }
+    void dockedIconButtons()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(QPoint, releasedAt);
+        QFETCH(QList<TrayMessage>, messages);
+        QtNotificationArea area;
+        QVERIFY(area.add(7, clockIcon(), QString()));
+        QSignalSpy spy(&area, &NotificationArea::mouseMessage);
+        QSystemTrayIconSys docked;
+        QTest::mousePress(&docked, button, Qt::NoModifier, QPoint(11, 11));
+        QTest::mouseRelease(&docked, button, Qt::NoModifier, releasedAt);
         QList<TrayMessage> got;
         for (const QList<QVariant> &args : std::as_const(spy)) {
             QCOMPARE(args.at(0).toUInt(), 7u);
