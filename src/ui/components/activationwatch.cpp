@@ -1,6 +1,8 @@
 #include "activationwatch.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
@@ -34,6 +36,12 @@ bool ActivationWatch::ownedByDialog(const QWindow *window) const
         for (const QWidget *w = top; w; w = w->parentWidget())
             if (w == m_dialog)
                 return true;
+        // The completion list of an edit in the dialog (the file dialog's file name) is a
+        // pop-up window without a parent.
+        if (top->windowType() == Qt::Popup && !top->parentWidget())
+            for (QCompleter *completer : m_dialog->findChildren<QCompleter *>())
+                if (completer->popup() == top)
+                    return true;
         return false;
     }
     return false;

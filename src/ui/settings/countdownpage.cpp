@@ -112,8 +112,7 @@ CountdownPage::CountdownPage(const SettingsPageContext &context, QWidget *parent
     connect(m_start, &QPushButton::clicked, this, &CountdownPage::Button3Click);
     connect(m_stop, &QPushButton::clicked, this, &CountdownPage::Button4Click);
 
-    QGroupBox *groupBox6 =
-        makeGroup(this, "GroupBox6", QStringLiteral("タイマー終了時のサウンド"), QRect(8, 140, 377, 104));
+    QGroupBox *groupBox6 = makeGroup(this, "GroupBox6", QString(), QRect(8, 136, 377, 104));
     QButtonGroup *sounds = makeOptionGroup(this, "GroupBox6Options");
     m_twav1 = makeRadio(groupBox6, "Twav1", kBeepText, QPoint(16, 24), sounds);
     m_twav2 = makeRadio(groupBox6, "Twav2", QStringLiteral("指定 WAVE"), QPoint(16, 46), sounds);
