@@ -482,7 +482,10 @@ private Q_SLOTS:
         const double small = comparisons(10000);
         const double large = comparisons(40000);
         qInfo("name comparisons: %.0f for 10k values, %.0f for 40k", small, large);
-        QVERIFY2(large / small < 4.5, qPrintable(QStringLiteral("ratio %1").arg(large / small)));
+        // Four times the values: about four times the work, a little more or less as the
+        // hash table's fill differs between the two sizes and with its random seed (seen up
+        // to 4.8); a comparison with every earlier value would give sixteen times.
+        QVERIFY2(large / small < 8, qPrintable(QStringLiteral("ratio %1").arg(large / small)));
         QVERIFY(large / 40000 < 10); // a few per value
 
         // And all the values the clock does not know survive the save, in their order.
