@@ -53,10 +53,12 @@ e2e_log "faces missing from $(face_of $((CHIME_AT - 2))) to $(face_of $((countdo
 
 expect_soon "position of the clock pulled in" "0 B" clock_place
 read -r x y _ < <(clock_geometry)
+told=$(date +%s%N)
 kill -TERM "$RAVIX_PID"
 # At once: a few seconds leave room for a loaded machine and still tell it from a clock
 # that waits for the sound server (about half a minute).
 E2E_DEADLINE=5 ravix_wait_exit || e2e_fail "the clock still ran 5 s after SIGTERM"
+e2e_log "ended $((($(date +%s%N) - told) / 1000000)) ms after SIGTERM"
 expect_eq "exit status" 0 "$RAVIX_STATUS"
 RAVIX_PID=
 expect_eq "stored position" "$x $y" "$(store_read Wx) $(store_read Wy)"
