@@ -2,9 +2,10 @@
 # What the clock costs while its settings dialog stands open, page by page, on a private X
 # server (desktop.sh): wake-ups per second (voluntary + involuntary context switches, main
 # thread and other threads) and CPU time in % of one core, each over a window of SECONDS,
-# first with the dialog closed, then with it open on each of its pages in turn. The store
-# holds the defaults with the given changes (the defaults have MSP 500: the preview steps
-# twice a second).
+# first with the dialog closed, then with it open on each of its pages in turn, and last on
+# the page タイマー with a countdown running, started there. The store holds the defaults
+# with a countdown of 30 minutes and the given changes (the defaults have MSP 500: the
+# preview steps twice a second).
 #
 # usage: bench/dialogidle.sh [SECONDS] [BUILD_DIR] [NAME=VALUE...]
 #   SECONDS    length of each measured window (default 20), after 3 s of settling
@@ -32,7 +33,7 @@ done
 # shellcheck source=../tests/e2e/desktop.sh
 source "$ROOT/tests/e2e/desktop.sh"
 desktop_start || exit 1
-"$STORE_TOOL" write "$XDG_CONFIG_HOME/morvane/ravix.reg" "$@" || exit 1
+"$STORE_TOOL" write "$XDG_CONFIG_HOME/morvane/ravix.reg" Tm=30 "$@" || exit 1
 desktop_guard "$RAVIX" >"$DESKTOP_DIR/log/ravix.log" 2>&1 &
 PID=$!
 desktop_track "$PID"
@@ -97,3 +98,12 @@ for page in 動き 表示 時報 経過時報 タイマー その他 ﾊﾞｰ�
     measure "open on $page"
     xdotool key ctrl+Tab
 done
+
+# Back on the page タイマー, Start (its place in the dialog's client area): the countdown runs
+# and the page shows its remaining time.
+xdotool key --delay 100 ctrl+Tab ctrl+Tab ctrl+Tab ctrl+Tab
+dialog=$(dialog_window)
+read -r x y < <(xwininfo -id "$dialog" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x, y }')
+xdotool mousemove --sync $((x + 269)) $((y + 140)) click 1
+xdotool mousemove 0 0
+measure "タイマー, counting down"
