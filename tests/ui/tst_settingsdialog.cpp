@@ -165,6 +165,14 @@ private Q_SLOTS:
                 if ((b && b->text().isEmpty()) || qobject_cast<QSlider *>(w))
                     QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(name));
             }
+            // What a screen reader reads out for each control that takes the focus.
+            for (QWidget *w : dialog->findChildren<QWidget *>()) {
+                if (w->window() != dialog || !w->isVisibleTo(dialog) || !(w->focusPolicy() & Qt::TabFocus))
+                    continue;
+                QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(w);
+                QVERIFY2(reader, qPrintable(w->objectName()));
+                QVERIFY2(!reader->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(w->objectName()));
+            }
         }
     }
 
