@@ -165,9 +165,11 @@ private Q_SLOTS:
                 if ((b && b->text().isEmpty()) || qobject_cast<QSlider *>(w))
                     QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(name));
             }
-            // What a screen reader reads out for each control that takes the focus.
+            // What a screen reader reads out for each control that takes the focus (a widget that
+            // hands its focus on is read out as the one it hands it to).
             for (QWidget *w : dialog->findChildren<QWidget *>()) {
-                if (w->window() != dialog || !w->isVisibleTo(dialog) || !(w->focusPolicy() & Qt::TabFocus))
+                if (w->window() != dialog || !w->isVisibleTo(dialog) || !(w->focusPolicy() & Qt::TabFocus) ||
+                    w->focusProxy())
                     continue;
                 QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(w);
                 QVERIFY2(reader, qPrintable(w->objectName()));
