@@ -5,12 +5,14 @@
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_begin
 
-# Wx Wy APTOP Ibar | expected left, top (R: flush right, B: flush bottom) | above | taskbar
+# Wx Wy APTOP Ibar | expected left, top (R: flush right, B: flush bottom) | above |
+# taskbar (yes: titled with the face, no: none, program: as the clock made it)
 cases=(
     "5000 5000 1 0 | R B | yes | no"
     "-300 -40 0 1 | 0 0 | no | yes"
     "100 200 1 1 | 100 200 | yes | yes"
     "100 200 0 0 | 100 200 | no | no"
+    "100 200 1 2 | 100 200 | yes | program"
 )
 
 has_state() { clock_wm_state | grep -qx "$1"; }
@@ -40,6 +42,8 @@ for row in "${cases[@]}"; do
     if [ "$taskbar" = yes ]; then
         wait_for "the face in the title" title_is_face ||
             e2e_fail "Ibar=$ibar: title '$(clock_wm_name)', last face '$(tail -n1 "$FACE_TRACE")'"
+    elif [ "$taskbar" = program ]; then
+        expect_eq "Ibar=$ibar: title" "ポラベル Ver 1.98" "$(clock_wm_name)"
     else
         wait_for "SKIP_TASKBAR" has_state _NET_WM_STATE_SKIP_TASKBAR ||
             e2e_fail "Ibar=$ibar: the clock has a taskbar entry"
@@ -52,7 +56,7 @@ for row in "${cases[@]}"; do
     else
         lacks_state _NET_WM_STATE_ABOVE || e2e_fail "APTOP=$aptop: kept above"
     fi
-    if [ "$taskbar" = yes ]; then
+    if [ "$taskbar" != no ]; then
         lacks_state _NET_WM_STATE_SKIP_TASKBAR || e2e_fail "Ibar=$ibar: the clock is left out of the taskbar"
     else
         has_state _NET_WM_STATE_SKIP_TASKBAR || e2e_fail "Ibar=$ibar: the taskbar entry came back"
