@@ -181,6 +181,84 @@ private Q_SLOTS:
         QCOMPARE(f.fakes.sound.played,
                  (QList<Played>{{QString(), Overlap::Interrupt}, {wave, Overlap::Interrupt}, {u"beep"_qs}}));
     }
+
+    // A working number of the chime pages that is not whole refuses the commit, which
+    // brings its page to the front with the focus in its edit.
+    void refusedCommitPointsAtTheEdit_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("leftBox");
+        QTest::newRow("WR1") << "WR1"
+                             << "NotWholeError";
+        QTest::newRow("WR2") << "WR2"
+                             << "NotWholeError";
+        QTest::newRow("Thr") << "Thr"
+                             << "NotNumberError";
+        QTest::newRow("Tsec") << "Tsec"
+                              << "NotNumberError";
+    }
+    void refusedCommitPointsAtTheEdit()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, leftBox);
+        SettingsFixture f;
+        TForm2 *dialog = f.open();
+        auto *box = part<QLineEdit>(dialog, edit);
+        typeInto(box, u"1x"_qs);
+        leave(box);
+        QTRY_VERIFY(shownBox(dialog, leftBox));
+        shownBox(dialog, leftBox)->close();
+        part<QTabWidget>(dialog, u"TabSheet"_qs)->setCurrentIndex(0);
+        click(button(dialog, "Button1"));
+        expectBox(dialog, u"NotWholeError"_qs, u"'1x' は整数ではありません"_qs);
+        QWidget *page = box;
+        while (!qobject_cast<SettingsPage *>(page))
+            page = page->parentWidget();
+        QCOMPARE(part<QTabWidget>(dialog, u"TabSheet"_qs)->currentWidget(), page);
+        QCOMPARE(dialog->focusWidget(), box);
+        QVERIFY(f.storedBytes().isEmpty());
+    }
+
+    // An activation drops what was edited on the three chime pages: the working copy is
+    // the live settings again, and the controls show them.
+    void activationDropsTheChimeEdits()
+    {
+        ClockSettings stored;
+        stored.WT1 = 1;
+        stored.WAm = 20;
+        stored.HourUse3 = 1;
+        stored.HourWave3 = u"/s/3.wav"_qs;
+        stored.HUW = 1;
+        stored.Ts = 7;
+        SettingsFixture f(&stored);
+        TForm2 *dialog = f.open();
+        click(radio(dialog, "WAR2"));
+        typeInto(part<QLineEdit>(dialog, u"WR2"_qs), u"45"_qs);
+        click(radio(dialog, "Awav4"));
+        click(radio(dialog, "ARM2"));
+        typeInto(part<QLineEdit>(dialog, u"ARh"_qs), u"9"_qs);
+        click(part<QLabel>(dialog, u"P3"_qs));
+        click(checkBox(dialog, "HourCheck"));
+        typeInto(part<QLineEdit>(dialog, u"Tsec"_qs), u"40"_qs);
+        click(radio(dialog, "Twav2"));
+        QString differs;
+        QVERIFY(!workingCopyIsLive(f.state.pending, f.state.settings, &differs));
+
+        f.clockAndBack(dialog);
+        QVERIFY2(workingCopyIsLive(f.state.pending, f.state.settings, &differs), qPrintable(differs));
+        QVERIFY(radio(dialog, "WAR1")->isChecked());
+        QCOMPARE(part<QLineEdit>(dialog, u"WR2"_qs)->text(), u"20"_qs);
+        QVERIFY(radio(dialog, "Awav3")->isChecked());
+        QCOMPARE(part<QLabel>(dialog, u"AWaveFile2"_qs)->text(), u"一般の警告音"_qs);
+        QVERIFY(radio(dialog, "ARM1")->isChecked());
+        QCOMPARE(part<QLineEdit>(dialog, u"ARh"_qs)->text(), u"0"_qs);
+        QVERIFY(checkBox(dialog, "HourCheck")->isChecked());
+        QCOMPARE(part<QLabel>(dialog, u"u3"_qs)->text(), u"/s/3.wav"_qs);
+        QVERIFY(part<QLabel>(dialog, u"u3"_qs)->isEnabled());
+        QCOMPARE(part<QLineEdit>(dialog, u"Tsec"_qs)->text(), u"7"_qs);
+        QVERIFY(radio(dialog, "Twav1")->isChecked());
+        QCOMPARE(part<QLabel>(dialog, u"TwavFile"_qs)->text(), u"一般の警告音"_qs);
+    }
 };
 
 QTEST_MAIN(TestElapsedChimePage)
