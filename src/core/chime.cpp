@@ -102,6 +102,13 @@ ChimeStepResult chimeStep(const ClockSettings &settings, ClockRuntime &runtime, 
     const int hour = timeOfDay.hour();
     bool setTimeMatched = false;
 
+    // A countdown whose end second went by without a tick in it ends now, silently, held
+    // off or not: a chime is never sounded late.
+    if (runtime.CountdownRunning == 1 && countdownPassed(runtime, uptimeMs)) {
+        runtime.CountdownRunning = 0;
+        result.countdownEnded = true;
+    }
+
     if (runtime.ChimeState == chimestate::Idle) {
         if (timeOfDay.minute() == 0 && timeOfDay.second() == 0 && hourlyChimeAt(settings.ARMTIME, hour))
             runtime.ChimeState = chimestate::HourOrSetTime;

@@ -2,7 +2,8 @@
 // sounds. Hourly and set-time chimes follow the time of day; elapsed-time chimes and the
 // end of the countdown follow the uptime. A chime matches one exact second and the tick
 // runs many times within it, so a chime that has sounded holds every further chime off
-// for two seconds.
+// for two seconds. A chime whose second goes by unseen (the machine asleep, the tick
+// stopped or held off) is not sounded late.
 #pragma once
 
 #include "facetext.h"
@@ -65,6 +66,7 @@ int waveSlotFor(bool setTimeMatched, int hour);
 // overriding an earlier one, so the countdown beats the elapsed-time chimes, which beat
 // the hourly and set-time chimes), then says what to sound. A stored selector other than
 // 0 or 1 sounds nothing but still goes through the hold-off, so that later chimes sound.
+// A countdown whose end second has gone by without being seen is ended without a sound.
 [[nodiscard]] ChimeStepResult chimeStep(const ClockSettings &settings, ClockRuntime &runtime,
                                         const QTime &timeOfDay, qint64 uptimeMs);
 

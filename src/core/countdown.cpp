@@ -48,6 +48,11 @@ qint64 countdownEndUptimeMs(const ClockRuntime &runtime)
            1000;
 }
 
+bool countdownPassed(const ClockRuntime &runtime, qint64 uptimeMs)
+{
+    return uptimeMs / 1000 > countdownEndUptimeMs(runtime) / 1000;
+}
+
 QString countdownMenuCommand(const ClockSettings &settings, ClockRuntime &runtime, qint64 uptimeMs)
 {
     if (runtime.CountdownRunning == 1) {

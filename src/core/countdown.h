@@ -26,6 +26,11 @@ bool countdownEndsAt(const ClockRuntime &runtime, qint64 uptimeMs);
 // The uptime in milliseconds at which the countdown's end second begins.
 qint64 countdownEndUptimeMs(const ClockRuntime &runtime);
 
+// Whether the uptime lies beyond the countdown's end second: the tick did not run in it
+// (the machine slept through it, the tick was stopped or held off), or the end was set
+// in the past. Such a countdown ends without its sound.
+bool countdownPassed(const ClockRuntime &runtime, qint64 uptimeMs);
+
 // The menu command: starts the countdown with the stored length (unless that length is
 // all zero) or stops a running one. Returns the caption the menu item shows afterwards.
 [[nodiscard]] QString countdownMenuCommand(const ClockSettings &settings, ClockRuntime &runtime,

@@ -33,12 +33,15 @@ QString uptimeText(qint64 ms)
 // schedule, with ticks late by up to 900 ms, and the two-second hold-off's end (a precise
 // timer) waking the tick at once. Every run is made under a seconds face, whose chimes are
 // the ones heard, and under a minutes face, which sleeps a minute at a time and must hear
-// the same.
+// the same. The machine may sleep once, `sleepForMs` from `sleepAtMs` into the run: both
+// clocks go on meanwhile, and the clock ticks as it wakes.
 class ChimeSim
 {
 public:
     ClockSettings settings;
     ClockRuntime runtime;
+    qint64 sleepAtMs = -1;
+    qint64 sleepForMs = 0;
     QList<Heard> heard;
     int countdownEnds = 0;
     qint64 minutesFaceTicks = 0;
@@ -50,8 +53,9 @@ public:
         minutesFace.TimeType3 = 0;
         settings.TimeType3 = 1;
         ClockRuntime minutesRuntime = runtime;
-        const Run seconds = follow(settings, runtime, start, uptimeFromMs, durationMs);
-        const Run minutes = follow(minutesFace, minutesRuntime, start, uptimeFromMs, durationMs);
+        const Run seconds = follow(settings, runtime, start, uptimeFromMs, durationMs, sleepAtMs, sleepForMs);
+        const Run minutes =
+            follow(minutesFace, minutesRuntime, start, uptimeFromMs, durationMs, sleepAtMs, sleepForMs);
         heard = seconds.heard;
         countdownEnds = seconds.countdownEnds;
         minutesFaceTicks = minutes.ticks;
@@ -96,7 +100,7 @@ private:
     }
 
     static Run follow(const ClockSettings &s, ClockRuntime &rt, const QDateTime &start, qint64 uptimeFromMs,
-                      qint64 durationMs)
+                      qint64 durationMs, qint64 sleepAtMs, qint64 sleepForMs)
     {
         static constexpr qint64 kLateness[] = {0, 37, 0, 900, 5, 450, 0, 899};
         Run result;
@@ -115,15 +119,19 @@ private:
                 if (r.sound)
                     sound = r.sound->selector == 0 ? QStringLiteral("beep") : r.sound->path;
                 result.heard << Heard{longTimeText(now), uptimeText(uptime), r.due, sound};
-                if (r.countdownEnded)
-                    ++result.countdownEnds;
                 if (r.startHoldOff)
                     holdOffEnd = t + kChimeHoldOffMs;
             }
+            if (r.countdownEnded)
+                ++result.countdownEnds;
             qint64 next =
                 t + msUntilNextTick(s, rt, now, uptime) + kLateness[result.ticks % std::size(kLateness)];
             if (holdOffEnd >= 0)
                 next = std::min(next, holdOffEnd);
+            if (sleepAtMs >= 0 && next > sleepAtMs) {
+                next = sleepAtMs + sleepForMs; // the clock ticks at once on waking
+                sleepAtMs = -1;
+            }
             t = next;
         }
         return result;
@@ -434,24 +442,39 @@ private Q_SLOTS:
     }
 
     // The countdown started from the menu is heard once at its end second, even at an
-    // uptime that no longer fits in 32 bits.
+    // uptime that no longer fits in 32 bits, or when the machine wakes within that second.
+    // When it wakes after it, the countdown ends at the first tick without a late sound.
     void countdownEndsInTheTick_data()
     {
         QTest::addColumn<qint64>("startMs");
-        QTest::newRow("fresh boot") << 1234LL;
-        QTest::newRow("past 2^31 ms") << (qint64(1) << 31) - 1500;
-        QTest::newRow("past 2^32 ms") << (qint64(1) << 32) + 987;
+        QTest::addColumn<qint64>("sleepForMs"); // from 1 s into the countdown
+        QTest::addColumn<bool>("sounds");
+        QTest::newRow("fresh boot") << 1234LL << 0LL << true;
+        QTest::newRow("past 2^31 ms") << (qint64(1) << 31) - 1500 << 0LL << true;
+        QTest::newRow("past 2^32 ms") << (qint64(1) << 32) + 987 << 0LL << true;
+        QTest::newRow("wakes in the end second") << 1234LL << 2000LL << true;
+        QTest::newRow("wakes a second after the end") << 1234LL << 3000LL << false;
+        QTest::newRow("wakes hours after, past 2^32 ms")
+            << (qint64(1) << 32) + 987 << 5 * 3600 * 1000LL << false;
     }
     void countdownEndsInTheTick()
     {
         QFETCH(qint64, startMs);
+        QFETCH(qint64, sleepForMs);
+        QFETCH(bool, sounds);
         ChimeSim sim;
         sim.settings.Ts = 3;
+        if (sleepForMs > 0) {
+            sim.sleepAtMs = 1000;
+            sim.sleepForMs = sleepForMs;
+        }
         QCOMPARE(countdownMenuCommand(sim.settings, sim.runtime, startMs), kTimerStopCaption);
-        sim.run(QTime(10, 20, 30), startMs, 10000);
-        QCOMPARE(sim.uptimes(), QStringList{uptimeText(startMs + 3000)});
-        QCOMPARE(sim.heard[0].due, chimestate::CountdownEnd);
+        sim.run(QTime(10, 20, 30), startMs, sleepForMs + 10000);
+        QCOMPARE(sim.uptimes(), sounds ? QStringList{uptimeText(startMs + 3000)} : QStringList{});
+        if (sounds)
+            QCOMPARE(sim.heard[0].due, chimestate::CountdownEnd);
         QCOMPARE(sim.countdownEnds, 1);
+        QCOMPARE(sim.runtime.CountdownRunning, 0);
         QCOMPARE(countdownCaption(sim.runtime), kTimerStartCaption);
     }
 };

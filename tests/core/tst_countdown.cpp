@@ -49,7 +49,7 @@ private Q_SLOTS:
     }
 
     // Arming and the end test agree: the end second is the target second, whole, at any
-    // uptime, and no other second.
+    // uptime, and no other second; every later second is past the end.
     void endSecondIsTheTarget_data()
     {
         QTest::addColumn<qint64>("uptimeMs");
@@ -72,17 +72,24 @@ private Q_SLOTS:
         QVERIFY(countdownEndsAt(rt, endMs));
         QVERIFY(countdownEndsAt(rt, endMs + 999));
         QVERIFY(!countdownEndsAt(rt, endMs + 1000));
+        QVERIFY(!countdownPassed(rt, uptimeMs));
+        QVERIFY(!countdownPassed(rt, endMs + 999));
+        QVERIFY(countdownPassed(rt, endMs + 1000));
+        QVERIFY(countdownPassed(rt, endMs + 5 * 3600 * 1000));
     }
 
-    // A negative length (the dialog may pass one through) puts the end in the past.
-    void negativeLengthNeverEnds()
+    // A negative length (the dialog may pass one through) puts the end in the past: its
+    // second never comes, the countdown is past its end at once.
+    void negativeLengthIsPastAtOnce()
     {
         ClockRuntime rt;
         const qint64 uptimeMs = 100000;
         armCountdown(rt, uptimeMs, 0, 0, -50);
         QCOMPARE(rt.CountdownTarget, 50);
-        for (qint64 ms = uptimeMs; ms < uptimeMs + 3600 * 1000; ms += 500)
+        for (qint64 ms = uptimeMs; ms < uptimeMs + 3600 * 1000; ms += 500) {
             QVERIFY(!countdownEndsAt(rt, ms));
+            QVERIFY(countdownPassed(rt, ms));
+        }
     }
 
     void menuCommand_data()

@@ -94,9 +94,18 @@ private Q_SLOTS:
     }
 
     // The menu item's caption follows the countdown: started and stopped by the
-    // command, reset when the tick finds the end.
+    // command, reset when the tick finds the end, sounding or not.
+    void countdownCaption_data()
+    {
+        QTest::addColumn<qint64>("stepMs"); // between ticks
+        QTest::addColumn<bool>("sounds");
+        QTest::newRow("end second seen") << 500LL << true;
+        QTest::newRow("woken after the end") << 4000LL << false;
+    }
     void countdownCaption()
     {
+        QFETCH(qint64, stepMs);
+        QFETCH(bool, sounds);
         SharedState state;
         state.settings.Ts = 3;
         state.settings.TWav = 0;
@@ -110,10 +119,11 @@ private Q_SLOTS:
         chimes.STimerClick(startMs + 100);
         chimes.STimerClick(startMs + 200);
         QCOMPARE(state.runtime.CountdownRunning, 1);
-        for (qint64 ms = 0; ms <= 4000; ms += 500)
+        for (qint64 ms = 0; ms <= 4000; ms += stepMs)
             chimes.step(kHour.addSecs(60).addMSecs(ms), startMs + 200 + ms);
         QCOMPARE(state.runtime.CountdownRunning, 0);
-        QCOMPARE(sound.played, (QList{Played{QStringLiteral("beep"), Overlap::DropIfPlaying}}));
+        const QList<Played> beep{Played{QStringLiteral("beep"), Overlap::DropIfPlaying}};
+        QCOMPARE(sound.played, sounds ? beep : QList<Played>{});
 
         QStringList seen;
         for (const QList<QVariant> &args : std::as_const(captions))
