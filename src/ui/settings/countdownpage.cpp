@@ -16,7 +16,6 @@ namespace ravix {
 
 namespace {
 
-const QString kBeepText = QStringLiteral("一般の警告音");
 const QString kNotNumber = QStringLiteral("ﾊﾞﾘｱﾝﾄの型変換が不正です");
 
 // The three boxes of the length, each with its two arrows and its unit.
@@ -114,13 +113,13 @@ CountdownPage::CountdownPage(const SettingsPageContext &context, QWidget *parent
 
     QGroupBox *groupBox6 = makeGroup(this, "GroupBox6", QString(), QRect(8, 136, 377, 104));
     QButtonGroup *sounds = makeOptionGroup(this, "GroupBox6Options");
-    m_twav1 = makeRadio(groupBox6, "Twav1", kBeepText, QPoint(16, 24), sounds);
+    m_twav1 = makeRadio(groupBox6, "Twav1", beepText(), QPoint(16, 24), sounds);
     m_twav2 = makeRadio(groupBox6, "Twav2", QStringLiteral("指定 WAVE"), QPoint(16, 46), sounds);
     connect(m_twav1, &QRadioButton::toggled, this, [this](bool on) {
         if (!on)
             return;
         pending().TWav = 0;
-        m_twavFile->setText(kBeepText);
+        m_twavFile->setText(beepText());
     });
     connect(m_twav2, &QRadioButton::toggled, this, [this](bool on) {
         if (!on)
@@ -156,7 +155,7 @@ void CountdownPage::loadShown(const ClockSettings &live)
     m_twavFile->setText(live.TMWav);
     showTexts({QString::number(live.Th), QString::number(live.Tm), QString::number(live.Ts)});
     if (live.TWav == 0)
-        m_twavFile->setText(kBeepText);
+        m_twavFile->setText(beepText());
 }
 
 std::optional<int> CountdownPage::refreshStatus(const QDateTime &, qint64 uptimeMs)

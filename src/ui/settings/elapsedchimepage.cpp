@@ -15,8 +15,6 @@ namespace ravix {
 
 namespace {
 
-const QString kBeepText = QStringLiteral("一般の警告音");
-
 // The option buttons of the four chimes: each stores its value in its group's field.
 struct ChimeRow
 {
@@ -88,13 +86,13 @@ ElapsedChimePage::ElapsedChimePage(const SettingsPageContext &context, QWidget *
 
     const int soundTop = groupBox4->geometry().bottom() + 14;
     QButtonGroup *sounds = makeOptionGroup(this, "SoundOptions");
-    m_awav3 = makeRadio(this, "Awav3", kBeepText, QPoint(16, soundTop), sounds);
+    m_awav3 = makeRadio(this, "Awav3", beepText(), QPoint(16, soundTop), sounds);
     m_awav4 = makeRadio(this, "Awav4", QStringLiteral("指定　ＷＡＶＥ"), QPoint(16, soundTop + 24), sounds);
     connect(m_awav3, &QRadioButton::toggled, this, [this](bool on) {
         if (!on)
             return;
         pending().UWav2 = 0;
-        m_aWaveFile2->setText(kBeepText);
+        m_aWaveFile2->setText(beepText());
     });
     connect(m_awav4, &QRadioButton::toggled, this, [this](bool on) {
         if (!on)
@@ -131,7 +129,7 @@ void ElapsedChimePage::loadShown(const ClockSettings &live)
     m_wr1->setText(QString::number(live.WAh));
     m_wr2->setText(QString::number(live.WAm));
     if (live.UWav2 == 0)
-        m_aWaveFile2->setText(kBeepText);
+        m_aWaveFile2->setText(beepText());
     else if (live.UWav2 == 1)
         m_aWaveFile2->setText(live.UseWav2);
 }

@@ -18,8 +18,6 @@ namespace ravix {
 
 namespace {
 
-const QString kBeepText = QStringLiteral("一般の警告音");
-
 // The sound rows: row 0 serves every chime while the sounds are not per hour; rows 1..24
 // are the hours (24 is midnight) and row 25 the set time, as the chime's sound slots.
 struct SoundRow
@@ -301,7 +299,7 @@ void HourlyChimePage::showSound(int row)
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, flag == 1 ? kRed : kAqua);
     panel->setPalette(palette);
-    m_cells[row]->setText(flag == 1 ? pending().*r.path : kBeepText);
+    m_cells[row]->setText(flag == 1 ? pending().*r.path : beepText());
 }
 
 void HourlyChimePage::panelClick(int row)

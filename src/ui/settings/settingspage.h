@@ -76,6 +76,9 @@ protected:
     void chooseWave(std::function<void(const QString &)> chosen);
     // The error box over the dialog, window-modal, named for the tests.
     void tellError(const QString &name, const QString &text);
+    // What a sound choice shows for the beep: its option's caption, and its file label
+    // while no file is chosen.
+    static QString beepText() { return QStringLiteral("一般の警告音"); }
 
 private:
     SettingsPageContext m_context;
