@@ -1,5 +1,7 @@
 #include "x11windowsystem.h"
 
+#include "moveechofilter.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -81,6 +83,9 @@ xcb_connection_t *connectionOf(QWidget *window)
 
 } // namespace
 
+X11WindowSystem::X11WindowSystem() = default;
+X11WindowSystem::~X11WindowSystem() = default;
+
 void X11WindowSystem::setTaskbarEntry(QWidget *window, bool shown)
 {
     xcb_connection_t *c = connectionOf(window);
@@ -128,10 +133,16 @@ void X11WindowSystem::moveWindow(QWidget *window, const QPoint &to)
     }
     // Qt's own move also writes the size hints anew, which the window manager reads back
     // and we hear of: only the configure request goes out here, and Qt takes the place
-    // from the window manager's confirmation. The protocol's coordinates are signed.
+    // from the window manager's answer. The protocol's coordinates are signed.
     const uint32_t values[] = {uint32_t(to.x()), uint32_t(to.y())};
     xcb_configure_window(c, xcb_window_t(window->winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     xcb_flush(c);
+    if (!m_echoesTried) {
+        m_echoesTried = true;
+        m_echoes = MoveEchoFilter::install(c);
+    }
+    if (m_echoes)
+        m_echoes->expect(window->windowHandle(), to);
 }
 
 void X11WindowSystem::setKeepAbove(QWidget *window, bool above)

@@ -6,11 +6,18 @@
 
 #include "windowsystem.h"
 
+#include <memory>
+
 namespace ravix {
+
+class MoveEchoFilter;
 
 class X11WindowSystem final : public WindowSystem
 {
 public:
+    X11WindowSystem();
+    ~X11WindowSystem() override;
+
     // Adds or removes the skip-taskbar state: by a request to the window manager for a
     // shown window, and directly in the window's property before it is first shown.
     // Does nothing on other platforms.
@@ -23,7 +30,16 @@ public:
     // manager for the above state of a shown window (an EWMH request to the root window)
     // and puts it into the property when it next maps the window.
     void setKeepAbove(QWidget *window, bool above) override;
+    // Sends the configure request alone. The window manager answers each move with a
+    // configure notify, for which Qt would read the frame extents back from the server
+    // (a round trip, waking both of its threads); where Qt's platform interface is at
+    // hand, the answer to one of these moves is handed to Qt as the new geometry without
+    // that read (see MoveEchoFilter).
     void moveWindow(QWidget *window, const QPoint &to) override;
+
+private:
+    std::unique_ptr<MoveEchoFilter> m_echoes; // made at the first move, when it can work
+    bool m_echoesTried = false;
 };
 
 } // namespace ravix
