@@ -46,6 +46,41 @@ for row in "${drifts[@]}"; do
     expect_eq "$row: moves on the other axis" 0 "$other"
 done
 
+e2e_log "a drifting clock that grows"
+# The face grows (a larger font made live from the settings dialog) while the clock
+# drifts: the window widens where the drift has put it. The resize goes out with the
+# place the clock's toolkit holds for the window, so a place left behind by the drift
+# would show as a jump back, however short: every place the window manager gives the
+# window is watched.
+store_write FSZ=20 MRL=1 MoveW1=10 MSP=400 Wx=600 Wy=300
+ravix_start_moving
+drifted_from() { read -r x _ < <(clock_xy); [ "$x" -le "$1" ]; }
+wait_for "the clock to drift" drifted_from 570 || e2e_fail "the clock did not drift: $(clock_xy)"
+read -r _ _ width _ < <(clock_geometry)
+open_menu_from_tray
+xdotool key --delay 100 Down Return
+wait_for "the settings dialog" window_titled "ポラベル - 設定" || e2e_fail "'ポラベルの設定' opened no dialog"
+dialog=$(window_titled "ポラベル - 設定")
+wait_for "the dialog to be active" window_active "$dialog" || e2e_fail "the dialog never became active"
+places=$DESKTOP_DIR/places.txt
+xev -id "$CLOCK_WINDOW" -event structure >"$places" 2>/dev/null &
+watcher=$!
+desktop_track "$watcher"
+# To the page "表示", back to its font bar, at its largest; then Update.
+xdotool key --delay 100 ctrl+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab End
+click_in "$dialog" 472 92
+# "X Y W" of each place the window manager gave the window.
+given() { grep -A1 'ConfigureNotify.*synthetic YES' "$places" | sed -n 's/.*(\(-*[0-9]*\),\(-*[0-9]*\)), width \([0-9]*\).*/\1 \2 \3/p'; }
+grown_and_moved_on() { [ "$(given | awk -v w="$width" '$3 > w' | cut -d' ' -f1 | uniq | wc -l)" -ge 3 ]; }
+wait_for "the clock to grow and drift on" grown_and_moved_on ||
+    e2e_fail "the clock did not grow and drift on: $(given | tr '\n' ';')"
+desktop_kill "$watcher"
+ravix_stop
+# Leftwards only, on its row.
+backwards=$(given | awk 'NR > 1 && $1 > px { n++ } { px = $1 } END { print n + 0 }')
+expect_eq "steps back while the clock grew: $(given | tr '\n' ';')" 0 "$backwards"
+expect_eq "rows the clock stood on" 1 "$(given | cut -d' ' -f2 | sort -u | wc -l)"
+
 e2e_log "pinned"
 # corner flags | expected corner (L/R, T/B)
 pins=(
