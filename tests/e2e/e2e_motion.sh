@@ -51,7 +51,7 @@ e2e_log "a drifting clock that grows"
 # drifts: the window widens where the drift has put it. The resize goes out with the
 # place the clock's toolkit holds for the window, so a place left behind by the drift
 # would show as a jump back, however short: every place the window manager gives the
-# window is watched.
+# window's frame is watched.
 store_write FSZ=20 MRL=1 MoveW1=10 MSP=400 Wx=600 Wy=300
 ravix_start_moving
 drifted_from() { read -r x _ < <(clock_xy); [ "$x" -le "$1" ]; }
@@ -63,14 +63,16 @@ wait_for "the settings dialog" window_titled "ポラベル - 設定" || e2e_fail
 dialog=$(window_titled "ポラベル - 設定")
 wait_for "the dialog to be active" window_active "$dialog" || e2e_fail "the dialog never became active"
 places=$DESKTOP_DIR/places.txt
-xev -id "$CLOCK_WINDOW" -event structure >"$places" 2>/dev/null &
+# The window manager's frame around the window: it is what moves on the screen.
+frame=$(xwininfo -id "$CLOCK_WINDOW" -children | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+stdbuf -oL xev -id "$frame" -event structure >"$places" 2>/dev/null &
 watcher=$!
 desktop_track "$watcher"
 # To the page "表示", back to its font bar, at its largest; then Update.
 xdotool key --delay 100 ctrl+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab End
 click_in "$dialog" 472 92
 # "X Y W" of each place the window manager gave the window.
-given() { grep -A1 'ConfigureNotify.*synthetic YES' "$places" | sed -n 's/.*(\(-*[0-9]*\),\(-*[0-9]*\)), width \([0-9]*\).*/\1 \2 \3/p'; }
+given() { grep -A1 'ConfigureNotify' "$places" | sed -n 's/.*(\(-*[0-9]*\),\(-*[0-9]*\)), width \([0-9]*\).*/\1 \2 \3/p'; }
 grown_and_moved_on() { [ "$(given | awk -v w="$width" '$3 > w' | cut -d' ' -f1 | uniq | wc -l)" -ge 3 ]; }
 wait_for "the clock to grow and drift on" grown_and_moved_on ||
     e2e_fail "the clock did not grow and drift on: $(given | tr '\n' ';')"
