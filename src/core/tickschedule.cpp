@@ -162,7 +162,7 @@ bool motionStepMayMove(const ClockSettings &settings)
 MotionTimer motionTimer(const ClockSettings &settings, const ClockRuntime &runtime)
 {
     const bool runs = runtime.Dragging == 0 && settings.MSP > 0 && motionStepMayMove(settings);
-    return {std::max(settings.MSP, 1), runs, runs && settings.MSP < kDriftFrameMs};
+    return {std::max(settings.MSP, 1), runs, runs && settings.MSP < kDriftBatchBelowMs};
 }
 
 } // namespace ravix

@@ -657,7 +657,7 @@ private Q_SLOTS:
         s.MoveW1 = 1;
         s.MSP = 5;
         ClockFixture c(&s, {300, 200});
-        QCOMPARE(c.timer("Timer3")->interval(), 16);
+        QCOMPARE(c.timer("Timer3")->interval(), 17);
         for (qsizetype i = 0; i < runsAfterMs.size(); ++i) {
             c.fakes.clock.advanceMs(runsAfterMs[i]);
             c.window->Timer3Timer();

@@ -166,7 +166,7 @@ private Q_SLOTS:
         QTest::newRow("0 stops the preview") << 0 << 1 << 0 << 1;
         QTest::newRow("negative stops the preview") << -5 << 1 << 0 << 1;
         QTest::newRow("above the range") << 900 << 500 << 900 << 900;
-        QTest::newRow("below a frame: once a frame") << 5 << 5 << 16 << 16;
+        QTest::newRow("below a frame: once a frame") << 5 << 5 << 17 << 17;
     }
     void speed()
     {

@@ -21,9 +21,6 @@ const QSize kMoveLabelSize(44, 16);
 // maxX and maxY: the panel's outer size less the label's and 5.
 constexpr int kPreviewMargin = 5;
 
-// One display frame: the preview moves at most this often.
-constexpr int kFrameMs = 1000 / kFramesPerSecond;
-
 // "12:34:56" fits the small preview label: the largest pixel size at which it does.
 void fitFont(QLabel *label)
 {
@@ -167,10 +164,10 @@ void MotionPage::restartPreview()
         m_moveTimer->stop();
         return;
     }
-    m_batched = period < kFrameMs;
+    m_batched = period < kDriftBatchBelowMs;
     m_startMs = context().services.clock().uptimeMs();
     m_stepsMade = 0;
-    m_moveTimer->start(m_batched ? kFrameMs : period);
+    m_moveTimer->start(m_batched ? kDriftFrameMs : period);
 }
 
 void MotionPage::stopPreview()
