@@ -83,6 +83,15 @@ qsizetype cp932Size(const QString &text)
 
 QString truncateToCp932Bytes(const QString &text, qsizetype maxBytes)
 {
+    // No character takes more than two bytes, not even one that CP932 lacks (its
+    // substitute has two), so a text of at most half as many characters as bytes fits
+    // whole. Such a text, the tray's usual tip, never opens the converter, whose tables
+    // would stay in memory for the clock's whole life.
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < text.size() && characters <= maxBytes / 2; i += codePointLength(text, i))
+        ++characters;
+    if (characters <= maxBytes / 2)
+        return text;
     Cp932Converter &cnv = converter();
     qsizetype bytes = 0;
     qsizetype i = 0;

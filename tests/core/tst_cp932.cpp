@@ -57,6 +57,32 @@ private Q_SLOTS:
         QTest::newRow("no half surrogate pair")
             << QStringLiteral("\U0001F600\U0001F600") << qsizetype(3) << QStringLiteral("\U0001F600");
         QTest::newRow("zero bytes") << QStringLiteral("abc") << qsizetype(0) << QString();
+        QTest::newRow("empty text") << QString() << qsizetype(63) << QString();
+
+        // At most two bytes a character: 31 characters of any kind always fit in 63 bytes,
+        // 32 may not. A pair of UTF-16 units is one character.
+        const QString emoji = QStringLiteral("\U0001F600");
+        const QString loneSurrogate(QChar(0xD800));
+        const struct
+        {
+            const char *name;
+            QString character;
+        } wide[] = {{"kanji", QStringLiteral("漢")},
+                    {"NEC special", QStringLiteral("①")},
+                    {"emoji CP932 lacks", emoji},
+                    {"accented Latin CP932 lacks", QStringLiteral("\u00e9")},
+                    {"lone surrogate", loneSurrogate}};
+        for (const auto &row : wide) {
+            QTest::addRow("31 of %s fit whole", row.name)
+                << row.character.repeated(31) << qsizetype(63) << row.character.repeated(31);
+            QTest::addRow("32 of %s cut to 31", row.name)
+                << row.character.repeated(32) << qsizetype(63) << row.character.repeated(31);
+        }
+        QTest::newRow("32 one-byte characters fit whole")
+            << QString(32, u'ｱ') << qsizetype(63) << QString(32, u'ｱ');
+        QTest::newRow("one- and two-byte characters past 31")
+            << QString(30, u'x') + QString(18, u'あ') << qsizetype(63)
+            << QString(30, u'x') + QString(16, u'あ');
     }
     void truncate()
     {
