@@ -7,6 +7,7 @@
 #include "clockparts.h"
 #include "clockwindow.h"
 #include "desktopservices.h"
+#include "firstframe.h"
 #include "japanesefont.h"
 #include "ravix_version.h"
 #include "settings.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QSessionManager>
-#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -44,6 +44,10 @@ int main(int argc, char *argv[])
     ravix::SharedState state;
     ravix::SettingsStore store;
     ravix::DesktopServices desktop;
+    // The tray icon and word of clock changes and resumes are not needed for the first
+    // frame, and each asks a bus or the X server and waits for the answer: they come once
+    // the window is on the screen.
+    desktop.notificationArea.hold();
     const ravix::Services services = desktop.services();
 
     ravix::TForm1 window(state, store, services);
@@ -74,8 +78,10 @@ int main(int argc, char *argv[])
     }
 
     window.show();
-    // Word of clock changes and resumes is not needed for the first face.
-    QTimer::singleShot(0, &desktop.clock, &ravix::SystemClock::watch);
+    ravix::afterFirstFrame(window, [&desktop] {
+        desktop.notificationArea.release();
+        desktop.clock.watch();
+    });
     const int loopStatus = app.exec();
     return window.exitStatus() != 0 ? window.exitStatus() : loopStatus;
 }

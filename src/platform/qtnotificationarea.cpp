@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <optional>
+#include <utility>
 
 namespace ravix {
 
@@ -72,8 +73,17 @@ bool QtNotificationArea::eventFilter(QObject *watched, QEvent *event)
 
 bool QtNotificationArea::add(quint32 id, const QIcon &icon, const QString &tip)
 {
-    if (m_icons.contains(id) || icon.isNull())
+    if (m_icons.contains(id) || m_noted.contains(id) || icon.isNull())
         return false;
+    if (m_held)
+        m_noted.insert(id, {icon, tip});
+    else
+        show(id, icon, tip);
+    return true;
+}
+
+void QtNotificationArea::show(quint32 id, const QIcon &icon, const QString &tip)
+{
     auto *trayIcon = new QSystemTrayIcon(icon, this);
     trayIcon->setToolTip(tip);
     // No context menu of Qt's own: the tray component opens the clock's menu itself on
@@ -84,13 +94,26 @@ bool QtNotificationArea::add(quint32 id, const QIcon &icon, const QString &tip)
     // The icon's window may come only later, when a tray appears.
     QCoreApplication::instance()->installEventFilter(this);
     trayIcon->show();
-    return true;
+}
+
+void QtNotificationArea::release()
+{
+    m_held = false;
+    const QMap<quint32, Noted> noted = std::exchange(m_noted, {});
+    for (auto it = noted.begin(); it != noted.end(); ++it)
+        show(it.key(), it->icon, it->tip);
 }
 
 bool QtNotificationArea::modify(quint32 id, const QIcon &icon, const QString &tip)
 {
+    if (icon.isNull())
+        return false;
+    if (const auto noted = m_noted.find(id); noted != m_noted.end()) {
+        *noted = {icon, tip};
+        return true;
+    }
     QSystemTrayIcon *trayIcon = m_icons.value(id);
-    if (!trayIcon || icon.isNull())
+    if (!trayIcon)
         return false;
     // The tip follows the date hint, so most calls change nothing; a tray host redraws
     // on every change it is sent.
@@ -103,6 +126,8 @@ bool QtNotificationArea::modify(quint32 id, const QIcon &icon, const QString &ti
 
 bool QtNotificationArea::remove(quint32 id)
 {
+    if (m_noted.remove(id))
+        return true;
     QSystemTrayIcon *trayIcon = m_icons.take(id);
     if (!trayIcon)
         return false;

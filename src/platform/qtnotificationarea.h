@@ -8,6 +8,7 @@
 #include "notificationarea.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSystemTrayIcon>
 
 namespace ravix {
@@ -24,6 +25,13 @@ public:
     bool modify(quint32 id, const QIcon &icon, const QString &tip) override;
     bool remove(quint32 id) override;
 
+    // Until the release, icons are only noted, and each is shown at the release with the
+    // picture and the tip it has by then. Showing one asks the session bus for a
+    // StatusNotifierItem host and docks in an XEmbed tray, which the clock's first frame
+    // need not wait for.
+    void hold() { m_held = true; }
+    void release();
+
 protected:
     // Sees the buttons on an icon docked in an XEmbed tray, where the icon is a window of
     // the clock's own: the press and the release come apart, and the release counts only
@@ -31,9 +39,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct Noted
+    {
+        QIcon icon;
+        QString tip;
+    };
+
+    void show(quint32 id, const QIcon &icon, const QString &tip);
     void activated(quint32 id, QSystemTrayIcon::ActivationReason reason);
 
     QHash<quint32, QSystemTrayIcon *> m_icons;
+    bool m_held = false;
+    QMap<quint32, Noted> m_noted; // while held, in the order of their ids
 };
 
 } // namespace ravix

@@ -63,6 +63,33 @@ private Q_SLOTS:
         QCOMPARE(icons.first()->toolTip(), QStringLiteral("5月3日"));
     }
 
+    // Held icons answer as shown ones do, and only those still there at the release are
+    // shown, with their last picture and tip.
+    void heldIconsAreShownAtTheRelease()
+    {
+        QtNotificationArea area;
+        area.hold();
+        QVERIFY(area.add(1, clockIcon(), QStringLiteral("ポラベル")));
+        QVERIFY(!area.add(1, clockIcon(), QStringLiteral("again")));
+        QVERIFY(!area.add(3, QIcon(), QStringLiteral("no picture")));
+        QVERIFY(area.add(2, clockIcon(), QStringLiteral("two")));
+        QVERIFY(area.modify(1, clockIcon(), QStringLiteral("5月3日")));
+        QVERIFY(!area.modify(1, QIcon(), QStringLiteral("no picture")));
+        QVERIFY(!area.modify(3, clockIcon(), QStringLiteral("never added")));
+        QVERIFY(area.remove(2));
+        QVERIFY(!area.remove(2));
+        QVERIFY(area.findChildren<QSystemTrayIcon *>().isEmpty());
+
+        area.release();
+        const auto icons = area.findChildren<QSystemTrayIcon *>();
+        QCOMPARE(icons.size(), 1);
+        QVERIFY(icons.first()->isVisible());
+        QCOMPARE(icons.first()->toolTip(), QStringLiteral("5月3日"));
+        QVERIFY(area.modify(1, clockIcon(), QStringLiteral("5月4日")));
+        QCOMPARE(icons.first()->toolTip(), QStringLiteral("5月4日"));
+        QVERIFY(!area.add(1, clockIcon(), QStringLiteral("again")));
+    }
+
     void clicksBecomeButtonMessages_data()
     {
         QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
