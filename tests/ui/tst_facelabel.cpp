@@ -1,7 +1,9 @@
 #include "facelabel.h"
 
 #include <QFont>
+#include <QImage>
 #include <QLabel>
+#include <QPalette>
 #include <QTest>
 
 using namespace ravix;
@@ -61,6 +63,105 @@ private Q_SLOTS:
         face.showFace(faces.first());
         plain.setText(faces.first());
         QCOMPARE(face.size(), plain.sizeHint());
+    }
+
+    // The face painted from its digits' images is the face a plain label paints, pixel for
+    // pixel, from the first text to the last, through a change of the look mid-way; where
+    // the images cannot stand alone, the label paints as a plain label.
+    void paintsAsAPlainLabel_data()
+    {
+        QTest::addColumn<QStringList>("faces");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pointSize");
+        // Whether the face is painted from the digits' images at the first look, and at the
+        // second (three points larger, other colours).
+        QTest::addColumn<bool>("fromImages");
+        QTest::addColumn<bool>("fromImagesLater");
+        const QString gothic = QStringLiteral("IPAPGothic");
+        QTest::newRow("24 h with seconds")
+            << QStringList{QStringLiteral("15:04:05"), QStringLiteral("15:04:06"), QStringLiteral("15:04:59"),
+                           QStringLiteral("15:05:00"), QStringLiteral("23:59:59")}
+            << gothic << 15 << true << true;
+        QTest::newRow("milliseconds")
+            << QStringList{QStringLiteral("09:05:07:040"), QStringLiteral("09:05:07:057"),
+                           QStringLiteral("09:05:07:073"), QStringLiteral("09:05:08:001"),
+                           QStringLiteral("19:48:26:394")}
+            << gothic << 15 << true << true;
+        QTest::newRow("milliseconds, too small to part the places")
+            << QStringList{QStringLiteral("00:00:00:000"), QStringLiteral("12:34:56:789"),
+                           QStringLiteral("23:59:59:999")}
+            << gothic << 4 << false << false;
+        QTest::newRow("12 h, am to pm")
+            << QStringList{QStringLiteral("am 11:59:58"), QStringLiteral("am 11:59:59"),
+                           QStringLiteral("pm 12:00:00"), QStringLiteral("pm 12:00:01")}
+            << gothic << 15 << true << true;
+        QTest::newRow("uptime gaining a digit")
+            << QStringList{QStringLiteral("9時間 59分 58秒 経過"), QStringLiteral("9時間 59分 59秒 経過"),
+                           QStringLiteral("10時間 0分 0秒 経過"), QStringLiteral("10時間 0分 1秒 経過"),
+                           QStringLiteral("10時間 0分 2秒 経過")}
+            << gothic << 15 << true << true;
+        QTest::newRow("fixed-width font")
+            << QStringList{QStringLiteral("15:04:05"), QStringLiteral("15:04:06"), QStringLiteral("21:17:48")}
+            << QStringLiteral("IPAGothic") << 30 << true << true;
+        QTest::newRow("a script font leaning into the neighbours")
+            << QStringList{QStringLiteral("15:04:05"), QStringLiteral("15:04:06"), QStringLiteral("21:17:48")}
+            << QStringLiteral("Z003") << 15 << false << false;
+        QTest::newRow("a digit reaching past its advance")
+            << QStringList{QStringLiteral("15:04:05"), QStringLiteral("15:04:06"), QStringLiteral("15:14:14")}
+            << gothic << 20 << false << true;
+    }
+    void paintsAsAPlainLabel()
+    {
+        QFETCH(QStringList, faces);
+        QFETCH(QString, family);
+        QFETCH(int, pointSize);
+        QFETCH(bool, fromImages);
+        QFETCH(bool, fromImagesLater);
+        QWidget window;
+        FaceLabel face(&window);
+        face.setAutoFillBackground(true);
+        QLabel plain;
+        plain.setTextFormat(Qt::PlainText);
+        plain.setAlignment(Qt::AlignCenter);
+        plain.setAutoFillBackground(true);
+        const auto setLook = [&](QColor back, QColor text, int points) {
+            QPalette colours = face.palette();
+            colours.setColor(QPalette::Window, back);
+            colours.setColor(QPalette::WindowText, text);
+            face.setPalette(colours);
+            plain.setPalette(colours);
+            QFont font(family);
+            font.setBold(true);
+            font.setPointSize(points);
+            face.setFont(font);
+            plain.setFont(font);
+            face.fitToText();
+        };
+        const auto compare = [&](const QString &text) {
+            face.showFace(text);
+            plain.setText(text);
+            plain.setFixedSize(face.size());
+            QCOMPARE(face.text(), text);
+            const QImage painted = face.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage expected = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(painted == expected, qPrintable(text));
+        };
+        setLook(QColor(0, 0, 128), QColor(255, 255, 0), pointSize);
+        window.show();
+        for (const QString &text : faces)
+            compare(text);
+        QCOMPARE(face.paintsFromDigitImages(), fromImages);
+        // A new colour and a new size take effect at once, and the images follow them.
+        setLook(QColor(240, 240, 240), QColor(200, 0, 0), pointSize + 3);
+        for (const QString &text : faces)
+            compare(text);
+        QCOMPARE(face.paintsFromDigitImages(), fromImagesLater);
+        // A background that lets the window show through is painted the ordinary way.
+        face.setAutoFillBackground(false);
+        plain.setAutoFillBackground(false);
+        compare(faces.first());
+        compare(faces.last());
+        QVERIFY(!face.paintsFromDigitImages());
     }
 };
 
