@@ -1,5 +1,6 @@
 #include "facelabel.h"
 
+#include <QBackingStore>
 #include <QFont>
 #include <QImage>
 #include <QLabel>
@@ -137,7 +138,17 @@ private Q_SLOTS:
             plain.setFont(font);
             face.fitToText();
         };
-        const auto compare = [&](const QString &text) {
+        // What reached the window, where a new text of a known form repaints only the
+        // changed digits, at once; any other change is painted at the window's next update.
+        const auto shown = [&window, &face] {
+            QPaintDevice *surface = window.backingStore()->paintDevice();
+            if (surface->devType() != QInternal::Image)
+                return QImage();
+            return static_cast<QImage *>(surface)
+                ->copy(QRect(face.pos(), face.size()))
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const auto compare = [&](const QString &text, bool opaque) {
             face.showFace(text);
             plain.setText(text);
             plain.setFixedSize(face.size());
@@ -145,22 +156,27 @@ private Q_SLOTS:
             const QImage painted = face.grab().toImage().convertToFormat(QImage::Format_RGB32);
             const QImage expected = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
             QVERIFY2(painted == expected, qPrintable(text));
+            if (opaque)
+                QTRY_VERIFY2(shown() == expected, qPrintable(text));
         };
         setLook(QColor(0, 0, 128), QColor(255, 255, 0), pointSize);
+        window.resize(900, 300);
+        face.move(7, 11);
         window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         for (const QString &text : faces)
-            compare(text);
+            compare(text, true);
         QCOMPARE(face.paintsFromDigitImages(), fromImages);
         // A new colour and a new size take effect at once, and the images follow them.
         setLook(QColor(240, 240, 240), QColor(200, 0, 0), pointSize + 3);
         for (const QString &text : faces)
-            compare(text);
+            compare(text, true);
         QCOMPARE(face.paintsFromDigitImages(), fromImagesLater);
         // A background that lets the window show through is painted the ordinary way.
         face.setAutoFillBackground(false);
         plain.setAutoFillBackground(false);
-        compare(faces.first());
-        compare(faces.last());
+        compare(faces.first(), false);
+        compare(faces.last(), false);
         QVERIFY(!face.paintsFromDigitImages());
     }
 };

@@ -87,10 +87,13 @@ QRect differingRect(const QImage &a, const QImage &b)
 void copyInto(QImage &to, QPoint at, const QImage &from, const QRect &part)
 {
     const size_t bytes = size_t(part.width()) * sizeof(quint32);
-    for (int y = 0; y < part.height(); ++y) {
-        std::memcpy(to.scanLine(at.y() + y) + size_t(at.x()) * sizeof(quint32),
-                    from.constScanLine(part.y() + y) + size_t(part.x()) * sizeof(quint32), bytes);
-    }
+    const qsizetype toLine = to.bytesPerLine();
+    const qsizetype fromLine = from.bytesPerLine();
+    uchar *target = to.bits() + at.y() * toLine + qsizetype(at.x()) * qsizetype(sizeof(quint32));
+    const uchar *source =
+        from.constBits() + part.y() * fromLine + qsizetype(part.x()) * qsizetype(sizeof(quint32));
+    for (int y = 0; y < part.height(); ++y, target += toLine, source += fromLine)
+        std::memcpy(target, source, bytes);
 }
 
 bool samePixels(const QImage &a, const QImage &b)
@@ -137,9 +140,20 @@ void FaceLabel::showFace(const QString &face)
 {
     if (!m_imagesForm.isEmpty() && sameForm(face, m_pictureText) && m_pictureText == text() &&
         m_imagesLook == look()) {
-        putDigits(face);
-        // The label repaints itself, now from the picture.
+        const QRect changed = putDigits(face);
+        // The label would repaint all of itself later, through a request posted to the event
+        // loop; only the changed digits are painted, and at once.
+        const bool updating = !testAttribute(Qt::WA_UpdatesDisabled);
+        if (updating)
+            setAttribute(Qt::WA_UpdatesDisabled, true);
         setText(face);
+        if (!updating)
+            return;
+        setAttribute(Qt::WA_UpdatesDisabled, false);
+        const qreal ratio = m_imagesLook.ratio;
+        repaint(QRectF(changed.x() / ratio, changed.y() / ratio, changed.width() / ratio,
+                       changed.height() / ratio)
+                    .toAlignedRect());
         return;
     }
     dropDigitImages();
@@ -414,14 +428,18 @@ void FaceLabel::put(QImage &picture, const DigitImages &images, const QString &f
     copyInto(picture, images.rect.topLeft(), images.strip, QRect(n * width, 0, width, images.rect.height()));
 }
 
-void FaceLabel::putDigits(const QString &face)
+QRect FaceLabel::putDigits(const QString &face)
 {
+    QRect changed;
     for (const DigitImages &part : m_images) {
         if (face[part.first] != m_pictureText[part.first] ||
-            (part.second >= 0 && face[part.second] != m_pictureText[part.second]))
+            (part.second >= 0 && face[part.second] != m_pictureText[part.second])) {
             put(m_picture, part, face);
+            changed |= part.rect;
+        }
     }
     m_pictureText = face;
+    return changed;
 }
 
 } // namespace ravix

@@ -73,7 +73,9 @@ private:
     Look look() const;
     bool makeDigitImages(const QString &face);
     void dropDigitImages();
-    void putDigits(const QString &face);
+    // Puts the digits of a text of the picture's form into the picture; gives the
+    // rectangle that changed, in device pixels.
+    QRect putDigits(const QString &face);
     static void put(QImage &picture, const DigitImages &images, const QString &face);
 
     QString m_fittedForm; // the form the size was taken for; empty: measure the next text
