@@ -1,11 +1,13 @@
 #include "facelabel.h"
 
+#include <QBackingStore>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -150,6 +152,8 @@ void FaceLabel::showFace(const QString &face)
         if (!updating)
             return;
         setAttribute(Qt::WA_UpdatesDisabled, false);
+        if (changed.isEmpty() || putOnSurface(changed))
+            return;
         const qreal ratio = m_imagesLook.ratio;
         repaint(QRectF(changed.x() / ratio, changed.y() / ratio, changed.width() / ratio,
                        changed.height() / ratio)
@@ -426,6 +430,32 @@ void FaceLabel::put(QImage &picture, const DigitImages &images, const QString &f
         n = n * 10 + face[images.second].unicode() - u'0';
     const int width = images.rect.width();
     copyInto(picture, images.rect.topLeft(), images.strip, QRect(n * width, 0, width, images.rect.height()));
+}
+
+bool FaceLabel::putOnSurface(const QRect &changed)
+{
+    // Only where the window's surface is a plain picture of the window in the label's
+    // pixels, and the label is seen whole.
+    QWidget *top = window();
+    QWindow *handle = top->windowHandle();
+    QBackingStore *store = top->backingStore();
+    if (m_imagesLook.ratio != 1 || !handle || !handle->isExposed() || !store ||
+        store->size() != top->size() || visibleRegion() != QRegion(rect()))
+        return false;
+    const QRect target = changed.translated(mapTo(top, QPoint(0, 0)));
+    const QRegion region(target);
+    store->beginPaint(region);
+    QPaintDevice *device = store->paintDevice();
+    const auto *surface =
+        device && device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
+    const bool fits = surface && surface->format() == m_surfaceFormat && surface->devicePixelRatio() == 1 &&
+                      surface->rect().contains(target);
+    if (fits)
+        copyInto(*static_cast<QImage *>(device), target.topLeft(), m_picture, changed);
+    store->endPaint();
+    if (fits)
+        store->flush(region, handle);
+    return fits;
 }
 
 QRect FaceLabel::putDigits(const QString &face)

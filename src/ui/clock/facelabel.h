@@ -76,6 +76,9 @@ private:
     // Puts the digits of a text of the picture's form into the picture; gives the
     // rectangle that changed, in device pixels.
     QRect putDigits(const QString &face);
+    // Copies the changed rectangle of the picture straight onto the window's surface and
+    // shows it there, without the widgets' painting; false where that cannot be done.
+    bool putOnSurface(const QRect &changed);
     static void put(QImage &picture, const DigitImages &images, const QString &face);
 
     QString m_fittedForm; // the form the size was taken for; empty: measure the next text
