@@ -114,7 +114,15 @@ FaceLabel::FaceLabel(QWidget *parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignCenter);
-    m_digitsAlike = digitsAlike(font());
+}
+
+bool FaceLabel::fontDigitsAlike() const
+{
+    // Measured when first asked for: a label made with its parent's font and given the
+    // face's own at once would measure twice before its first frame.
+    if (!m_digitsAlike)
+        m_digitsAlike = digitsAlike(font());
+    return *m_digitsAlike;
 }
 
 QString FaceLabel::form(const QString &text)
@@ -163,7 +171,7 @@ void FaceLabel::showFace(const QString &face)
     dropDigitImages();
     // A label of fixed size asks its parent for no new layout when its text changes.
     setText(face);
-    if (!m_digitsAlike || m_fittedForm.isEmpty() || !sameForm(face, m_fittedForm))
+    if (!fontDigitsAlike() || m_fittedForm.isEmpty() || !sameForm(face, m_fittedForm))
         fitToText();
     // A form shown once may be gone at the next frame (a new minute's digit count); the
     // images are made when it comes again, which also keeps them out of the start.
@@ -182,7 +190,7 @@ void FaceLabel::fitToText()
     // A label's size hint is never less than its minimum size: the old fixed size goes first.
     setMinimumSize(0, 0);
     setFixedSize(sizeHint());
-    m_fittedForm = m_digitsAlike ? form(text()) : QString();
+    m_fittedForm = fontDigitsAlike() ? form(text()) : QString();
 }
 
 bool FaceLabel::paintsFromDigitImages() const
@@ -195,7 +203,7 @@ void FaceLabel::changeEvent(QEvent *event)
     QLabel::changeEvent(event);
     switch (event->type()) {
     case QEvent::FontChange:
-        m_digitsAlike = digitsAlike(font());
+        m_digitsAlike.reset();
         m_fittedForm.clear();
         dropDigitImages();
         m_refusedForm.clear();
@@ -257,7 +265,7 @@ bool FaceLabel::canPaintFromImages() const
     // The picture stands for the label's whole rectangle, background included, and for
     // text laid out over the whole of it.
     const QPalette &colours = palette();
-    return m_digitsAlike && autoFillBackground() && solidAndOpaque(colours.brush(backgroundRole())) &&
+    return fontDigitsAlike() && autoFillBackground() && solidAndOpaque(colours.brush(backgroundRole())) &&
            colours.brush(foregroundRole()).style() == Qt::SolidPattern && frameWidth() == 0 &&
            margin() == 0 && indent() <= 0 && !wordWrap() && textFormat() == Qt::PlainText &&
            buddy() == nullptr && graphicsEffect() == nullptr &&

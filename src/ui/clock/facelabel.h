@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace ravix {
@@ -70,6 +71,9 @@ private:
     // The label's picture of a text, painted as the label paints its text.
     QImage paintedText(const QString &text) const;
     bool canPaintFromImages() const;
+    // Whether the digits of the label's font are alike in width and unkerned, so that a
+    // face keeps the size of any other of its form.
+    bool fontDigitsAlike() const;
     Look look() const;
     bool makeDigitImages(const QString &face);
     void dropDigitImages();
@@ -82,7 +86,7 @@ private:
     static void put(QImage &picture, const DigitImages &images, const QString &face);
 
     QString m_fittedForm; // the form the size was taken for; empty: measure the next text
-    bool m_digitsAlike = false;
+    mutable std::optional<bool> m_digitsAlike; // for the font; unknown until asked for
 
     // The digit images, for m_imagesForm in the label's font, colours, size and pixel ratio.
     std::vector<DigitImages> m_images;
