@@ -16,8 +16,10 @@
 #include "terminationsignals.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QSessionManager>
 #include <cstdio>
+#include <thread>
 
 int main(int argc, char *argv[])
 {
@@ -36,6 +38,10 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "ravix: no font with Japanese characters is installed; install %s\n",
                      ravix::kJapaneseFontPackage);
     QApplication app(start.argc(), start.argv());
+    // Showing the first window makes Qt's accessibility ask the session bus whether a
+    // screen reader's registry runs, and wait for the connection to the bus first: the
+    // connection is made on a thread of its own while the window is being built.
+    std::jthread sessionBus([] { QDBusConnection::sessionBus(); });
     QGuiApplication::setDesktopFileName(ravix::kApplicationId);
     // The clock may be hidden while a dialog is its last shown window: only the clock
     // window's close ends the program.
@@ -77,6 +83,7 @@ int main(int argc, char *argv[])
         instance->listen();
     }
 
+    sessionBus.join();
     window.show();
     ravix::afterFirstFrame(window, [&desktop] {
         desktop.notificationArea.release();
