@@ -6,10 +6,12 @@
 //
 // Painting a text costs shaping and glyph blending at every frame. Once a text's form has
 // been shown twice, the label draws each digit place in every digit once, as the label
-// itself would paint it, and from then on a new text of that form only copies the images
-// of the digits that changed into its own picture of the face. Where a digit's image
-// would not stand alone (a glyph reaching into its neighbour's place, a background that
-// is not opaque, a frame or margin), the label paints as any label does.
+// itself would paint it (two neighbouring places whose ink meets in a column share that
+// column, drawn for each pair of their digits), and from then on a new text of that form
+// only copies the images of the digits that changed into its own picture of the face and
+// straight onto the window's surface. Where a digit's image would not stand alone (a
+// glyph reaching past its neighbour, a background that is not opaque, a frame or margin),
+// the label paints as any label does.
 #pragma once
 
 #include <QImage>
