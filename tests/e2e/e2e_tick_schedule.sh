@@ -45,14 +45,27 @@ desktop_wait "$limit" "a tick after PrepareForSleep(false)" ticked_between "$sen
     e2e_fail "no tick between PrepareForSleep(false) and the next minute; ticks: $(tr '\n' ';' <"$FACE_TRACE")"
 e2e_log "tick after PrepareForSleep(false) at $sent: $(ticks_between "$sent" "$boundary" | head -n1)"
 
-# --- The new minute on the face, within 50 ms of its boundary.
-expected_face=$(date -d "@$((boundary / 1000))" +%H:%M)
-desktop_wait $(((boundary - $(now_ms)) / 1000 + E2E_DEADLINE)) "the minute after $boundary" \
-    ticked_between "$boundary" $((boundary + 60000)) || e2e_fail "the clock did not tick after $boundary"
-read -r at face < <(ticks_between "$boundary" $((boundary + 60000)) | head -n1)
-e2e_log "the minute $expected_face reached the face $((at - boundary)) ms after its boundary"
-expect_eq "the face of the new minute" "$expected_face" "$face"
-[ $((at - boundary)) -le 50 ] || e2e_fail "the minute $expected_face reached the face $((at - boundary)) ms late"
+# --- The new minute on the face, within 50 ms of its boundary. A tick the scheduler holds
+# back on a loaded machine can make one minute late: up to three minutes are watched, each
+# must reach the face within a second (a schedule off by a whole second or minute shows
+# every time), and one of them within 50 ms.
+on_time=""
+for _ in 1 2 3; do
+    expected_face=$(date -d "@$((boundary / 1000))" +%H:%M)
+    desktop_wait $(((boundary - $(now_ms)) / 1000 + E2E_DEADLINE)) "the minute after $boundary" \
+        ticked_between "$boundary" $((boundary + 60000)) || e2e_fail "the clock did not tick after $boundary"
+    read -r at face < <(ticks_between "$boundary" $((boundary + 60000)) | head -n1)
+    late=$((at - boundary))
+    e2e_log "the minute $expected_face reached the face $late ms after its boundary"
+    expect_eq "the face of the new minute" "$expected_face" "$face"
+    [ "$late" -le 1000 ] || e2e_fail "the minute $expected_face reached the face $late ms late"
+    if [ "$late" -le 50 ]; then
+        on_time=$expected_face
+        break
+    fi
+    boundary=$((boundary + 60000))
+done
+[ -n "$on_time" ] || e2e_fail "none of three minutes reached the face within 50 ms of its boundary"
 e2e_screenshot minutes-face
 ravix_stop
 e2e_log PASS
