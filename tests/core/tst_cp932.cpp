@@ -68,7 +68,7 @@ private Q_SLOTS:
             const char *name;
             QString character;
         } wide[] = {{"kanji", QStringLiteral("漢")},
-                    {"NEC special", QStringLiteral("①")},
+                    {"NEC row 13", QStringLiteral("①")},
                     {"emoji CP932 lacks", emoji},
                     {"accented Latin CP932 lacks", QStringLiteral("\u00e9")},
                     {"lone surrogate", loneSurrogate}};
