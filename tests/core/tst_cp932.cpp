@@ -17,7 +17,7 @@ private Q_SLOTS:
         QTest::newRow("ASCII") << QStringLiteral("am 12:30:15") << qsizetype(11);
         QTest::newRow("full-width") << QStringLiteral("ポラベル") << qsizetype(8);
         QTest::newRow("half-width katakana") << QStringLiteral("ﾎﾟﾗﾍﾞﾙ abc") << qsizetype(10);
-        QTest::newRow("NEC specials") << QStringLiteral("①②") << qsizetype(4);
+        QTest::newRow("NEC row 13") << QStringLiteral("①②") << qsizetype(4);
         QTest::newRow("date hint") << QStringLiteral("1999(平成 11)年5月3日(月曜日)") << qsizetype(29);
         // Characters that CP932 lacks count as the two-byte substitute.
         QTest::newRow("emoji") << QStringLiteral("\U0001F600") << qsizetype(2);
