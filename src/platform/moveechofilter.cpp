@@ -34,11 +34,6 @@ uint32_t internAtom(xcb_connection_t *c, const char *name)
 
 } // namespace
 
-bool MoveEchoFilter::built()
-{
-    return RAVIX_QT_PLATFORM_INTERFACE != 0;
-}
-
 bool MoveEchoFilter::available()
 {
 #if RAVIX_QT_PLATFORM_INTERFACE

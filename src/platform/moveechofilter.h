@@ -37,9 +37,8 @@ public:
         uint32_t syncRequest = 0;  // _NET_WM_SYNC_REQUEST
     };
 
-    // Whether this build can hand a geometry to Qt.
-    static bool built();
-    // Whether it can, and the running Qt is the one it was built against, on X11.
+    // Whether this build can hand a geometry to Qt, and the running Qt is the one it was
+    // built against, on X11.
     static bool available();
     // A filter installed in the application's event dispatcher, or none where it cannot
     // work (see available(), or atoms that cannot be had).

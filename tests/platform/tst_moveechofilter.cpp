@@ -58,6 +58,15 @@ void before(MoveEchoFilter &filter, uint32_t window, Before what)
     }
 }
 
+// Shows the widget at kStart, as the clock shows its frameless window, and gives its
+// window once it is on the screen.
+QWindow *shownAtStart(QWidget &widget)
+{
+    widget.setGeometry(kStart);
+    widget.show();
+    return QTest::qWaitForWindowExposed(&widget) ? widget.windowHandle() : nullptr;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Before)
@@ -107,8 +116,6 @@ void TestMoveEchoFilter::answers_data()
 // platform window and after the event loop in the widget; any other is left to Qt.
 void TestMoveEchoFilter::answers()
 {
-    if (!MoveEchoFilter::built())
-        QSKIP("built without Qt's platform interface headers");
     QFETCH(QList<QPoint>, moves);
     QFETCH(Before, before);
     QFETCH(QRect, answer);
@@ -117,10 +124,8 @@ void TestMoveEchoFilter::answers()
     QFETCH(bool, taken);
 
     QWidget widget(nullptr, Qt::FramelessWindowHint);
-    widget.setGeometry(kStart);
-    widget.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    QWindow *window = widget.windowHandle();
+    QWindow *window = shownAtStart(widget);
+    QVERIFY(window);
     const auto id = uint32_t(window->winId());
     const QRect start = window->geometry();
 
@@ -140,13 +145,9 @@ void TestMoveEchoFilter::answers()
 // answer passed over once is not taken later.
 void TestMoveEchoFilter::answerAfterOneLetThrough()
 {
-    if (!MoveEchoFilter::built())
-        QSKIP("built without Qt's platform interface headers");
     QWidget widget(nullptr, Qt::FramelessWindowHint);
-    widget.setGeometry(kStart);
-    widget.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    QWindow *window = widget.windowHandle();
+    QWindow *window = shownAtStart(widget);
+    QVERIFY(window);
     const auto id = uint32_t(window->winId());
     const QSize size = window->geometry().size();
 
