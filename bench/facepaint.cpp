@@ -24,8 +24,10 @@ private Q_SLOTS:
         QFETCH(bool, keptGlyphs);
         QWidget window;
         auto *face = keptGlyphs ? new ravix::FaceLabel(&window) : nullptr;
-        QLabel *label = face ? face : new QLabel(&window);
-        label->setAlignment(Qt::AlignCenter);
+        auto *plain = face ? nullptr : new QLabel(&window);
+        QWidget *label = face ? static_cast<QWidget *>(face) : plain;
+        if (plain)
+            plain->setAlignment(Qt::AlignCenter);
         label->setAutoFillBackground(true);
         QFont font(QStringLiteral("IPAPGothic"));
         font.setBold(true);
@@ -36,7 +38,7 @@ private Q_SLOTS:
             if (face)
                 face->showFace(text);
             else
-                label->setText(text);
+                plain->setText(text);
         };
         show(0);
         label->setFixedSize(label->sizeHint());

@@ -2,6 +2,7 @@
 #include "clockparts.h"
 #include "clockwindow.h"
 #include "countdown.h"
+#include "facelabel.h"
 #include "facetext.h"
 #include "fakes.h"
 #include "icontray.h"
@@ -70,7 +71,7 @@ struct ClockFixture
         return found;
     }
     QAction *item(const QString &name) const { return part<QAction>(name); }
-    QLabel *label() const { return part<QLabel>(QStringLiteral("Label1")); }
+    FaceLabel *label() const { return part<FaceLabel>(QStringLiteral("Label1")); }
     QTimer *timer(const char *name) const { return part<QTimer>(QString::fromLatin1(name)); }
     TIconTray *tray() const { return window->findChild<TIconTray *>(QStringLiteral("IconTray1")); }
     QSize labelSize() const { return label()->size(); }
@@ -703,7 +704,7 @@ private Q_SLOTS:
         ClockSettings s;
         s.MRL = 3;
         ClockFixture c(&s, {300, 200});
-        QLabel *label = c.label();
+        QWidget *label = c.label();
         sendMouse(label, QEvent::MouseButtonPress, button, {10, 10});
         sendMouse(label, QEvent::MouseMove, button, {30, 5});
         QCOMPARE(c.window->pos(), QPoint(300, 200) + moved);
@@ -722,7 +723,7 @@ private Q_SLOTS:
     {
         ClockFixture c;
         QSignalSpy asked(c.window.get(), &TForm1::exitWindowsRequested);
-        QLabel *label = c.label();
+        QWidget *label = c.label();
         sendMouse(label, QEvent::MouseButtonPress, Qt::LeftButton, {5, 5});
         sendMouse(label, QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5});
         sendMouse(label, QEvent::MouseButtonDblClick, Qt::LeftButton, {5, 5});
@@ -792,7 +793,7 @@ private Q_SLOTS:
         TForm1 window(state, store, none);
         const ClockParts parts = attachClockParts(window, state, store, none);
         window.Timer1Timer();
-        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+        QCOMPARE(window.findChild<FaceLabel *>(QStringLiteral("Label1"))->text(),
                  faceText(state.settings, QTime(0, 0), 0));
         const QPoint before = window.pos();
         window.Timer3Timer();

@@ -1,3 +1,4 @@
+#include "facelabel.h"
 #include "settingsfixture.h"
 
 #include <QColorDialog>
@@ -186,9 +187,9 @@ private Q_SLOTS:
         key(bar(dialog, "FontBar"), Qt::Key_Right);
         QCOMPARE(f.state.pending.FSZ, 16);
         QCOMPARE(preview(dialog)->font().pointSize(), 16);
-        QCOMPARE(f.clock->findChild<QLabel *>(u"Label1"_qs)->font().pointSize(), 15);
+        QCOMPARE(f.clock->findChild<FaceLabel *>(u"Label1"_qs)->font().pointSize(), 15);
         click(button(dialog, "Button1"));
-        QCOMPARE(f.clock->findChild<QLabel *>(u"Label1"_qs)->font().pointSize(), 16);
+        QCOMPARE(f.clock->findChild<FaceLabel *>(u"Label1"_qs)->font().pointSize(), 16);
     }
 
     // The colour dialog starts at the preview's colour; a confirmed colour stays in the
@@ -200,7 +201,7 @@ private Q_SLOTS:
         stored.CLBack = 0x000080;  // dark red
         stored.CLLeter = 0x00ff00; // green
         SettingsFixture f(&stored);
-        QLabel *face = f.clock->findChild<QLabel *>(u"Label1"_qs);
+        FaceLabel *face = f.clock->findChild<FaceLabel *>(u"Label1"_qs);
         TForm2 *dialog = f.open();
         QColor startedAt;
         pickColour(dialog, "Button5", Qt::blue, true, &startedAt);

@@ -1,22 +1,41 @@
 #include "facelabel.h"
 
+#include <QAccessible>
 #include <QBackingStore>
 #include <QFont>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPalette>
+#include <QRegion>
 #include <QTest>
 
 using namespace ravix;
+
+// The region of every paint event the watched widget receives.
+class PaintWatch : public QObject
+{
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
 
 class TestFaceLabel : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    // Whatever faces follow each other, and whatever font the face has, the label stands
-    // exactly as large as a plain label with the same text and font wants to be.
+    // Whatever faces follow each other, and whatever font the face has, the face stands
+    // exactly as large as a plain label with the same text and font wants to be, and a
+    // screen reader reads it as the text it shows.
     void sizeFollowsTheText_data()
     {
         QTest::addColumn<QStringList>("faces");
@@ -56,6 +75,9 @@ private Q_SLOTS:
             plain.setText(text);
             QCOMPARE(face.text(), text);
             QCOMPARE(face.size(), plain.sizeHint());
+            QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(&face);
+            QCOMPARE(reader->role(), QAccessible::StaticText);
+            QCOMPARE(reader->text(QAccessible::Name), text);
         }
         // A new font size takes effect at the next fit.
         font.setPointSize(pointSize * 2);
@@ -66,6 +88,43 @@ private Q_SLOTS:
         face.showFace(faces.first());
         plain.setText(faces.first());
         QCOMPARE(face.size(), plain.sizeHint());
+    }
+
+    // A new face of the same form repaints the changed digits alone; a face of another form
+    // repaints the whole face.
+    void repaintsOnlyTheChangedDigits()
+    {
+        QWidget window;
+        FaceLabel face(&window);
+        face.setAutoFillBackground(true);
+        QFont font(QStringLiteral("IPAPGothic"));
+        font.setBold(true);
+        font.setPointSize(15);
+        face.setFont(font);
+        face.showFace(QStringLiteral("09:05:07:040"));
+        face.showFace(QStringLiteral("09:05:07:057"));
+        QVERIFY(face.drawsKeptGlyphs());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PaintWatch watch;
+        face.installEventFilter(&watch);
+        const auto show = [&](const QString &text) {
+            watch.painted = QRegion();
+            face.showFace(text);
+        };
+        // The last two digits stand in the last quarter of the face.
+        show(QStringLiteral("09:05:07:073"));
+        QTRY_VERIFY(!watch.painted.isEmpty());
+        const QRect lastTwo = watch.painted.boundingRect();
+        QVERIFY2(lastTwo.left() > face.width() * 3 / 4,
+                 qPrintable(QStringLiteral("%1 of %2").arg(lastTwo.left()).arg(face.width())));
+        QVERIFY(lastTwo.right() < face.width());
+        show(QStringLiteral("09:05:08:001"));
+        QTRY_VERIFY(!watch.painted.isEmpty());
+        QVERIFY(watch.painted.boundingRect().left() < lastTwo.left());
+        QVERIFY(watch.painted.boundingRect().left() > face.width() / 2);
+        show(QStringLiteral("9:05:08:018"));
+        QTRY_COMPARE(watch.painted, QRegion(face.rect()));
     }
 
     // The face drawn from the kept glyphs of its form, the digits swapped in, is the face a
@@ -183,11 +242,18 @@ private Q_SLOTS:
         compare(faces.at(faces.size() - 2), false);
         compare(faces.last(), false);
         QCOMPARE(face.drawsKeptGlyphs(), keptGlyphsLater);
-        // A margin moves the text where only the label itself lays it out.
-        face.setMargin(3);
-        plain.setMargin(3);
+        // Margins move the text, kept glyphs and all.
+        face.setContentsMargins(3, 5, 8, 2);
+        plain.setContentsMargins(3, 5, 8, 2);
         face.fitToText();
+        QCOMPARE(face.size(), plain.sizeHint());
         compare(faces.at(faces.size() - 2), false);
+        compare(faces.last(), false);
+        QCOMPARE(face.drawsKeptGlyphs(), keptGlyphsLater);
+        // A disabled face looks as a disabled label does.
+        face.setEnabled(false);
+        plain.setEnabled(false);
+        compare(faces.first(), false);
         compare(faces.last(), false);
         QVERIFY(!face.drawsKeptGlyphs());
     }

@@ -1,5 +1,6 @@
 #include "captions.h"
 #include "clockmenu.h"
+#include "facelabel.h"
 #include "icontray.h"
 #include "settingsfixture.h"
 
@@ -302,7 +303,7 @@ private Q_SLOTS:
         QCOMPARE(live.MSP, 1);
         QCOMPARE(f.clock->findChild<QTimer *>(u"Timer3"_qs)->interval(), 1);
         QCOMPARE(live.FSZ, 17);
-        QCOMPARE(f.clock->findChild<QLabel *>(u"Label1"_qs)->font().pointSize(), 17);
+        QCOMPARE(f.clock->findChild<FaceLabel *>(u"Label1"_qs)->font().pointSize(), 17);
         const ClockMenu &menu = f.clock->clockMenu();
         for (const char *tool : {"N4", "N5", "N11", "N6", "N8", "N9", "N7", "N10", "N13"})
             QVERIFY2(!menu.item(QString::fromLatin1(tool))->isVisible(), tool);

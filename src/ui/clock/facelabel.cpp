@@ -1,9 +1,15 @@
 #include "facelabel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRawFont>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
@@ -87,18 +93,42 @@ bool sameGlyphPlaces(const QList<QGlyphRun> &a, const QList<QGlyphRun> &b)
     return true;
 }
 
+// What a screen reader hears of the face: static text, named by the text it shows.
+class FaceAccessible final : public QAccessibleWidget
+{
+public:
+    explicit FaceAccessible(FaceLabel *face) : QAccessibleWidget(face, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const FaceLabel *>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *faceAccessible(const QString &, QObject *object)
+{
+    if (auto *face = qobject_cast<FaceLabel *>(object))
+        return new FaceAccessible(face);
+    return nullptr;
+}
+
 } // namespace
 
-FaceLabel::FaceLabel(QWidget *parent) : QLabel(parent)
+FaceLabel::FaceLabel(QWidget *parent) : QWidget(parent)
 {
-    setTextFormat(Qt::PlainText);
-    setAlignment(Qt::AlignCenter);
+    static const bool readable = [] {
+        QAccessible::installFactory(faceAccessible);
+        return true;
+    }();
+    Q_UNUSED(readable);
 }
 
 bool FaceLabel::fontDigitsAlike() const
 {
-    // Measured when first asked for: a label made with its parent's font and given the
-    // face's own at once would measure twice before its first frame.
+    // Measured when first asked for: a face made with its parent's font and given its own
+    // at once would measure twice before its first frame.
     if (!m_digitsAlike)
         m_digitsAlike = digitsAlike(font());
     return *m_digitsAlike;
@@ -127,14 +157,17 @@ bool FaceLabel::sameForm(const QString &a, const QString &b)
 
 void FaceLabel::showFace(const QString &face)
 {
-    if (m_layout && sameForm(face, m_layout->text)) {
-        putDigits(face);
-        setText(face);
+    if (face == m_text)
+        return;
+    if (m_layout && sameForm(face, m_layout->text) && canKeepGlyphs()) {
+        const QRect changed = putDigits(face);
+        setTextShown(face);
+        update(changed);
         return;
     }
     m_layout.reset();
-    // A label of fixed size asks its parent for no new layout when its text changes.
-    setText(face);
+    setTextShown(face);
+    update();
     if (!fontDigitsAlike() || m_fittedForm.isEmpty() || !sameForm(face, m_fittedForm))
         fitToText();
     // A form shown once may be gone at the next frame (a new minute's digit count); its
@@ -148,22 +181,46 @@ void FaceLabel::showFace(const QString &face)
         m_refusedForm = face;
 }
 
+void FaceLabel::setTextShown(const QString &face)
+{
+    m_text = face;
+    if (QAccessible::isActive() && accessibleName().isEmpty()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 void FaceLabel::fitToText()
 {
-    // A label's size hint is never less than its minimum size: the old fixed size goes first.
-    setMinimumSize(0, 0);
     setFixedSize(sizeHint());
-    m_fittedForm = fontDigitsAlike() ? form(text()) : QString();
+    m_fittedForm = fontDigitsAlike() ? form(m_text) : QString();
+}
+
+QSize FaceLabel::sizeHint() const
+{
+    // Measured as a plain label measures its plain text: from the left, tabs expanded, in
+    // a box as wide as a label's.
+    const QMargins margins = contentsMargins();
+    const QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const QRect text =
+        fontMetrics().boundingRect(0, 0, 2000 - extra.width(), 2000, Qt::TextExpandTabs, m_text);
+    return text.size() + extra;
+}
+
+QSize FaceLabel::minimumSizeHint() const
+{
+    // The face is never wrapped.
+    return sizeHint();
 }
 
 bool FaceLabel::drawsKeptGlyphs() const
 {
-    return m_layout && m_layout->text == text() && canKeepGlyphs();
+    return m_layout && m_layout->text == m_text && canKeepGlyphs();
 }
 
 void FaceLabel::changeEvent(QEvent *event)
 {
-    QLabel::changeEvent(event);
+    QWidget::changeEvent(event);
     switch (event->type()) {
     case QEvent::FontChange:
         m_digitsAlike.reset();
@@ -171,40 +228,47 @@ void FaceLabel::changeEvent(QEvent *event)
         [[fallthrough]];
     case QEvent::EnabledChange:
     case QEvent::StyleChange:
-    case QEvent::LayoutDirectionChange:
-    case QEvent::ContentsRectChange:
         m_layout.reset();
         m_refusedForm.clear();
+        update();
         break;
     default:
         break;
     }
 }
 
-void FaceLabel::paintEvent(QPaintEvent *event)
+QPointF FaceLabel::lineOrigin() const
 {
+    const QRect r = contentsRect();
+    return QPointF(r.x() + (r.width() - m_layout->advance) / 2, r.y() + (r.height() - m_layout->height) / 2);
+}
+
+void FaceLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
     if (!drawsKeptGlyphs()) {
-        QLabel::paintEvent(event);
+        // As a plain label with its text centred draws it.
+        QStyleOption option;
+        option.initFrom(this);
+        const Qt::LayoutDirection direction = m_text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        const int flags =
+            int(QStyle::visualAlignment(direction, Qt::AlignCenter)) | Qt::TextExpandTabs |
+            (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+        style()->drawItemText(&painter, contentsRect(), flags, option.palette, isEnabled(), m_text,
+                              foregroundRole());
         return;
     }
-    // Centred in the label as the label centres its text, in the pen the style gives an
-    // enabled label's text.
-    const QRect r = contentsRect();
-    const QPointF origin(r.x() + (r.width() - m_layout->advance) / 2,
-                         r.y() + (r.height() - m_layout->height) / 2);
-    QPainter painter(this);
+    // In the pen the style gives an enabled label's text.
     painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
+    const QPointF origin = lineOrigin();
     for (const QGlyphRun &run : m_layout->runs)
         painter.drawGlyphRun(origin, run);
 }
 
 bool FaceLabel::canKeepGlyphs() const
 {
-    // The label's text stands centred in the whole label, drawn by the style without an
-    // etched or dithered look.
-    return fontDigitsAlike() && isEnabled() && frameWidth() == 0 && margin() == 0 && indent() <= 0 &&
-           !wordWrap() && alignment() == Qt::AlignCenter && textFormat() == Qt::PlainText &&
-           buddy() == nullptr && layoutDirection() == Qt::LeftToRight;
+    // A disabled face is drawn by the style with an etched or dithered look.
+    return fontDigitsAlike() && isEnabled();
 }
 
 std::optional<FaceLabel::FaceLayout> FaceLabel::layOut(const QString &face) const
@@ -213,7 +277,7 @@ std::optional<FaceLabel::FaceLayout> FaceLabel::layOut(const QString &face) cons
         return std::nullopt;
     std::vector<qsizetype> indexes;
     for (qsizetype i = 0; i < face.size(); ++i) {
-        // Line breaks and tabs are the label's own business.
+        // Line breaks and tabs are laid out by the plain way alone.
         if (face[i] < u' ')
             return std::nullopt;
         if (isDigit(face[i]))
@@ -270,11 +334,15 @@ std::optional<FaceLabel::FaceLayout> FaceLabel::layOut(const QString &face) cons
     return FaceLayout{face, line->advance, line->height, std::move(line->runs), std::move(places)};
 }
 
-void FaceLabel::putDigits(const QString &face)
+QRect FaceLabel::putDigits(const QString &face)
 {
     FaceLayout &layout = *m_layout;
+    const QPointF origin = lineOrigin();
+    QRectF changed;
     qsizetype run = -1;
     QList<quint32> glyphs;
+    QList<QPointF> positions;
+    QRawFont font;
     for (const DigitPlace &place : layout.digits) {
         if (face[place.index] == layout.text[place.index])
             continue;
@@ -283,12 +351,20 @@ void FaceLabel::putDigits(const QString &face)
                 layout.runs[run].setGlyphIndexes(glyphs);
             run = place.run;
             glyphs = layout.runs[run].glyphIndexes();
+            positions = layout.runs[run].positions();
+            font = layout.runs[run].rawFont();
         }
-        glyphs[place.glyph] = place.glyphs[face[place.index].unicode() - u'0'];
+        quint32 &glyph = glyphs[place.glyph];
+        const QPointF at = origin + positions[place.glyph];
+        changed |= font.boundingRect(glyph).translated(at);
+        glyph = place.glyphs[face[place.index].unicode() - u'0'];
+        changed |= font.boundingRect(glyph).translated(at);
     }
     if (run >= 0)
         layout.runs[run].setGlyphIndexes(glyphs);
     layout.text = face;
+    // Antialiasing may touch the pixel beyond a glyph's outline.
+    return changed.toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
 }
 
 } // namespace ravix
