@@ -69,7 +69,9 @@ public:
 
 class NoWindowSystem final : public WindowSystem
 {
+    Q_OBJECT
 public:
+    using WindowSystem::WindowSystem;
     void setTaskbarEntry(QWidget *, bool) override {}
     void keepCloseBoxOnly(QWidget *) override {}
     void setKeepAbove(QWidget *, bool) override {}

@@ -3,15 +3,18 @@
 // has the close box alone, and moves that cost no more than the move itself.
 #pragma once
 
-class QPoint;
+#include <QObject>
+#include <QPoint>
+
 class QWidget;
 
 namespace ravix {
 
-class WindowSystem
+class WindowSystem : public QObject
 {
+    Q_OBJECT
 public:
-    virtual ~WindowSystem() = default;
+    using QObject::QObject;
     virtual void setTaskbarEntry(QWidget *window, bool shown) = 0;
     // Asks for a title bar whose only button is the close box (no minimise or maximise
     // box). Before the dialog is first shown.
@@ -20,9 +23,16 @@ public:
     // is neither hidden nor made anew nor moved. The window's own flags follow, so that a
     // later hide and show keeps the choice.
     virtual void setKeepAbove(QWidget *window, bool above) = 0;
-    // Moves a window that moves many times a second: only the move is asked for, and the
-    // window's own idea of its place follows when the window system confirms it.
+    // Moves a window that moves many times a second, to `to` in Qt's (logical) pixels:
+    // only the move is asked for. From the first such move on, the window system's word
+    // on where the window stands comes through placeAnswered rather than to Qt, whose idea
+    // of the window's place then lags behind: the mover keeps its own record.
     virtual void moveWindow(QWidget *window, const QPoint &to) = 0;
+
+Q_SIGNALS:
+    // The window system has put `window`, moved by moveWindow before, at `at` (logical
+    // pixels): the answer to one of its moves, or a place of the window manager's own.
+    void placeAnswered(QWidget *window, QPoint at);
 };
 
 } // namespace ravix

@@ -153,6 +153,8 @@ public:
     void setKeepAbove(QWidget *window, bool above) override;
     // Moves the window at once, as Qt does.
     void moveWindow(QWidget *window, const QPoint &to) override;
+    // The window manager puts `window` at `at` on its own, and says so.
+    void answer(QWidget *window, QPoint at) { Q_EMIT placeAnswered(window, at); }
     QList<bool> taskbarCalls;
     QList<QWidget *> closeBoxOnly;
     QList<bool> keepAboveCalls;

@@ -536,6 +536,36 @@ private Q_SLOTS:
         QCOMPARE(c.window->pos(), QPoint(1920, 100));
     }
 
+    // The window system's word on where the window stands, which Qt may never hear of,
+    // is the clock's record: a place of the window manager's own is where the next step
+    // starts, where a new size keeps the window, and what the close stores. An answer to
+    // one of the clock's own moves changes nothing.
+    void placeAnsweredIsTheClocksRecord()
+    {
+        ClockSettings s;
+        s.MRL = 1;
+        s.MoveW1 = 5;
+        ClockFixture c(&s, {300, 200});
+        c.window->Timer1Timer();
+        c.fakes.windowSystem.answer(c.window.get(), {100, 50});
+        QCOMPARE(c.window->pos(), QPoint(300, 200)); // Qt has not heard of it
+        c.window->Timer3Timer();
+        QCOMPARE(c.window->pos(), QPoint(95, 50));
+        c.fakes.windowSystem.answer(c.window.get(), {95, 50});
+        c.fakes.windowSystem.answer(c.window.get(), {40, 60});
+        c.state.settings.TimeType1 = 1; // a wider face
+        c.window->Timer1Timer();
+        QCOMPARE(c.window->pos(), QPoint(40, 60));
+        QCOMPARE(c.window->size(), c.labelSize() + QSize(4, 4));
+        c.fakes.windowSystem.answer(c.window.get(), {10, 20});
+        c.window->close();
+        ClockSettings saved;
+        WindowPos pos;
+        AppList apps;
+        c.store->LoadSettings(saved, pos, apps);
+        QCOMPARE(QPoint(pos.Wx, pos.Wy), QPoint(10, 20));
+    }
+
     // A bounce turns past the edge; the window is back on it before the next step.
     void bounceTurnIsPulledBackAtOnce()
     {

@@ -13,13 +13,13 @@
 #include "screen.h"
 #include "storedcolour.h"
 #include "tickschedule.h"
+#include "windowmover.h"
 #include "windowsystem.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -39,7 +39,6 @@ const QString kTitlePrefix = QStringLiteral("ポラベル ");
 const QColor kInactiveFallback(128, 128, 128);
 
 constexpr int kHintDurationMs = 10000;
-constexpr qint64 kDriftCatchUpMs = 250;
 constexpr int kLabelMargin = 2;
 
 // Hints appear at once (their display time is set per window).
@@ -78,6 +77,8 @@ TForm1::TForm1(SharedState &state, SettingsStore &store, const Services &service
     setAutoFillBackground(true);
     resize(106, 49);
 
+    m_mover = new WindowMover(*this, m_services.windowSystem());
+
     m_label1 = new FaceLabel(this);
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label1->setAutoFillBackground(true);
@@ -98,7 +99,7 @@ TForm1::TForm1(SharedState &state, SettingsStore &store, const Services &service
 
     m_menu = new ClockMenu(this);
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_menu->popupMenu()->popup(mapToGlobal(pos)); });
+            [this](const QPoint &pos) { m_menu->popupMenu()->popup(m_mover->toGlobal(pos)); });
     // The menu takes the mouse, so the release that would end a drag never reaches the
     // face: opening the menu (from the face or the tray icon) ends the drag instead.
     connect(m_menu->popupMenu(), &QMenu::aboutToShow, this, [this] {
@@ -106,13 +107,6 @@ TForm1::TForm1(SharedState &state, SettingsStore &store, const Services &service
             endDrag();
     });
     connect(m_menu->item(QStringLiteral("Exit1")), &QAction::triggered, this, &TForm1::Exit1Click);
-
-    const QString tracePath = qEnvironmentVariable("RAVIX_TRACE_FACE");
-    if (!tracePath.isEmpty()) {
-        m_faceTrace = std::make_unique<QFile>(tracePath);
-        if (!m_faceTrace->open(QIODevice::WriteOnly | QIODevice::Append))
-            m_faceTrace.reset();
-    }
 
     // The tray icon is there before the settings are applied, with its own hint.
     createIconTray();
@@ -163,7 +157,7 @@ void TForm1::FormCreate()
     applyLabelLook();
     s.rebuildAlarmTimeText();
     applyWindowStyle();
-    move(limitedPlace(pos.Wx), limitedPlace(pos.Wy));
+    m_mover->moveTo(QPoint(limitedPlace(pos.Wx), limitedPlace(pos.Wy)), WindowMover::Move::Once);
     m_menu->applyExitItem(s);
     m_state.runtime.ExitMode = 0;
     setHintSwitch(s.Shint == 1 || s.Shint == 3);
@@ -204,20 +198,19 @@ void TForm1::applyMotionPeriod()
 
 void TForm1::keepMotionTimer(bool restart)
 {
-    const MotionTimer timer = motionTimer(m_state.settings, m_state.runtime);
-    const int interval = timer.batched ? kDriftFrameMs : timer.periodMs;
-    if (!timer.runs || m_closeStepDone) {
+    if (m_closeStepDone) {
+        m_timer3->stop();
+        return;
+    }
+    const bool start =
+        m_drift.follow(m_state.settings, m_state.runtime, m_services.clock().uptimeMs(), restart);
+    if (start) {
+        m_timer3->start(m_drift.timerIntervalMs());
+    } else if (!m_drift.running()) {
         // Asleep until the tick finds that the settings let the window move again.
         m_timer3->stop();
-        m_timer3->setInterval(interval);
-    } else if (restart || !m_timer3->isActive() || m_timer3->interval() != interval ||
-               m_driftBatched != timer.batched || m_driftPeriodMs != timer.periodMs) {
-        m_timer3->start(interval);
-        m_driftStartMs = m_services.clock().uptimeMs();
-        m_driftStepsMade = 0;
+        m_timer3->setInterval(m_drift.timerIntervalMs());
     }
-    m_driftBatched = timer.batched;
-    m_driftPeriodMs = timer.periodMs;
 }
 
 void TForm1::setHintSwitch(bool on)
@@ -302,7 +295,6 @@ void TForm1::Timer1Timer()
     if (s.Shint > 0)
         setDateHint(now.date());
     fitToLabel();
-    traceTick(face);
     Q_EMIT ticked(now, uptimeMs);
     clampToScreen();
 
@@ -359,14 +351,6 @@ void TForm1::setFace(const QString &face)
     m_label1->showFace(face);
 }
 
-void TForm1::traceTick(const QString &face)
-{
-    if (!m_faceTrace)
-        return;
-    m_faceTrace->write(QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ' ' + face.toUtf8() + '\n');
-    m_faceTrace->flush();
-}
-
 void TForm1::setDateHint(const QDate &date)
 {
     const ClockSettings &s = m_state.settings;
@@ -390,9 +374,7 @@ void TForm1::setDateHint(const QDate &date)
 
 void TForm1::fitToLabel()
 {
-    const QSize wanted = m_label1->size() + QSize(2 * kLabelMargin, 2 * kLabelMargin);
-    if (size() != wanted)
-        resize(wanted);
+    m_mover->resize(m_label1->size() + QSize(2 * kLabelMargin, 2 * kLabelMargin));
 }
 
 void TForm1::clampToScreen()
@@ -402,30 +384,10 @@ void TForm1::clampToScreen()
         return;
     // The steps work in the primary screen's own coordinates, which on a desktop of several
     // screens need not start at (0, 0).
-    const QPoint at = currentPlace();
+    const QPoint at = m_mover->place();
     const ScreenPoint p = ClampToScreen(at.x() - screen.x(), at.y() - screen.y(), width(), height(),
                                         screen.width(), screen.height());
-    placeWindow(QPoint(p.x + screen.x(), p.y + screen.y()), Move::Once);
-}
-
-QPoint TForm1::currentPlace()
-{
-    m_place.reported(pos());
-    return m_place.place();
-}
-
-void TForm1::placeWindow(const QPoint &to, Move how)
-{
-    if (!m_place.moveTo(to))
-        return;
-    // Qt's own move also tells the window manager where the window was asked to stand;
-    // a drift, which asks many times a second, sends the bare move. Qt learns of it from
-    // the window manager, so its idea of the place may lag behind: where it thinks the
-    // window stands already, it would send nothing.
-    if (isVisible() && (how == Move::Drift || pos() == to))
-        m_services.windowSystem().moveWindow(this, to);
-    else
-        move(to);
+    m_mover->moveTo(QPoint(p.x + screen.x(), p.y + screen.y()), WindowMover::Move::Once);
 }
 
 void TForm1::Timer3Timer()
@@ -434,26 +396,19 @@ void TForm1::Timer3Timer()
     const QRect screen = m_services.screen().primaryGeometry();
     if (screen.isEmpty())
         return;
-    qint64 steps = 1;
-    if (m_driftBatched) {
-        // Every step due by now, from the drift's start. A run that comes much later than
-        // a frame (a busy or sleeping machine) makes up a quarter of a second's steps at
-        // most, and the rest are let go, as a late timer lets its missed runs go.
-        const qint64 due = (m_services.clock().uptimeMs() - m_driftStartMs) / m_driftPeriodMs;
-        steps = std::min(due - m_driftStepsMade, std::max<qint64>(1, kDriftCatchUpMs / m_driftPeriodMs));
-        m_driftStepsMade = due;
-        if (steps <= 0)
-            return;
-    }
+    const qint64 steps = m_drift.stepsDue(m_services.clock().uptimeMs());
+    if (steps <= 0)
+        return;
     ClockRuntime &rt = m_state.runtime;
-    const QPoint at = currentPlace();
+    const QPoint at = m_mover->place();
     const MotionResult r =
         MotionSteps(at.x() - screen.x(), at.y() - screen.y(), width(), height(), screen.width(),
                     screen.height(), m_state.settings, rt.BounceDirX, rt.BounceDirY, steps);
     rt.BounceDirX = r.BounceDirX;
     rt.BounceDirY = r.BounceDirY;
     const QPoint target(r.x + screen.x(), r.y + screen.y());
-    placeWindow(target, m_state.settings.fixviewxy == 0 ? Move::Drift : Move::Once);
+    m_mover->moveTo(target,
+                    m_state.settings.fixviewxy == 0 ? WindowMover::Move::Drift : WindowMover::Move::Once);
     // A bounce turns past the edge; the next tick puts the window back on it before the
     // next step, as it would if the tick ran continuously.
     if (!screen.contains(QRect(target, size())) && m_timer1->isActive())
@@ -471,10 +426,10 @@ void TForm1::Label1MouseDown(Qt::MouseButton button, int labelX, int labelY)
     if (button != Qt::LeftButton || rt.Dragging != 0)
         return;
     m_timer1->stop();
-    m_timer3->stop();
     rt.DragStartX = labelX;
     rt.DragStartY = labelY;
     rt.Dragging = 1;
+    keepMotionTimer(false);
 }
 
 void TForm1::Label1MouseMove(int labelX, int labelY)
@@ -482,7 +437,8 @@ void TForm1::Label1MouseMove(int labelX, int labelY)
     const ClockRuntime &rt = m_state.runtime;
     if (rt.Dragging != 1)
         return;
-    placeWindow(currentPlace() + QPoint(labelX - rt.DragStartX, labelY - rt.DragStartY), Move::Once);
+    m_mover->moveTo(m_mover->place() + QPoint(labelX - rt.DragStartX, labelY - rt.DragStartY),
+                    WindowMover::Move::Once);
 }
 
 void TForm1::Label1MouseUp(Qt::MouseButton, int labelX, int labelY)
@@ -590,7 +546,7 @@ bool TForm1::saveWithPosition(bool watched)
     // A hidden clock stores nothing.
     if (m_state.settings.TimeType1 >= 2)
         return true;
-    const QPoint at = currentPlace();
+    const QPoint at = m_mover->place();
     const StoreResult saved = m_store.SaveSettings(m_state.settings, at.x(), at.y());
     if (saved)
         return true;

@@ -5,10 +5,10 @@
 // settings with the window's position; closing it ends the program.
 #pragma once
 
+#include "driftschedule.h"
 #include "services.h"
 #include "settings.h"
 #include "settingsstore.h"
-#include "windowplace.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -18,7 +18,6 @@
 #include <memory>
 #include <optional>
 
-class QFile;
 class QTimer;
 
 namespace ravix {
@@ -26,6 +25,7 @@ namespace ravix {
 class ClockMenu;
 class FaceLabel;
 class TIconTray;
+class WindowMover;
 
 class TForm1 : public QWidget
 {
@@ -112,35 +112,20 @@ private:
     void setDateHint(const QDate &date);
     void fitToLabel();
     void clampToScreen();
-    // Where the window stands as the clock keeps it, having taken over any place the
-    // window system gave it of its own; and the one way the clock moves it: once (a pin,
-    // a drag, back onto the screen) or as one of a drift's many steps.
-    enum class Move
-    {
-        Once,
-        Drift
-    };
-    QPoint currentPlace();
-    void placeWindow(const QPoint &to, Move how);
     void endDrag();
-    // Starts or stops the drift timer as the settings want it; `restart` starts a running
-    // one anew.
+    // Starts or stops the drift timer as the settings and the drag want it; `restart`
+    // starts a running one anew.
     void keepMotionTimer(bool restart);
-    void traceTick(const QString &face);
 
     SharedState &m_state;
     SettingsStore &m_store;
     Services m_services;
-    FaceLabel *m_label1 = nullptr; // the face
-    ClockMenu *m_menu = nullptr;   // PopupMenu1
-    QTimer *m_timer1 = nullptr;    // the tick: single-shot, rescheduled after every run
-    QTimer *m_timer3 = nullptr;    // the drift step every MSP ms, asleep while it cannot move
-    WindowPlace m_place;
-    // A drift batched a frame at a time: its period, and the steps made since its start.
-    bool m_driftBatched = false;
-    int m_driftPeriodMs = 0;
-    qint64 m_driftStartMs = 0;
-    qint64 m_driftStepsMade = 0;
+    FaceLabel *m_label1 = nullptr;  // the face
+    ClockMenu *m_menu = nullptr;    // PopupMenu1
+    QTimer *m_timer1 = nullptr;     // the tick: single-shot, rescheduled after every run
+    QTimer *m_timer3 = nullptr;     // the drift step every MSP ms, asleep while it cannot move
+    WindowMover *m_mover = nullptr; // where the window stands, and how it is moved
+    DriftSchedule m_drift;
     TIconTray *m_iconTray = nullptr;
     bool m_closeStepDone = false;
     bool m_closeWatched = true; // whether a failed save at the close is shown in a box
@@ -165,8 +150,6 @@ private:
     };
     std::optional<DateHintKey> m_dateHintKey;
     QString m_dateHint;
-
-    std::unique_ptr<QFile> m_faceTrace; // RAVIX_TRACE_FACE: one line per tick, with its face
 };
 
 } // namespace ravix

@@ -2,7 +2,6 @@
 
 #include "clock.h"
 #include "pagecontrols.h"
-#include "tickschedule.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -164,10 +163,8 @@ void MotionPage::restartPreview()
         m_moveTimer->stop();
         return;
     }
-    m_batched = period < kDriftBatchBelowMs;
-    m_startMs = context().services.clock().uptimeMs();
-    m_stepsMade = 0;
-    m_moveTimer->start(m_batched ? kDriftFrameMs : period);
+    m_previewDrift.start(period, context().services.clock().uptimeMs());
+    m_moveTimer->start(m_previewDrift.timerIntervalMs());
 }
 
 void MotionPage::stopPreview()
@@ -183,13 +180,7 @@ DriftArea MotionPage::previewBounds() const
 
 void MotionPage::MoveTimerTimer()
 {
-    qint64 steps = 1;
-    if (m_batched) {
-        const qint32 period = pending().MSP;
-        const qint64 due = period > 0 ? (context().services.clock().uptimeMs() - m_startMs) / period : 0;
-        steps = due - m_stepsMade;
-        m_stepsMade = due;
-    }
+    const qint64 steps = m_previewDrift.stepsDue(context().services.clock().uptimeMs());
     const MotionResult from{m_moveLabel->x(), m_moveLabel->y(), m_previewDirX, m_previewDirY};
     const MotionResult to = DriftSteps(from, previewBounds(), driftModes(pending()), steps);
     m_previewDirX = to.BounceDirX;

@@ -3,6 +3,7 @@
 // inside a panel by the working settings, with the clock's own steps.
 #pragma once
 
+#include "driftschedule.h"
 #include "motion.h"
 #include "settingspage.h"
 
@@ -45,13 +46,9 @@ private:
     QFrame *m_movePanel = nullptr;
     QLabel *m_moveLabel = nullptr;
     QTimer *m_moveTimer = nullptr;
-    int m_previewDirX = 0; // PreviewDirX: 0 leftward, 1 rightward
-    int m_previewDirY = 0; // PreviewDirY: 0 downward, 1 upward
-    // A period shorter than a display frame is drawn once per frame with all the steps
-    // due by then: the steps counted from this uptime on, and how many were made.
-    bool m_batched = false;
-    qint64 m_startMs = 0;
-    qint64 m_stepsMade = 0;
+    int m_previewDirX = 0;        // PreviewDirX: 0 leftward, 1 rightward
+    int m_previewDirY = 0;        // PreviewDirY: 0 downward, 1 upward
+    DriftSchedule m_previewDrift; // the preview keeps the clock's time
 };
 
 } // namespace ravix
