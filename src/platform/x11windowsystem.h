@@ -39,6 +39,9 @@ public:
     // extents back from the server (a round trip, waking both of its threads), are taken
     // out of Qt's way (MoveAnswerFilter) and told through placeAnswered.
     void moveWindow(QWidget *window, const QPoint &to) override;
+    // The window's place on the root window, asked of the X server (a round trip), in
+    // Qt's pixels. Nothing for a window not made yet or on another platform.
+    std::optional<QPoint> placeOf(QWidget *window) override;
 
 private:
     // Takes the answers for `window` from now on, the filter made at the first call.

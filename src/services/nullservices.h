@@ -35,7 +35,7 @@ class EmptyScreen final : public ScreenInfo
     Q_OBJECT
 public:
     using ScreenInfo::ScreenInfo;
-    QRect primaryGeometry() const override { return {}; }
+    QList<QRect> monitors() const override { return {}; }
 };
 
 class NoProcessStarter final : public ProcessStarter
@@ -76,6 +76,7 @@ public:
     void keepCloseBoxOnly(QWidget *) override {}
     void setKeepAbove(QWidget *, bool) override {}
     void moveWindow(QWidget *, const QPoint &) override {}
+    std::optional<QPoint> placeOf(QWidget *) override { return std::nullopt; }
 };
 
 } // namespace ravix

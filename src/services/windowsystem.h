@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <optional>
 
 class QWidget;
 
@@ -28,6 +29,12 @@ public:
     // on where the window stands comes through placeAnswered rather than to Qt, whose idea
     // of the window's place then lags behind: the mover keeps its own record.
     virtual void moveWindow(QWidget *window, const QPoint &to) = 0;
+    // Where the window system has the window's top-left corner now, asked of it; nothing
+    // where it cannot tell. The place the clock stores: a compositor that does not let a
+    // window place itself (weston's Xwayland) leaves the window where it was, whatever the
+    // clock asked for since, and reports places of its own making that are none on the
+    // screen.
+    virtual std::optional<QPoint> placeOf(QWidget *window) = 0;
 
 Q_SIGNALS:
     // The window system has put `window`, moved by moveWindow before, at `at` (logical

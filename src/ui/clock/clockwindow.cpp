@@ -8,6 +8,7 @@
 #include "facelabel.h"
 #include "facetext.h"
 #include "icontray.h"
+#include "monitors.h"
 #include "motion.h"
 #include "ravix_version.h"
 #include "screen.h"
@@ -78,6 +79,9 @@ TForm1::TForm1(SharedState &state, SettingsStore &store, const Services &service
     resize(106, 49);
 
     m_mover = new WindowMover(*this, m_services.windowSystem());
+    // A place the window system gave the window (the window manager's, the user's) may lie
+    // on another monitor: the clock goes with it.
+    connect(m_mover, &WindowMover::placeTakenOver, this, [this] { m_monitorKept = false; });
 
     m_label1 = new FaceLabel(this);
     m_label1->setObjectName(QStringLiteral("Label1"));
@@ -379,28 +383,44 @@ void TForm1::fitToLabel()
 
 void TForm1::clampToScreen()
 {
-    const QRect screen = m_services.screen().primaryGeometry();
+    const QPoint at = m_mover->place();
+    const QRect screen = holdingMonitor(at);
     if (screen.isEmpty())
         return;
-    // The steps work in the primary screen's own coordinates, which on a desktop of several
-    // screens need not start at (0, 0).
-    const QPoint at = m_mover->place();
+    // The steps work in the monitor's own coordinates, which on a desktop of several
+    // monitors need not start at (0, 0).
     const ScreenPoint p = ClampToScreen(at.x() - screen.x(), at.y() - screen.y(), width(), height(),
                                         screen.width(), screen.height());
     m_mover->moveTo(QPoint(p.x + screen.x(), p.y + screen.y()), WindowMover::Move::Once);
 }
 
+QRect TForm1::holdingMonitor(const QPoint &at)
+{
+    const QList<QRect> monitors = m_services.screen().monitors();
+    const QRect window(at, size());
+    if (!m_monitorChosen) {
+        m_monitor = startMonitor(window, monitors);
+        m_monitorChosen = !m_monitor.isEmpty();
+    } else if (!m_monitorKept) {
+        m_monitor = monitorUnder(window, monitors);
+    } else {
+        m_monitor = keptMonitor(m_monitor, window, monitors);
+    }
+    m_monitorKept = true;
+    return m_monitor;
+}
+
 void TForm1::Timer3Timer()
 {
     // Without a screen there is nothing to move across.
-    const QRect screen = m_services.screen().primaryGeometry();
+    const QPoint at = m_mover->place();
+    const QRect screen = holdingMonitor(at);
     if (screen.isEmpty())
         return;
     const qint64 steps = m_drift.stepsDue(m_services.clock().uptimeMs());
     if (steps <= 0)
         return;
     ClockRuntime &rt = m_state.runtime;
-    const QPoint at = m_mover->place();
     const MotionResult r =
         MotionSteps(at.x() - screen.x(), at.y() - screen.y(), width(), height(), screen.width(),
                     screen.height(), m_state.settings, rt.BounceDirX, rt.BounceDirY, steps);
@@ -452,6 +472,8 @@ void TForm1::Label1MouseUp(Qt::MouseButton, int labelX, int labelY)
 void TForm1::endDrag()
 {
     m_state.runtime.Dragging = 0;
+    // Dropped on another monitor, the clock stays there.
+    m_monitorKept = false;
     if (m_closeStepDone)
         return;
     m_timer1->start(0);
@@ -546,7 +568,9 @@ bool TForm1::saveWithPosition(bool watched)
     // A hidden clock stores nothing.
     if (m_state.settings.TimeType1 >= 2)
         return true;
-    const QPoint at = m_mover->place();
+    // Where the window really stands, as the window system has it: the clock's own record
+    // may hold moves that the window system never carried out.
+    const QPoint at = m_services.windowSystem().placeOf(this).value_or(m_mover->place());
     const StoreResult saved = m_store.SaveSettings(m_state.settings, at.x(), at.y());
     if (saved)
         return true;

@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -112,6 +113,10 @@ private:
     void setDateHint(const QDate &date);
     void fitToLabel();
     void clampToScreen();
+    // The monitor that holds the clock standing at `at`: the one it starts on, then the
+    // one it keeps to while it moves itself, or the one under it once it was dropped or
+    // placed by the window system; empty without a monitor.
+    QRect holdingMonitor(const QPoint &at);
     void endDrag();
     // Starts or stops the drift timer as the settings and the drag want it; `restart`
     // starts a running one anew.
@@ -126,6 +131,9 @@ private:
     QTimer *m_timer3 = nullptr;     // the drift step every MSP ms, asleep while it cannot move
     WindowMover *m_mover = nullptr; // where the window stands, and how it is moved
     DriftSchedule m_drift;
+    QRect m_monitor;              // the monitor that holds the clock
+    bool m_monitorChosen = false; // chosen once at start, when there was a monitor
+    bool m_monitorKept = false;   // kept to until a drop or the window system moves the clock
     TIconTray *m_iconTray = nullptr;
     bool m_closeStepDone = false;
     bool m_closeWatched = true; // whether a failed save at the close is shown in a box

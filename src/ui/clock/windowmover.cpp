@@ -11,14 +11,15 @@ WindowMover::WindowMover(QWidget &window, WindowSystem &windowSystem)
     : QObject(&window), m_window(window), m_windowSystem(windowSystem)
 {
     connect(&m_windowSystem, &WindowSystem::placeAnswered, this, [this](QWidget *moved, QPoint at) {
-        if (moved == &m_window)
-            m_place.answered(at);
+        if (moved == &m_window && m_place.answered(at))
+            Q_EMIT placeTakenOver();
     });
 }
 
 QPoint WindowMover::place()
 {
-    m_place.reported(m_window.pos());
+    if (m_place.reported(m_window.pos()))
+        Q_EMIT placeTakenOver();
     return m_place.place();
 }
 

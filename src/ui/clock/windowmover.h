@@ -40,6 +40,11 @@ public:
     // A point of the window in screen pixels, by the record (the menu opens there).
     QPoint toGlobal(QPoint local) { return place() + local; }
 
+Q_SIGNALS:
+    // The window system put the window somewhere of its own (the window manager, the
+    // user), which the record has taken over.
+    void placeTakenOver();
+
 private:
     QWidget &m_window;
     WindowSystem &m_windowSystem;
