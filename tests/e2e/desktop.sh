@@ -10,22 +10,28 @@
 #
 # Switches, read by desktop_start (set them before calling it):
 #   DESKTOP_SIZE=1024x768      screen size
-#   DESKTOP_WM=openbox         the window manager and the tray that comes with it:
-#                              openbox with trayer (an XEmbed tray), xfwm4 with
-#                              xfce4-panel (a status-notifier host, over xfconfd), or
-#                              kwin (kwin_x11 with its default decoration, no tray)
-#   DESKTOP_TRAY=1             start the tray (0: a desktop without a notification area)
+#   DESKTOP_COMPOSITOR=x11     x11: Xvfb with the window manager of DESKTOP_WM. mutter: a
+#                              Wayland session, GNOME's compositor headless on one monitor
+#                              of DESKTOP_SIZE, its Xwayland as the display (WAYLAND_DISPLAY
+#                              and XDG_SESSION_TYPE set, so the clock picks Xwayland itself)
+#   DESKTOP_WM=openbox         under x11, the window manager and the tray that comes with
+#                              it: openbox with trayer (an XEmbed tray), xfwm4 with
+#                              xfce4-panel (a status-notifier host, over xfconfd), or kwin
+#                              (kwin_x11 with its Breeze decoration, no tray)
+#   DESKTOP_TRAY=1             start the tray (0: a desktop without a notification area);
+#                              trayer under mutter
 #   DESKTOP_PULSE=0            start PulseAudio with a null sink
 #   DESKTOP_SYSTEM_BUS=0       start a private system bus with a mocked logind on it
 #   DESKTOP_KEEP=0             keep the temporary tree after desktop_stop
 #   DESKTOP_DEADLINE=60        seconds that a daemon may take to answer; only a bound on
 #                              a failure, so generous enough for a loaded machine
 #
-# What desktop_start exports: DISPLAY, HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR,
+# What desktop_start exports: DISPLAY (and XAUTHORITY and WAYLAND_DISPLAY for a Wayland
+# session), HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR,
 # XDG_CACHE_HOME, XDG_DATA_HOME, DBUS_SESSION_BUS_ADDRESS, DESKTOP_DIR (the tree),
-# DESKTOP_TRAY_WINDOW (trayer's top window id), DESKTOP_PANEL_WINDOW (xfce4-panel's), and with the sound server PULSE_SERVER,
-# PULSE_SINK, PULSE_CLIENTCONFIG, DESKTOP_PULSE_MONITOR; with the system bus
-# DBUS_SYSTEM_BUS_ADDRESS and DESKTOP_LOGIND_LOG (the mock's call log). Without the sound
+# DESKTOP_TRAY_WINDOW (trayer's top window id), DESKTOP_PANEL_WINDOW (xfce4-panel's),
+# and with the sound server PULSE_SERVER, PULSE_SINK, PULSE_CLIENTCONFIG,
+# DESKTOP_PULSE_MONITOR; with the system bus DBUS_SYSTEM_BUS_ADDRESS and DESKTOP_LOGIND_LOG (the mock's call log). Without the sound
 # server or the system bus, their addresses name sockets in the tree that nobody listens
 # on (hermetic.sh), so nothing reaches the user's.
 
@@ -110,12 +116,11 @@ _desktop_start_xvfb() {
     desktop_wait "$DESKTOP_DEADLINE" "the X server on $DISPLAY" xwininfo -root || return 1
 }
 
-# _desktop_wm_ready NAME: a window manager of this name (as it tells it in
-# _NET_SUPPORTING_WM_CHECK) manages the screen.
+# _desktop_wm_ready NAME: a window manager of that name manages the screen.
 _desktop_wm_ready() {
     local id
     id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*') || return 1
-    xprop -id "$id" _NET_WM_NAME 2>/dev/null | grep -qi "\"$1\""
+    xprop -id "$id" _NET_WM_NAME 2>/dev/null | grep -qi "$1"
 }
 
 # _desktop_start_wm LOGNAME WMNAME COMMAND...
@@ -197,6 +202,33 @@ _desktop_start_window_manager() {
         return 1
         ;;
     esac
+}
+
+
+# mutter as a headless Wayland compositor. It starts its Xwayland itself and hands the
+# display, the Xwayland's authority file and the Wayland socket only to the command it
+# runs: that command writes them down and then waits for the end of the desktop.
+_desktop_start_mutter() {
+    local size=${DESKTOP_SIZE:-1024x768} env=$DESKTOP_DIR/mutter.env
+    desktop_guard mutter --headless --wayland --virtual-monitor "$size" -- \
+        sh -c 'env >"$0.part" && mv "$0.part" "$0" && exec setpriv --pdeathsig KILL sleep 1000000' "$env" \
+        >"$DESKTOP_DIR/log/mutter.log" 2>&1 &
+    DESKTOP_PIDS+=($!)
+    desktop_wait "$DESKTOP_DEADLINE" "mutter to start its Xwayland" test -s "$env" || {
+        cat "$DESKTOP_DIR/log/mutter.log" >&2
+        return 1
+    }
+    local name value
+    for name in DISPLAY XAUTHORITY WAYLAND_DISPLAY; do
+        value=$(sed -n "s/^$name=//p" "$env")
+        [ -n "$value" ] || { _desktop_log "mutter gave no $name"; return 1; }
+        export "$name=$value"
+    done
+    export XDG_SESSION_TYPE=wayland
+    desktop_wait "$DESKTOP_DEADLINE" "mutter to manage Xwayland's windows" _desktop_wm_ready mutter || {
+        cat "$DESKTOP_DIR/log/mutter.log" >&2
+        return 1
+    }
 }
 
 # trayer's top window (named "panel"), once it is mapped.
@@ -369,12 +401,20 @@ desktop_start() {
     trap 'exit 130' INT
     trap 'exit 143' TERM
 
-    _desktop_start_xvfb || { desktop_stop; return 1; }
-    _desktop_start_bus session || { desktop_stop; return 1; }
-    export DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS
-    _desktop_start_window_manager || { desktop_stop; return 1; }
+    if [ "${DESKTOP_COMPOSITOR:-x11}" = mutter ]; then
+        # The clock is to find its way to Xwayland by itself.
+        unset QT_QPA_PLATFORM
+        _desktop_start_bus session || { desktop_stop; return 1; }
+        export DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS
+        _desktop_start_mutter || { desktop_stop; return 1; }
+    else
+        _desktop_start_xvfb || { desktop_stop; return 1; }
+        _desktop_start_bus session || { desktop_stop; return 1; }
+        export DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS
+        _desktop_start_window_manager || { desktop_stop; return 1; }
+    fi
     if [ "${DESKTOP_TRAY:-1}" = 1 ]; then
-        case $DESKTOP_WM in
+        case ${DESKTOP_WM:-openbox} in
         openbox) desktop_start_tray || { desktop_stop; return 1; } ;;
         xfwm4) desktop_start_panel || { desktop_stop; return 1; } ;;
         esac
