@@ -13,13 +13,15 @@
 #   DESKTOP_COMPOSITOR=x11     x11: Xvfb with the window manager of DESKTOP_WM. mutter: a
 #                              Wayland session, GNOME's compositor headless on one monitor
 #                              of DESKTOP_SIZE, its Xwayland as the display (WAYLAND_DISPLAY
-#                              and XDG_SESSION_TYPE set, so the clock picks Xwayland itself)
+#                              and XDG_SESSION_TYPE set, so the clock picks Xwayland itself).
+#                              weston: the same with weston's headless backend, whose
+#                              Xwayland windows cannot place themselves
 #   DESKTOP_WM=openbox         under x11, the window manager and the tray that comes with
 #                              it: openbox with trayer (an XEmbed tray), xfwm4 with
 #                              xfce4-panel (a status-notifier host, over xfconfd), or kwin
 #                              (kwin_x11 with its Breeze decoration, no tray)
 #   DESKTOP_TRAY=1             start the tray (0: a desktop without a notification area);
-#                              trayer under mutter
+#                              trayer under mutter and weston
 #   DESKTOP_PULSE=0            start PulseAudio with a null sink
 #   DESKTOP_SYSTEM_BUS=0       start a private system bus with a mocked logind on it
 #   DESKTOP_KEEP=0             keep the temporary tree after desktop_stop
@@ -231,6 +233,26 @@ _desktop_start_mutter() {
     }
 }
 
+# weston, headless. It starts its Xwayland at the first X client and names the display
+# in its log.
+_desktop_start_weston() {
+    local size=${DESKTOP_SIZE:-1024x768} log=$DESKTOP_DIR/log/weston.log
+    desktop_guard weston --backend=headless-backend.so --xwayland --width="${size%x*}" --height="${size#*x}" \
+        --socket=ravix-wayland --idle-time=0 >"$log" 2>&1 &
+    DESKTOP_PIDS+=($!)
+    desktop_wait "$DESKTOP_DEADLINE" "weston to listen for X clients" grep -q 'listening on display :' "$log" || {
+        cat "$log" >&2
+        return 1
+    }
+    DISPLAY=$(sed -n 's/.*listening on display \(:[0-9]*\).*/\1/p' "$log" | head -n1)
+    export DISPLAY WAYLAND_DISPLAY=ravix-wayland XDG_SESSION_TYPE=wayland
+    desktop_wait "$DESKTOP_DEADLINE" "weston's Xwayland on $DISPLAY" xwininfo -root &&
+        desktop_wait "$DESKTOP_DEADLINE" "weston to manage Xwayland's windows" _desktop_wm_ready weston || {
+        cat "$log" >&2
+        return 1
+    }
+}
+
 # trayer's top window (named "panel"), once it is mapped.
 desktop_tray_window() {
     xwininfo -root -tree 2>/dev/null | awk '/"panel": \("panel" "trayer"\)/ { print $1 }' | while read -r id; do
@@ -401,12 +423,12 @@ desktop_start() {
     trap 'exit 130' INT
     trap 'exit 143' TERM
 
-    if [ "${DESKTOP_COMPOSITOR:-x11}" = mutter ]; then
+    if [ "${DESKTOP_COMPOSITOR:-x11}" != x11 ]; then
         # The clock is to find its way to Xwayland by itself.
         unset QT_QPA_PLATFORM
         _desktop_start_bus session || { desktop_stop; return 1; }
         export DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS
-        _desktop_start_mutter || { desktop_stop; return 1; }
+        "_desktop_start_$DESKTOP_COMPOSITOR" || { desktop_stop; return 1; }
     else
         _desktop_start_xvfb || { desktop_stop; return 1; }
         _desktop_start_bus session || { desktop_stop; return 1; }
