@@ -213,6 +213,7 @@ inline bool workingCopyIsLive(const PendingSettings &pending, const ClockSetting
         bool same = true;
         switch (f.kind) {
         case ValueKind::Int:
+        case ValueKind::Colour:
             same = pending.*f.pendingInt == live.*f.clockInt;
             break;
         case ValueKind::Number:
@@ -221,7 +222,6 @@ inline bool workingCopyIsLive(const PendingSettings &pending, const ClockSetting
         case ValueKind::Text:
             same = pending.*f.pendingText == live.*f.clockText;
             break;
-        case ValueKind::Colour:
         case ValueKind::Pos:
             break;
         }

@@ -312,6 +312,128 @@ private Q_SLOTS:
         QCOMPARE(f.storedSettings(), live);
     }
 
+    // A commit reaches all that the tick shows in the same turn of the event loop, however
+    // long the tick meant to sleep: on a minutes face it sleeps until the next minute.
+    void commitTakesEffectAtOnce_data()
+    {
+        QTest::addColumn<ClockSettings>("stored");
+        QTest::addColumn<QString>("control"); // clicked; a track bar is put at its end
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QString>("windowHint");
+        QTest::addColumn<QString>("trayHint");
+        QTest::addColumn<bool>("taskbarEntry");
+        ClockSettings minutes;
+        minutes.TimeType3 = 0;
+        ClockSettings noHint = minutes;
+        noHint.Shint = 0;
+        ClockSettings hidden = minutes;
+        hidden.TimeType1 = 2;
+        const QString date = u"5月3日"_qs;
+        const QString own = u"ポラベル"_qs;
+        QTest::newRow("seconds shown")
+            << minutes << u"PreTimeSec"_qs << u"15:04:05"_qs << date << own << false;
+        QTest::newRow("date hint 0 -> 3, both hints")
+            << noHint << u"ShintRD4"_qs << u"15:04"_qs << date << date << false;
+        QTest::newRow("taskbar entry") << minutes << u"IconBar"_qs << u"15:04"_qs << date << own << true;
+        QTest::newRow("hidden clock shown")
+            << hidden << u"HyoujiType1"_qs << u"15:04"_qs << date << own << false;
+        QTest::newRow("window fits a larger face")
+            << minutes << u"FontBar"_qs << u"15:04"_qs << date << own << false;
+    }
+    void commitTakesEffectAtOnce()
+    {
+        QFETCH(ClockSettings, stored);
+        QFETCH(QString, control);
+        QFETCH(QString, face);
+        QFETCH(QString, windowHint);
+        QFETCH(QString, trayHint);
+        QFETCH(bool, taskbarEntry);
+        SettingsFixture f(&stored);
+        TForm2 *dialog = f.open();
+        QTimer *tick = f.clock->findChild<QTimer *>(u"Timer1"_qs);
+        QVERIFY(tick->remainingTime() > 1000);
+        auto *label = f.clock->findChild<QLabel *>(u"Label1"_qs);
+        const int faceWidth = label->width();
+
+        if (QSlider *slider = qobject_cast<QSlider *>(part<QWidget>(dialog, control)))
+            key(slider, Qt::Key_End);
+        else
+            click(part<QWidget>(dialog, control));
+        click(button(dialog, "Button1"));
+
+        // No event loop has run since the click.
+        QCOMPARE(label->text(), face);
+        QCOMPARE(f.clock->toolTip(), windowHint);
+        QCOMPARE(f.clock->findChild<TIconTray *>(u"IconTray1"_qs)->Hint(), trayHint);
+        QCOMPARE(f.fakes.windowSystem.taskbarCalls.last(), taskbarEntry);
+        QVERIFY(f.clock->isVisible());
+        QCOMPARE(f.clock->size(), label->size() + QSize(4, 4));
+        if (control == u"PreTimeSec"_qs || control == u"FontBar"_qs)
+            QVERIFY(label->width() > faceWidth);
+    }
+
+    // A set-time chime due a second after an Update sounds in its second, though the tick
+    // had gone to sleep until the next minute before the commit.
+    void chimeDueRightAfterAnUpdate()
+    {
+        ClockSettings stored;
+        stored.TimeType3 = 0;
+        stored.Ah = u"15"_qs;
+        stored.Am = u"04"_qs;
+        stored.Asec = u"06"_qs;
+        SettingsFixture f(&stored); // 15:04:05.007
+        TForm2 *dialog = f.open();
+        click(radio(dialog, "ARM6"));
+        click(button(dialog, "Button1"));
+        f.fakes.clock.advanceMs(1000);
+        QTRY_COMPARE(f.fakes.sound.played, QList<FakeSound::Played>{{u"beep"_qs}});
+    }
+
+    // A new MSP: the next drift step comes after the new period, counted from the commit.
+    void newSpeedTimesTheNextStep()
+    {
+        ClockSettings stored;
+        stored.MRL = 1;
+        stored.MSP = 40;
+        SettingsFixture f(&stored);
+        TForm2 *dialog = f.open();
+        QTimer *drift = f.clock->findChild<QTimer *>(u"Timer3"_qs);
+        QCOMPARE(drift->interval(), 40);
+        key(bar(dialog, "SpeedBar"), Qt::Key_End);
+        click(button(dialog, "Button1"));
+        QVERIFY(drift->isActive());
+        QCOMPARE(drift->interval(), 500);
+        // Started anew: far more of the period left than the old one had.
+        QVERIFY2(drift->remainingTime() > 250, qPrintable(QString::number(drift->remainingTime())));
+    }
+
+    // The open-file dialog takes a typed name as it stands, though no such file exists yet.
+    void typedNameOfNoFileYet_data()
+    {
+        QTest::addColumn<QString>("load");
+        QTest::addColumn<QString>("fileLabel");
+        QTest::newRow("countdown") << u"Button8"_qs << u"TwavFile"_qs;
+        QTest::newRow("elapsed-time chime") << u"WLOAD2"_qs << u"AWaveFile2"_qs;
+    }
+    void typedNameOfNoFileYet()
+    {
+        QFETCH(QString, load);
+        QFETCH(QString, fileLabel);
+        SettingsFixture f;
+        const QString path = f.dir.filePath(u"later.wav"_qs);
+        TForm2 *dialog = f.open();
+        click(part<QPushButton>(dialog, load));
+        auto *files = dialog->findChild<QFileDialog *>(u"OpenDialog1"_qs);
+        QTRY_VERIFY(files->isVisible());
+        auto *name = files->findChild<QLineEdit *>(u"fileNameEdit"_qs);
+        QVERIFY(name);
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+        QTRY_VERIFY(!files->isVisible());
+        QCOMPARE(part<QLabel>(dialog, fileLabel)->text(), path);
+        QVERIFY(!QFile::exists(path));
+    }
+
     // Committed while the clock is hidden, with the position the clock had; a second commit
     // without changes writes the same bytes.
     void storeWrites()

@@ -220,6 +220,26 @@ void TForm1::keepMotionTimer(bool restart)
     m_driftPeriodMs = timer.periodMs;
 }
 
+StoreResult TForm1::applyCommittedSettings()
+{
+    const QPoint place = currentPlace();
+    const ClockSettings &s = m_state.settings;
+    applyLabelLook();
+    // Hint 2 and 3 leave the tray's hint to the tick, which puts the date there.
+    if (s.Shint >= 0 && s.Shint <= 3)
+        setHintSwitch(s.Shint == 1 || s.Shint == 3);
+    if (s.Shint == 0 || s.Shint == 1)
+        restoreTrayHint();
+    applyMotionPeriod();
+    applyWindowStyle();
+    m_menu->applyTools(s);
+    m_menu->applyExitItem(s);
+    const StoreResult saved = m_store.SaveSettings(s, place.x(), place.y());
+    // The tick sleeps until the next change it expected from the settings it read last.
+    tickNow();
+    return saved;
+}
+
 void TForm1::setHintSwitch(bool on)
 {
     m_hintSwitch = on;
