@@ -8,6 +8,7 @@
 #include "clockparts.h"
 #include "clockwindow.h"
 #include "fakes.h"
+#include "files.h"
 #include "menucommands.h"
 #include "settingsdialog.h"
 #include "settingspage.h"
@@ -81,11 +82,7 @@ struct SettingsFixture
         activate(dialog);
     }
 
-    QByteArray storedBytes() const
-    {
-        QFile f(store->filePath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray storedBytes() const { return readFile(store->filePath()); }
     ClockSettings storedSettings() const
     {
         ClockSettings settings;

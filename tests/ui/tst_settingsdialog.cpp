@@ -6,13 +6,12 @@
 #include <QAccessible>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace ravix;
 using namespace ravix::test;
@@ -176,6 +175,137 @@ private Q_SLOTS:
                 QVERIFY2(!reader->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(w->objectName()));
             }
         }
+    }
+
+    // The pages' captions, as the user reads them: a button's or option's text, a group's
+    // title.
+    void captions_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        const struct
+        {
+            const char *name;
+            const char16_t *caption;
+        } rows[] = {
+            // 動き
+            {"RL4", u"動かない"},
+            {"RL1", u"右から左へ （１方向）"},
+            {"RL2", u"左から右へ （１方向）"},
+            {"RL3", u"左右往復"},
+            {"UD4", u"動かない"},
+            {"UD1", u"上から下へ （１方向）"},
+            {"UD2", u"下から上へ （１方向）"},
+            {"UD3", u"上下往復"},
+            // 表示
+            {"HyoujiType1", u"現在時刻を表示"},
+            {"GroupBox9", u"現在の時刻は・・・"},
+            {"PreTime12", u"12時間表示"},
+            {"PreTime24", u"24時間表示"},
+            {"PreTimeSec", u"秒を表示"},
+            {"PreTimeMsec", u"ミリ秒を表示"},
+            {"HyoujiType2", u"Windows起動後の経過時間を表示"},
+            {"HyoujiType3", u"時計を表示しない"},
+            {"ShintRD1", u"表示しない"},
+            {"ShintRD2", u"時計で表示"},
+            {"ShintRD3", u"トレイで表示"},
+            {"ShintRD4", u"両方で表示"},
+            {"YMDCheck1", u"西暦を表示"},
+            {"YMDCheck2", u"元号を表示"},
+            {"YMDCheck3", u"曜日を表示"},
+            {"FixView", u"常に定位置に表示する　（「動き」の設定は、無効になります。）"},
+            {"fixv1", u"右上"},
+            {"fixv2", u"右下"},
+            {"fixv3", u"左上"},
+            {"fixv4", u"左下"},
+            {"Button6", u"文字色"},
+            {"Button5", u"背景色"},
+            // 経過時報 and タイマー: the two sound choices
+            {"Awav3", u"一般の警告音"},
+            {"Awav4", u"指定　ＷＡＶＥ"},
+            {"WLOAD2", u"読込"},
+            {"TestHear2", u"試聴"},
+            {"Twav1", u"一般の警告音"},
+            {"Twav2", u"指定 WAVE"},
+            {"Button8", u"読込"},
+            {"Button9", u"試聴"},
+        };
+        for (const auto &row : rows)
+            QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromUtf16(row.caption);
+    }
+    void captions()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        SettingsFixture f;
+        TForm2 *dialog = f.open();
+        QWidget *control = part<QWidget>(dialog, name);
+        QVERIFY(control);
+        if (const auto *group = qobject_cast<QGroupBox *>(control))
+            QCOMPARE(group->title(), caption);
+        else
+            QCOMPARE(qobject_cast<QAbstractButton *>(control)->text(), caption);
+    }
+
+    // The track bars' ranges and tick marks.
+    void trackBars_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("tick");
+        QTest::newRow("SpeedBar") << u"SpeedBar"_qs << 1 << 500 << 10;
+        QTest::newRow("MWRL") << u"MWRL"_qs << 1 << 20 << 1;
+        QTest::newRow("MWUD") << u"MWUD"_qs << 1 << 20 << 1;
+        QTest::newRow("FontBar") << u"FontBar"_qs << 4 << 100 << 2;
+    }
+    void trackBars()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        QFETCH(int, tick);
+        SettingsFixture f;
+        TForm2 *dialog = f.open();
+        const QSlider *slider = part<QSlider>(dialog, name);
+        QVERIFY(slider);
+        QCOMPARE(slider->minimum(), minimum);
+        QCOMPARE(slider->maximum(), maximum);
+        QCOMPARE(slider->tickInterval(), tick);
+    }
+
+    // Where the sound choices' controls stand on their pages, and the size of those that
+    // have a fixed one (an option button takes the size its caption needs).
+    void soundChoicePlaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        QTest::newRow("Awav3") << u"Awav3"_qs << QRect(16, 253, 0, 0);
+        QTest::newRow("Awav4") << u"Awav4"_qs << QRect(16, 277, 0, 0);
+        QTest::newRow("WLOAD2") << u"WLOAD2"_qs << QRect(228, 273, 72, 25);
+        QTest::newRow("TestHear2") << u"TestHear2"_qs << QRect(308, 273, 72, 25);
+        QTest::newRow("AWaveFile2") << u"AWaveFile2"_qs << QRect(16, 307, 364, 19);
+        QTest::newRow("Twav1") << u"Twav1"_qs << QRect(24, 160, 0, 0);
+        QTest::newRow("Twav2") << u"Twav2"_qs << QRect(24, 182, 0, 0);
+        QTest::newRow("Button8") << u"Button8"_qs << QRect(228, 178, 64, 25);
+        QTest::newRow("Button9") << u"Button9"_qs << QRect(300, 178, 64, 25);
+        QTest::newRow("TwavFile") << u"TwavFile"_qs << QRect(24, 210, 340, 19);
+    }
+    void soundChoicePlaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        SettingsFixture f;
+        TForm2 *dialog = f.open();
+        QWidget *control = part<QWidget>(dialog, name);
+        QVERIFY(control);
+        QWidget *page = control;
+        while (page && !qobject_cast<SettingsPage *>(page))
+            page = page->parentWidget();
+        QVERIFY(page);
+        QCOMPARE(control->mapTo(page, QPoint(0, 0)), place.topLeft());
+        if (!place.isEmpty())
+            QCOMPARE(control->size(), place.size());
     }
 
     // Each activation leaves the working copy equal to the live settings and every control
@@ -497,14 +627,11 @@ private Q_SLOTS:
         TForm2 *dialog = f.open();
         click(radio(dialog, "RL2"));
 
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-        rlimit small = old;
-        small.rlim_cur = 16;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        click(ravix::test::button(dialog, button.toLatin1().constData()));
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
+        {
+            const FullDisk full(16);
+            QVERIFY(full.holds());
+            click(ravix::test::button(dialog, button.toLatin1().constData()));
+        }
 
         auto *box = dialog->findChild<QMessageBox *>(u"SaveError"_qs);
         QVERIFY(box);
