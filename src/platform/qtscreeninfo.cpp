@@ -18,10 +18,17 @@ QtScreenInfo::QtScreenInfo(QObject *parent) : ScreenInfo(parent)
         watch(screen);
 }
 
-QRect QtScreenInfo::primaryGeometry() const
+QList<QRect> QtScreenInfo::monitors() const
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect();
+    QList<QRect> all;
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary)
+        all << primary->geometry();
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen != primary)
+            all << screen->geometry();
+    }
+    return all;
 }
 
 void QtScreenInfo::watch(QScreen *screen)

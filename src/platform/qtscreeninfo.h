@@ -1,5 +1,6 @@
-// The primary screen as Qt reports it: its full size (taskbars included), and a signal
-// whenever a screen comes or goes or the primary one changes its size.
+// The monitors as Qt reports them, one screen each (under X11 Qt reads RandR's monitors,
+// so one set up with `xrandr --setmonitor` counts too), and a signal whenever one comes,
+// goes or changes its size or place, or the primary one changes.
 #pragma once
 
 #include "screen.h"
@@ -13,7 +14,7 @@ class QtScreenInfo final : public ScreenInfo
     Q_OBJECT
 public:
     explicit QtScreenInfo(QObject *parent = nullptr);
-    QRect primaryGeometry() const override;
+    QList<QRect> monitors() const override;
 
 private:
     void watch(QScreen *screen);

@@ -35,7 +35,7 @@ class EmptyScreen final : public ScreenInfo
     Q_OBJECT
 public:
     using ScreenInfo::ScreenInfo;
-    QRect primaryGeometry() const override { return {}; }
+    QList<QRect> monitors() const override { return {}; }
 };
 
 class NoProcessStarter final : public ProcessStarter

@@ -1,7 +1,9 @@
-// The screen the clock drifts across: the full area of the primary screen in pixels, with
-// its place among the other screens (a primary screen right of another starts at x > 0).
+// The monitors the clock can stand on: the full area of each (taskbars included) on the
+// whole desktop, in pixels, the primary one first. A desktop of one screen is one monitor
+// whose place need not be (0, 0) (a primary screen right of another starts at x > 0).
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QRect>
 
@@ -12,9 +14,11 @@ class ScreenInfo : public QObject
     Q_OBJECT
 public:
     using QObject::QObject;
-    virtual QRect primaryGeometry() const = 0;
+    // Empty when there is no monitor at all.
+    virtual QList<QRect> monitors() const = 0;
 
 Q_SIGNALS:
+    // A monitor came, went, or changed its size or place, or another became the primary.
     void changed();
 };
 

@@ -10,6 +10,10 @@
 #
 # Switches, read by desktop_start (set them before calling it):
 #   DESKTOP_SIZE=1024x768      screen size
+#   DESKTOP_COMPOSITOR=x11     x11: Xvfb with openbox. mutter: a Wayland session, GNOME's
+#                              compositor headless on one monitor of DESKTOP_SIZE, its
+#                              Xwayland as the display (WAYLAND_DISPLAY and
+#                              XDG_SESSION_TYPE set, so the clock picks Xwayland itself)
 #   DESKTOP_TRAY=1             start trayer (0: a desktop without a notification area)
 #   DESKTOP_PULSE=0            start PulseAudio with a null sink
 #   DESKTOP_SYSTEM_BUS=0       start a private system bus with a mocked logind on it
@@ -17,7 +21,8 @@
 #   DESKTOP_DEADLINE=60        seconds that a daemon may take to answer; only a bound on
 #                              a failure, so generous enough for a loaded machine
 #
-# What desktop_start exports: DISPLAY, HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR,
+# What desktop_start exports: DISPLAY (and XAUTHORITY and WAYLAND_DISPLAY for a Wayland
+# session), HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR,
 # XDG_CACHE_HOME, XDG_DATA_HOME, DBUS_SESSION_BUS_ADDRESS, DESKTOP_DIR (the tree),
 # DESKTOP_TRAY_WINDOW (trayer's top window id), and with the sound server PULSE_SERVER,
 # PULSE_SINK, PULSE_CLIENTCONFIG, DESKTOP_PULSE_MONITOR; with the system bus
@@ -106,17 +111,44 @@ _desktop_start_xvfb() {
     desktop_wait "$DESKTOP_DEADLINE" "the X server on $DISPLAY" xwininfo -root || return 1
 }
 
+# _desktop_wm_ready NAME: a window manager of that name manages the screen.
 _desktop_wm_ready() {
     local id
     id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*') || return 1
-    xprop -id "$id" _NET_WM_NAME 2>/dev/null | grep -qi openbox
+    xprop -id "$id" _NET_WM_NAME 2>/dev/null | grep -qi "$1"
 }
 
 _desktop_start_openbox() {
     desktop_guard openbox --sm-disable >"$DESKTOP_DIR/log/openbox.log" 2>&1 &
     DESKTOP_PIDS+=($!)
-    desktop_wait "$DESKTOP_DEADLINE" "openbox to manage the screen" _desktop_wm_ready || {
+    desktop_wait "$DESKTOP_DEADLINE" "openbox to manage the screen" _desktop_wm_ready openbox || {
         cat "$DESKTOP_DIR/log/openbox.log" >&2
+        return 1
+    }
+}
+
+# mutter as a headless Wayland compositor. It starts its Xwayland itself and hands the
+# display, the Xwayland's authority file and the Wayland socket only to the command it
+# runs: that command writes them down and then waits for the end of the desktop.
+_desktop_start_mutter() {
+    local size=${DESKTOP_SIZE:-1024x768} env=$DESKTOP_DIR/mutter.env
+    desktop_guard mutter --headless --wayland --virtual-monitor "$size" -- \
+        sh -c 'env >"$0.part" && mv "$0.part" "$0" && exec setpriv --pdeathsig KILL sleep 1000000' "$env" \
+        >"$DESKTOP_DIR/log/mutter.log" 2>&1 &
+    DESKTOP_PIDS+=($!)
+    desktop_wait "$DESKTOP_DEADLINE" "mutter to start its Xwayland" test -s "$env" || {
+        cat "$DESKTOP_DIR/log/mutter.log" >&2
+        return 1
+    }
+    local name value
+    for name in DISPLAY XAUTHORITY WAYLAND_DISPLAY; do
+        value=$(sed -n "s/^$name=//p" "$env")
+        [ -n "$value" ] || { _desktop_log "mutter gave no $name"; return 1; }
+        export "$name=$value"
+    done
+    export XDG_SESSION_TYPE=wayland
+    desktop_wait "$DESKTOP_DEADLINE" "mutter to manage Xwayland's windows" _desktop_wm_ready mutter || {
+        cat "$DESKTOP_DIR/log/mutter.log" >&2
         return 1
     }
 }
@@ -263,10 +295,18 @@ desktop_start() {
     trap 'exit 130' INT
     trap 'exit 143' TERM
 
-    _desktop_start_xvfb || { desktop_stop; return 1; }
-    _desktop_start_bus session || { desktop_stop; return 1; }
-    export DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS
-    _desktop_start_openbox || { desktop_stop; return 1; }
+    if [ "${DESKTOP_COMPOSITOR:-x11}" = mutter ]; then
+        # The clock is to find its way to Xwayland by itself.
+        unset QT_QPA_PLATFORM
+        _desktop_start_bus session || { desktop_stop; return 1; }
+        export DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS
+        _desktop_start_mutter || { desktop_stop; return 1; }
+    else
+        _desktop_start_xvfb || { desktop_stop; return 1; }
+        _desktop_start_bus session || { desktop_stop; return 1; }
+        export DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS
+        _desktop_start_openbox || { desktop_stop; return 1; }
+    fi
     if [ "${DESKTOP_TRAY:-1}" = 1 ]; then
         desktop_start_tray || { desktop_stop; return 1; }
     fi

@@ -50,16 +50,19 @@ private:
 class FakeScreen final : public ScreenInfo
 {
 public:
-    explicit FakeScreen(QSize size = {800, 600}) : m_geometry({0, 0}, size) {}
-    QRect primaryGeometry() const override { return m_geometry; }
-    void setGeometry(const QRect &geometry)
+    explicit FakeScreen(QSize size = {800, 600}) : m_monitors{QRect({0, 0}, size)} {}
+    QList<QRect> monitors() const override { return m_monitors; }
+    // One monitor.
+    void setGeometry(const QRect &geometry) { setMonitors({geometry}); }
+    // The primary one first.
+    void setMonitors(const QList<QRect> &monitors)
     {
-        m_geometry = geometry;
+        m_monitors = monitors;
         Q_EMIT changed();
     }
 
 private:
-    QRect m_geometry;
+    QList<QRect> m_monitors;
 };
 
 class FakeSound final : public SoundPlayer

@@ -532,6 +532,90 @@ private Q_SLOTS:
         QCOMPARE(c.window->pos(), QPoint(1920, 100));
     }
 
+    // Two monitors of 800 x 600 side by side, the left one primary: the clock keeps to
+    // the one that holds it. A run of "tick", "step" (the drift), "drag DX,DY" (with the
+    // face), "place X,Y" (the window manager moves it), "unplug" (only the left one is
+    // left), "narrow" (the right one shrinks to 400 x 600); then where it stands, "w" and
+    // "h" its own width and height.
+    void twoMonitors_data()
+    {
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<int>("mrl");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("starts on the second one")
+            << QPoint(1000, 200) << 0 << 1 << QStringLiteral("tick") << QStringLiteral("1000 200");
+        QTest::newRow("stored on neither: on the primary, not the nearest")
+            << QPoint(2000, 2000) << 0 << 1 << QStringLiteral("tick") << QStringLiteral("800-w 600-h");
+        QTest::newRow("pulled back onto the second one, not the primary")
+            << QPoint(1590, 200) << 0 << 1 << QStringLiteral("tick") << QStringLiteral("1600-w 200");
+        QTest::newRow("wraps at the second one's left edge")
+            << QPoint(805, 200) << 1 << 10 << QStringLiteral("tick step") << QStringLiteral("1600-w 200");
+        QTest::newRow("a bounce turned past the seam comes back to its own edge")
+            << QPoint(810, 200) << 3 << 200 << QStringLiteral("tick step tick") << QStringLiteral("800 200");
+        QTest::newRow("dropped on the second one, it stays")
+            << QPoint(700, 200) << 0 << 1 << QStringLiteral("tick drag 300,0 tick")
+            << QStringLiteral("1000 200");
+        QTest::newRow("dropped on the second one, it drifts within it")
+            << QPoint(700, 200) << 1 << 100 << QStringLiteral("tick drag 150,0 tick step")
+            << QStringLiteral("1600-w 200");
+        QTest::newRow("dropped across the seam, the one under its centre")
+            << QPoint(500, 200) << 0 << 1 << QStringLiteral("tick drag 290,0 tick")
+            << QStringLiteral("800 200");
+        QTest::newRow("placed on the other one by the window manager, it goes along")
+            << QPoint(300, 200) << 1 << 10 << QStringLiteral("tick place 1000,200 step tick")
+            << QStringLiteral("990 200");
+        QTest::newRow("its monitor unplugged: onto the one left")
+            << QPoint(1000, 200) << 0 << 1 << QStringLiteral("tick unplug") << QStringLiteral("800-w 200");
+        QTest::newRow("its monitor narrowed: onto what is left of it")
+            << QPoint(1500, 200) << 0 << 1 << QStringLiteral("tick narrow") << QStringLiteral("1200-w 200");
+    }
+    void twoMonitors()
+    {
+        QFETCH(QPoint, stored);
+        QFETCH(int, mrl);
+        QFETCH(int, step);
+        QFETCH(QString, run);
+        QFETCH(QString, place);
+        const QRect left(0, 0, 800, 600);
+        ClockSettings s;
+        s.MRL = mrl;
+        s.MoveW1 = step;
+        ClockFixture c(&s, stored);
+        c.fakes.screen.setMonitors({left, QRect(800, 0, 800, 600)});
+        const QStringList words = run.split(u' ');
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const QString &word = words[i];
+            if (word == u"tick") {
+                c.window->Timer1Timer();
+            } else if (word == u"step") {
+                c.window->Timer3Timer();
+            } else if (word == u"unplug") {
+                c.fakes.screen.setMonitors({left});
+            } else if (word == u"narrow") {
+                c.fakes.screen.setMonitors({left, QRect(800, 0, 400, 600)});
+            } else {
+                const QStringList xy = words[++i].split(u',');
+                const QPoint by(xy[0].toInt(), xy[1].toInt());
+                if (word == u"place") {
+                    c.window->move(by);
+                } else {
+                    sendMouse(c.label(), QEvent::MouseButtonPress, Qt::LeftButton, {10, 10});
+                    sendMouse(c.label(), QEvent::MouseMove, Qt::LeftButton, QPoint(10, 10) + by);
+                    sendMouse(c.label(), QEvent::MouseButtonRelease, Qt::LeftButton, {10, 10});
+                }
+            }
+        }
+        const auto coordinate = [](QString text, int size) {
+            return text.endsWith(u"-w") || text.endsWith(u"-h") ? text.chopped(2).toInt() - size
+                                                                : text.toInt();
+        };
+        const QStringList xy = place.split(u' ');
+        QCOMPARE(c.window->pos(),
+                 QPoint(coordinate(xy[0], c.window->width()), coordinate(xy[1], c.window->height())));
+    }
+
     // A bounce turns past the edge; the window is back on it before the next step.
     void bounceTurnIsPulledBackAtOnce()
     {

@@ -8,6 +8,7 @@
 #include "facelabel.h"
 #include "facetext.h"
 #include "icontray.h"
+#include "monitors.h"
 #include "motion.h"
 #include "ravix_version.h"
 #include "screen.h"
@@ -417,12 +418,12 @@ void TForm1::fitToLabel()
 
 void TForm1::clampToScreen()
 {
-    const QRect screen = m_services.screen().primaryGeometry();
+    const QPoint at = currentPlace();
+    const QRect screen = holdingMonitor(at);
     if (screen.isEmpty())
         return;
-    // The steps work in the primary screen's own coordinates, which on a desktop of several
-    // screens need not start at (0, 0).
-    const QPoint at = currentPlace();
+    // The steps work in the monitor's own coordinates, which on a desktop of several
+    // monitors need not start at (0, 0).
     const ScreenPoint p = ClampToScreen(at.x() - screen.x(), at.y() - screen.y(), width(), height(),
                                         screen.width(), screen.height());
     placeWindow(QPoint(p.x + screen.x(), p.y + screen.y()), Move::Once);
@@ -430,8 +431,27 @@ void TForm1::clampToScreen()
 
 QPoint TForm1::currentPlace()
 {
-    m_place.reported(pos());
+    // A place the window system gave the window (the window manager's, the user's) may lie
+    // on another monitor: the clock goes with it.
+    if (m_place.reported(pos()) && m_monitorKept)
+        m_monitorKept = false;
     return m_place.place();
+}
+
+QRect TForm1::holdingMonitor(const QPoint &at)
+{
+    const QList<QRect> monitors = m_services.screen().monitors();
+    const QRect window(at, size());
+    if (!m_monitorChosen) {
+        m_monitor = startMonitor(window, monitors);
+        m_monitorChosen = !m_monitor.isEmpty();
+    } else if (!m_monitorKept) {
+        m_monitor = monitorUnder(window, monitors);
+    } else {
+        m_monitor = keptMonitor(m_monitor, window, monitors);
+    }
+    m_monitorKept = true;
+    return m_monitor;
 }
 
 void TForm1::placeWindow(const QPoint &to, Move how)
@@ -451,7 +471,8 @@ void TForm1::placeWindow(const QPoint &to, Move how)
 void TForm1::Timer3Timer()
 {
     // Without a screen there is nothing to move across.
-    const QRect screen = m_services.screen().primaryGeometry();
+    const QPoint at = currentPlace();
+    const QRect screen = holdingMonitor(at);
     if (screen.isEmpty())
         return;
     qint64 steps = 1;
@@ -466,7 +487,6 @@ void TForm1::Timer3Timer()
             return;
     }
     ClockRuntime &rt = m_state.runtime;
-    const QPoint at = currentPlace();
     const MotionResult r =
         MotionSteps(at.x() - screen.x(), at.y() - screen.y(), width(), height(), screen.width(),
                     screen.height(), m_state.settings, rt.BounceDirX, rt.BounceDirY, steps);
@@ -516,6 +536,8 @@ void TForm1::Label1MouseUp(Qt::MouseButton, int labelX, int labelY)
 void TForm1::endDrag()
 {
     m_state.runtime.Dragging = 0;
+    // Dropped on another monitor, the clock stays there.
+    m_monitorKept = false;
     if (m_closeStepDone)
         return;
     m_timer1->start(0);

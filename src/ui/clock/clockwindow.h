@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -129,6 +130,10 @@ private:
     };
     QPoint currentPlace();
     void placeWindow(const QPoint &to, Move how);
+    // The monitor that holds the clock standing at `at`: the one it starts on, then the
+    // one it keeps to while it moves itself, or the one under it once it was dropped or
+    // placed by the window system; empty without a monitor.
+    QRect holdingMonitor(const QPoint &at);
     void endDrag();
     // Starts or stops the drift timer as the settings want it; `restart` starts a running
     // one anew.
@@ -143,6 +148,9 @@ private:
     QTimer *m_timer1 = nullptr;    // the tick: single-shot, rescheduled after every run
     QTimer *m_timer3 = nullptr;    // the drift step every MSP ms, asleep while it cannot move
     WindowPlace m_place;
+    QRect m_monitor;              // the monitor that holds the clock
+    bool m_monitorChosen = false; // chosen once at start, when there was a monitor
+    bool m_monitorKept = false;   // kept to until a drop or the window system moves the clock
     // A drift batched a frame at a time: its period, and the steps made since its start.
     bool m_driftBatched = false;
     int m_driftPeriodMs = 0;
