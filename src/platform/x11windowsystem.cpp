@@ -3,6 +3,7 @@
 #include "moveechofilter.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -143,6 +144,29 @@ void X11WindowSystem::moveWindow(QWidget *window, const QPoint &to)
     }
     if (m_echoes)
         m_echoes->expect(window->windowHandle(), to);
+}
+
+std::optional<QPoint> X11WindowSystem::placeOf(QWidget *window)
+{
+    xcb_connection_t *c = connectionOf(window);
+    if (!c || !window->testAttribute(Qt::WA_WState_Created))
+        return std::nullopt;
+    const auto id = xcb_window_t(window->winId());
+    const xcb_window_t root = rootOf(c, id);
+    if (root == XCB_WINDOW_NONE)
+        return std::nullopt;
+    const XcbReply<xcb_translate_coordinates_reply_t> reply(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, root, 0, 0), nullptr));
+    if (!reply)
+        return std::nullopt;
+    const QPoint device(reply->dst_x, reply->dst_y);
+    // Qt scales a screen's pixels about the screen's own corner, which it leaves in place.
+    const QScreen *screen = window->screen();
+    const qreal ratio = window->devicePixelRatioF();
+    if (!screen || ratio == 1.0)
+        return device;
+    const QPoint origin = screen->geometry().topLeft();
+    return origin + ((device - origin).toPointF() / ratio).toPoint();
 }
 
 void X11WindowSystem::setKeepAbove(QWidget *window, bool above)

@@ -36,6 +36,9 @@ public:
     // hand, the answer to one of these moves is handed to Qt as the new geometry without
     // that read (see MoveEchoFilter).
     void moveWindow(QWidget *window, const QPoint &to) override;
+    // The window's place on the root window, asked of the X server (a round trip), in
+    // Qt's pixels. Nothing for a window not made yet or on another platform.
+    std::optional<QPoint> placeOf(QWidget *window) override;
 
 private:
     std::unique_ptr<MoveEchoFilter> m_echoes; // made at the first move, when it can work

@@ -74,6 +74,7 @@ public:
     void keepCloseBoxOnly(QWidget *) override {}
     void setKeepAbove(QWidget *, bool) override {}
     void moveWindow(QWidget *, const QPoint &) override {}
+    std::optional<QPoint> placeOf(QWidget *) override { return std::nullopt; }
 };
 
 } // namespace ravix

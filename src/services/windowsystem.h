@@ -3,7 +3,9 @@
 // has the close box alone, and moves that cost no more than the move itself.
 #pragma once
 
-class QPoint;
+#include <QPoint>
+#include <optional>
+
 class QWidget;
 
 namespace ravix {
@@ -23,6 +25,12 @@ public:
     // Moves a window that moves many times a second: only the move is asked for, and the
     // window's own idea of its place follows when the window system confirms it.
     virtual void moveWindow(QWidget *window, const QPoint &to) = 0;
+    // Where the window system has the window's top-left corner now, asked of it; nothing
+    // where it cannot tell. The place the clock stores: a compositor that does not let a
+    // window place itself (weston's Xwayland) leaves the window where it was, whatever the
+    // clock asked for since, and reports places of its own making that are none on the
+    // screen.
+    virtual std::optional<QPoint> placeOf(QWidget *window) = 0;
 };
 
 } // namespace ravix

@@ -156,6 +156,9 @@ public:
     void setKeepAbove(QWidget *window, bool above) override;
     // Moves the window at once, as Qt does.
     void moveWindow(QWidget *window, const QPoint &to) override;
+    // Where the test says the window system has the window; nothing at first.
+    std::optional<QPoint> placeOf(QWidget *) override { return place; }
+    std::optional<QPoint> place;
     QList<bool> taskbarCalls;
     QList<QWidget *> closeBoxOnly;
     QList<bool> keepAboveCalls;

@@ -224,6 +224,38 @@ private Q_SLOTS:
         QVERIFY(c.item(QStringLiteral("QuitWindows"))->isEnabled());
     }
 
+    // The place stored is where the window system has the window, where it can tell; a
+    // drift it never carried out (a compositor that does not let windows place
+    // themselves) leaves the place the clock started from.
+    void storesThePlaceTheWindowSystemHas_data()
+    {
+        QTest::addColumn<std::optional<QPoint>>("windowSystem");
+        QTest::addColumn<QPoint>("stored");
+        QTest::newRow("the window system tells")
+            << std::optional<QPoint>(QPoint(300, 200)) << QPoint(300, 200);
+        QTest::newRow("the window system cannot tell: the clock's own")
+            << std::optional<QPoint>() << QPoint(290, 200);
+    }
+    void storesThePlaceTheWindowSystemHas()
+    {
+        QFETCH(std::optional<QPoint>, windowSystem);
+        QFETCH(QPoint, stored);
+        ClockSettings s;
+        s.MRL = 1;
+        s.MoveW1 = 10;
+        ClockFixture c(&s, {300, 200});
+        c.fakes.windowSystem.place = windowSystem;
+        c.window->Timer1Timer();
+        c.window->Timer3Timer();
+        QCOMPARE(c.window->pos(), QPoint(290, 200));
+        c.item(QStringLiteral("Exit1"))->trigger();
+        ClockSettings loaded;
+        WindowPos pos;
+        AppList apps;
+        c.store->LoadSettings(loaded, pos, apps);
+        QCOMPARE(QPoint(pos.Wx, pos.Wy), stored);
+    }
+
     void closeSaves_data()
     {
         QTest::addColumn<int>("timeType1");

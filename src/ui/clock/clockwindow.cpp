@@ -632,7 +632,9 @@ bool TForm1::saveWithPosition(bool watched)
     // A hidden clock stores nothing.
     if (m_state.settings.TimeType1 >= 2)
         return true;
-    const QPoint at = currentPlace();
+    // Where the window really stands, as the window system has it: the clock's own record
+    // may hold moves that the window system never carried out.
+    const QPoint at = m_services.windowSystem().placeOf(this).value_or(currentPlace());
     const StoreResult saved = m_store.SaveSettings(m_state.settings, at.x(), at.y());
     if (saved)
         return true;
