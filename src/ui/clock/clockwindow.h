@@ -44,8 +44,9 @@ public:
     // them now (the face's look, the hints, the drift timer, the window style, the menu)
     // and runs its tick at once, so that the face, the hints, the taskbar entry, the
     // window's size and the chime schedule follow in this same turn of the event loop.
-    // The settings are stored with the place where the window stood as the commit came,
-    // whatever the tick then does to it, and whether or not the clock is hidden.
+    // The settings are stored with the place where the window stood as the commit came (as
+    // the close stores it), whatever the tick then does to it, and whether or not the clock
+    // is hidden.
     [[nodiscard]] StoreResult applyCommittedSettings();
 
     void setHintSwitch(bool on); // whether the window shows its date hint
@@ -129,6 +130,8 @@ private:
         Drift
     };
     QPoint currentPlace();
+    // The place that a save stores: the commit's and the close's.
+    QPoint placeToStore();
     void placeWindow(const QPoint &to, Move how);
     // The monitor that holds the clock standing at `at`: the one it starts on, then the
     // one it keeps to while it moves itself, or the one under it once it was dropped or
