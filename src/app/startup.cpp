@@ -77,10 +77,15 @@ Startup::Startup(int argc, char **argv)
     switch (m_instance->claim(kPatience)) {
     case SingleInstance::Claim::First:
         if (!m_instance->error().isEmpty())
-            say(QStringLiteral("a second start will not find this clock: ") + m_instance->error());
+            say(QStringLiteral("a second start cannot ask this clock to show itself: ") +
+                m_instance->error());
         break;
     case SingleInstance::Claim::Shown:
         say(QStringLiteral("the clock already runs on this display; it has been asked to show itself"));
+        m_exitStatus = 0;
+        break;
+    case SingleInstance::Claim::Unaskable:
+        say(QStringLiteral("the clock already runs on this display; it cannot be asked to show itself"));
         m_exitStatus = 0;
         break;
     case SingleInstance::Claim::NoAnswer:

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <fcntl.h>
 #include <functional>
@@ -21,6 +22,12 @@ namespace ravix {
 namespace {
 
 const QString kWriteFailed = QStringLiteral("'%1' の設定に失敗しました");
+const QString kStoreInUse =
+    QStringLiteral("設定ファイルは他のプログラムが使用中のため、'%1' の設定に失敗しました");
+
+// How long a save waits for another program to let go of the store. A save runs on the
+// clock's own thread, so the wait must stay short enough not to stall the face visibly.
+constexpr std::chrono::milliseconds kLockPatience{200};
 
 // Temporaries are named after the file they replace, this infix and six random letters,
 // so that nothing else in the folder can be taken for one.
@@ -206,7 +213,8 @@ bool replaceAtomically(const QString &path, mode_t mode, const std::function<boo
 }
 
 // An exclusive lock against another clock process saving at the same moment; released
-// by the kernel if the process dies.
+// by the kernel if the process dies. A lock that another program keeps longer than
+// kLockPatience is given up on: the store is then busy, and nothing is written.
 class SaveLock
 {
 public:
@@ -216,13 +224,18 @@ public:
                       O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (m_fd < 0)
             return;
-        for (int attempt = 0; attempt < 300; ++attempt) {
+        const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+        for (;;) {
             if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
                 m_locked = true;
                 return;
             }
             if (errno != EWOULDBLOCK && errno != EINTR)
                 return;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                m_busy = true;
+                return;
+            }
             QThread::msleep(10);
         }
     }
@@ -235,10 +248,13 @@ public:
     SaveLock &operator=(const SaveLock &) = delete;
 
     bool locked() const { return m_locked; }
+    // Another program holds the lock.
+    bool busy() const { return m_busy; }
 
 private:
     int m_fd = -1;
     bool m_locked = false;
+    bool m_busy = false;
 };
 
 // Keeps a copy of a file that a rewrite would lose something of (lines that could not be
@@ -375,6 +391,8 @@ StoreResult SettingsStore::writeKey(const QString &keyPath, const QList<RegValue
     if (target.isEmpty())
         return openFailed;
     const SaveLock lock(target);
+    if (lock.busy())
+        return {false, kStoreInUse.arg(values.first().name)}; // told even where an unopenable store is not
     if (!lock.locked())
         return openFailed;
     sweepTemporaries(target);

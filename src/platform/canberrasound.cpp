@@ -2,12 +2,14 @@
 
 #include <QFile>
 #include <algorithm>
+#include <atomic>
 #include <canberra.h>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 
 namespace ravix {
 
@@ -20,7 +22,22 @@ constexpr std::uint32_t kBeepId = 1; // beeps share one id; they are never track
 // The warning beep: the sound theme's bell, or its dialog warning where the theme has no bell.
 const char *const kBeepEvents[] = {"bell", "dialog-warning"};
 
-struct Request
+// Sound threads given up on that have not ended yet, across the whole process.
+std::atomic<int> stuckThreads{0};
+
+// Whether the path names a regular file (through links). Checked without opening it: a
+// named pipe would block the opening for ever, a device may never end.
+bool isRegularFile(const std::string &path)
+{
+    struct stat info
+    {
+    };
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+struct CanberraSound::Request
 {
     enum class Kind
     {
@@ -36,8 +53,6 @@ struct Request
     int error = CA_SUCCESS;
 };
 
-} // namespace
-
 // What the sound thread and the clock share: the queue of requests and the end. The rest
 // is the sound thread's alone. The thread holds its own reference, so a thread still held
 // up by the sound server at the clock's end can be left behind safely.
@@ -49,6 +64,9 @@ struct CanberraSound::Worker
     std::deque<Request> queue;
     bool stopping = false;
     bool done = false;
+    bool givenUp = false;             // left behind hung; counted in stuckThreads until it ends
+    Clock::time_point busySince{};    // when the request in hand was taken; empty while idle
+    Clock::time_point startingWave{}; // when the start of a WAVE file began; empty otherwise
 
     // The sound thread's own.
     ca_context *context = nullptr;
@@ -69,11 +87,21 @@ struct CanberraSound::Worker
     static void run(const std::shared_ptr<Worker> &self)
     {
         self->loop();
+        bool wasGivenUp = false;
         {
             const std::lock_guard lock(self->mutex);
             self->done = true;
+            wasGivenUp = self->givenUp;
         }
+        if (wasGivenUp)
+            --stuckThreads;
         self->ended.notify_all();
+    }
+
+    // Whether the start of a WAVE file has hung. Called with the mutex held.
+    bool stuck(Clock::time_point now) const
+    {
+        return startingWave != Clock::time_point{} && now - startingWave >= kStuckAfter;
     }
 
     void loop()
@@ -82,11 +110,13 @@ struct CanberraSound::Worker
             Request request;
             {
                 std::unique_lock lock(mutex);
+                busySince = {};
                 wake.wait(lock, [this] { return stopping || !queue.empty(); });
                 if (stopping)
                     break;
                 request = std::move(queue.front());
                 queue.pop_front();
+                busySince = Clock::now();
             }
             handle(request);
         }
@@ -190,20 +220,37 @@ struct CanberraSound::Worker
         return waveId != 0;
     }
 
+    void watchWaveStart(bool starting)
+    {
+        const std::lock_guard lock(mutex);
+        startingWave = starting ? Clock::now() : Clock::time_point{};
+    }
+
     void playWave(const std::string &file, Overlap overlap)
     {
         if (!connect())
             return;
+        watchWaveStart(true);
+        const bool played = isRegularFile(file) && startWave(file, overlap);
+        watchWaveStart(false);
+        if (!played && context)
+            beep(); // a missing, unreadable or unsupported file gives the default sound
+    }
+
+    // False when the file could not be started; true when it plays, or when a sound of
+    // ours still plays and the chime gives way to it.
+    bool startWave(const std::string &file, Overlap overlap)
+    {
         if (isPlaying()) {
             if (overlap == Overlap::DropIfPlaying)
-                return;
+                return true;
             ca_context_cancel(context, waveId);
             waveId = 0;
         }
 
         ca_proplist *props = nullptr;
         if (ca_proplist_create(&props) != CA_SUCCESS)
-            return;
+            return true; // out of memory: no beep either
         ca_proplist_sets(props, CA_PROP_MEDIA_FILENAME, file.c_str());
         ca_proplist_sets(props, CA_PROP_EVENT_DESCRIPTION, "ravix chime");
         ca_proplist_sets(props, CA_PROP_CANBERRA_CACHE_CONTROL, "never");
@@ -221,8 +268,7 @@ struct CanberraSound::Worker
 
         if (rc == CA_SUCCESS)
             waveId = id;
-        else if (context)
-            beep(); // a missing, unreadable or unsupported file gives the default sound
+        return rc == CA_SUCCESS;
     }
 
     // Called on the sound library's own thread: the report joins the queue.
@@ -249,6 +295,8 @@ struct CanberraSound::Worker
 CanberraSound::CanberraSound() : m_worker(std::make_shared<Worker>())
 {
     m_thread = std::thread(&Worker::run, m_worker);
+    m_supervision.setSingleShot(true);
+    QObject::connect(&m_supervision, &QTimer::timeout, [this] { supervise(); });
 }
 
 CanberraSound::~CanberraSound()
@@ -266,12 +314,47 @@ CanberraSound::~CanberraSound()
     }
 }
 
+void CanberraSound::push(Request request)
+{
+    m_worker->push(std::move(request));
+    supervise();
+}
+
+void CanberraSound::supervise()
+{
+    std::unique_lock lock(m_worker->mutex);
+    if (m_worker->busySince == Clock::time_point{} || m_worker->queue.empty())
+        return; // nothing waits
+    if (!m_worker->stuck(Clock::now())) {
+        m_supervision.start(kStuckAfter / 4);
+        return;
+    }
+    if (stuckThreads >= kMostStuckThreads)
+        return;
+
+    // The hung thread ends by itself should the sound library ever return; reports of
+    // its sounds mean nothing to a fresh thread.
+    auto fresh = std::make_shared<Worker>();
+    for (Request &request : m_worker->queue) {
+        if (request.kind != Request::Kind::Finished)
+            fresh->queue.push_back(std::move(request));
+    }
+    m_worker->queue.clear();
+    m_worker->stopping = true;
+    m_worker->givenUp = true;
+    ++stuckThreads;
+    lock.unlock();
+    m_thread.detach();
+    m_worker = std::move(fresh);
+    m_thread = std::thread(&Worker::run, m_worker);
+}
+
 void CanberraSound::beep()
 {
     Request request;
     request.kind = Request::Kind::Beep;
     request.asked = Clock::now();
-    m_worker->push(std::move(request));
+    push(std::move(request));
 }
 
 void CanberraSound::playWave(const QString &path, Overlap overlap)
@@ -281,7 +364,7 @@ void CanberraSound::playWave(const QString &path, Overlap overlap)
     request.asked = Clock::now();
     request.file = QFile::encodeName(path).toStdString();
     request.overlap = overlap;
-    m_worker->push(std::move(request));
+    push(std::move(request));
 }
 
 } // namespace ravix

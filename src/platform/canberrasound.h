@@ -8,10 +8,16 @@
 // a reachable server the clock stays silent and asks again a little later; a server that
 // keeps the clock waiting before it fails is asked less and less often. The clock's end
 // never waits for the sound server.
+//
+// Only regular files are handed to the sound library: reading a named pipe or a device
+// can wait for ever. Should starting a sound still hang (a file on a network share that
+// stopped answering), the sounds waiting behind it are not held up: the stuck thread is
+// left to itself and a fresh one takes them over.
 #pragma once
 
 #include "sound.h"
 
+#include <QTimer>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -40,11 +46,23 @@ public:
     static constexpr std::chrono::milliseconds kTooLate{2000};
     // How long the clock's end lets the sound thread close its connection.
     static constexpr std::chrono::milliseconds kExitWait{200};
+    // Starting a WAVE file that takes this long has hung; what waits behind it moves to a
+    // fresh sound thread. Well below kTooLate, so that the sounds moved are still heard.
+    static constexpr std::chrono::milliseconds kStuckAfter{1000};
+    // Hung threads left behind at most at one time; beyond that, sounds wait as they must.
+    static constexpr int kMostStuckThreads = 4;
 
 private:
+    struct Request;
     struct Worker;
+    void push(Request request);
+    // Called whenever a sound waits: replaces a sound thread that has hung, or looks
+    // again a little later while the thread is busy.
+    void supervise();
+
     std::shared_ptr<Worker> m_worker;
     std::thread m_thread;
+    QTimer m_supervision;
 };
 
 } // namespace ravix

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSocketNotifier>
+#include <QStringList>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -21,6 +22,10 @@ namespace {
 // question: nothing else is sent.
 constexpr char kAnswer[] = "ok\n";
 constexpr size_t kAnswerSize = sizeof kAnswer - 1;
+
+// What the lock file holds while a clock runs: the file name of its socket, or this when
+// it listens nowhere.
+constexpr char kNoSocket[] = "-";
 
 QString systemError(const QString &what)
 {
@@ -45,11 +50,20 @@ int millisecondsUntil(std::chrono::steady_clock::time_point deadline)
     return left.count() > 0 ? int(std::min<qint64>(left.count(), 60000)) : 0;
 }
 
+// The names the clock may listen under, the usual one first.
+QStringList socketNames(const QString &key)
+{
+    const QString base = QStringLiteral("ravix-") + key;
+    return {base + QStringLiteral(".socket"), base + QStringLiteral("-2.socket"),
+            base + QStringLiteral("-3.socket")};
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString &folder, const QString &key)
-    : m_folder(folder), m_lockPath(folder + QStringLiteral("/ravix-") + key + QStringLiteral(".lock")),
-      m_socketPath(folder + QStringLiteral("/ravix-") + key + QStringLiteral(".socket"))
+    : m_folder(folder), m_key(key),
+      m_lockPath(folder + QStringLiteral("/ravix-") + key + QStringLiteral(".lock")),
+      m_socketPath(folder + u'/' + socketNames(key).first())
 {
 }
 
@@ -100,7 +114,14 @@ SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds patience)
             m_error = systemError(m_lockPath);
             return giveUp(Claim::Unavailable);
         }
-        if (askRunningClock(deadline))
+        // The running clock's lock file names its socket; an older clock's, or one that
+        // has not told yet, names none, and the usual name is asked.
+        const QString told = QFile::decodeName(runningClockSocketName());
+        if (told == QLatin1String(kNoSocket))
+            return giveUp(Claim::Unaskable);
+        const QStringList names = socketNames(m_key);
+        const QString socket = m_folder + u'/' + (names.contains(told) ? told : names.first());
+        if (askRunningClock(socket, deadline))
             return giveUp(Claim::Shown);
         if (millisecondsUntil(deadline) == 0)
             return giveUp(Claim::NoAnswer);
@@ -111,26 +132,70 @@ SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds patience)
 
 bool SingleInstance::startServer()
 {
+    // Whatever an earlier clock told is void until this one has its socket.
+    [[maybe_unused]] const int cleared = ::ftruncate(m_lockFd, 0);
+    QString firstError;
+    for (const QString &name : socketNames(m_key)) {
+        const QString path = m_folder + u'/' + name;
+        if (listenOn(path)) {
+            m_socketPath = path;
+            tellSocketName(QFile::encodeName(name));
+            return true;
+        }
+        if (firstError.isEmpty())
+            firstError = systemError(path);
+    }
+    m_error = firstError;
+    tellSocketName(kNoSocket);
+    return false;
+}
+
+bool SingleInstance::listenOn(const QString &path)
+{
     sockaddr_un address;
-    socketAddress(m_socketPath, address);
-    // Holding the lock, any socket here was left by a clock that was killed.
+    if (!socketAddress(path, address)) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    // Holding the lock, any socket here was left by a clock that was killed. Anything
+    // else that stands here (a folder) stays, and the bind fails.
     ::unlink(address.sun_path);
     m_serverFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_serverFd >= 0 &&
         ::bind(m_serverFd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
         ::listen(m_serverFd, 16) == 0)
         return true;
-    m_error = systemError(m_socketPath);
+    const int error = errno;
     if (m_serverFd >= 0)
         ::close(m_serverFd);
     m_serverFd = -1;
+    errno = error;
     return false;
 }
 
-bool SingleInstance::askRunningClock(std::chrono::steady_clock::time_point deadline) const
+void SingleInstance::tellSocketName(const QByteArray &name)
+{
+    const QByteArray line = name + '\n';
+    [[maybe_unused]] const ssize_t written = ::pwrite(m_lockFd, line.constData(), size_t(line.size()), 0);
+}
+
+QByteArray SingleInstance::runningClockSocketName() const
+{
+    char buffer[256];
+    const ssize_t n = ::pread(m_lockFd, buffer, sizeof buffer, 0);
+    if (n <= 0)
+        return {};
+    const QByteArray content(buffer, n);
+    const qsizetype end = content.indexOf('\n');
+    return end < 0 ? QByteArray() : content.left(end); // an unfinished line tells nothing yet
+}
+
+bool SingleInstance::askRunningClock(const QString &socketPath,
+                                     std::chrono::steady_clock::time_point deadline) const
 {
     sockaddr_un address;
-    socketAddress(m_socketPath, address);
+    if (!socketAddress(socketPath, address))
+        return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;

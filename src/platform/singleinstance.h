@@ -5,8 +5,11 @@
 //
 // The lock decides, not the socket: two starts at the same moment cannot both take it,
 // and a clock that was killed has released it with its process, so the socket it left
-// behind is known to be stale and is replaced. Every descriptor is closed on exec, so
-// programs started from the menu do not keep the lock.
+// behind is known to be stale and is replaced. Where something else stands at the socket's
+// name (a folder, say), the clock listens under a second or third name; the lock file says
+// which, or that the clock listens nowhere, so a later start never waits for an answer
+// that cannot come. Every descriptor is closed on exec, so programs started from the menu
+// do not keep the lock.
 #pragma once
 
 #include <QObject>
@@ -28,11 +31,13 @@ public:
         First,       // this process is the clock; call listen() once the application runs
         Shown,       // a running clock was asked to show itself and answered
         NoAnswer,    // a running clock holds the lock but did not answer in time
+        Unaskable,   // a running clock holds the lock but has no socket to be asked on
         Unavailable, // no lock could be taken (see error()); the clock runs unguarded
     };
 
-    // Files "<folder>/ravix-<key>.lock" and "<folder>/ravix-<key>.socket"; no folder (Qt
-    // finds none it may use) makes the claim Unavailable.
+    // Files "<folder>/ravix-<key>.lock" and "<folder>/ravix-<key>.socket" (or, where that
+    // name is taken by something that is not a socket, "ravix-<key>-2.socket" or
+    // "-3.socket"); no folder (Qt finds none it may use) makes the claim Unavailable.
     SingleInstance(const QString &folder, const QString &key);
     ~SingleInstance() override;
 
@@ -45,6 +50,7 @@ public:
     void listen();
 
     QString error() const { return m_error; }
+    // The socket this clock listens on, or the first name tried when it listens nowhere.
     QString socketPath() const { return m_socketPath; }
 
 Q_SIGNALS:
@@ -53,10 +59,14 @@ Q_SIGNALS:
 
 private:
     bool startServer();
-    bool askRunningClock(std::chrono::steady_clock::time_point deadline) const;
+    bool listenOn(const QString &path);
+    void tellSocketName(const QByteArray &name);
+    QByteArray runningClockSocketName() const;
+    bool askRunningClock(const QString &socketPath, std::chrono::steady_clock::time_point deadline) const;
     void answer();
 
     QString m_folder;
+    QString m_key;
     QString m_lockPath;
     QString m_socketPath;
     QString m_error;

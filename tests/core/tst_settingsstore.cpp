@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <optional>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -607,6 +609,40 @@ private Q_SLOTS:
         QCOMPARE(QDir(QFileInfo(m_path).absolutePath()).entryList(QDir::Files),
                  (QStringList{QStringLiteral("ravix.reg"),
                               QStringLiteral("ravix.reg.lock")})); // no temporary left
+    }
+
+    // Another program holding the store's lock: both saves give up, name the cause, and
+    // leave the user's file as it was; once the lock is free the save goes through.
+    void storeLockedByAnotherProgram()
+    {
+        writeFile(m_path, userStore(3));
+        const QByteArray before = readFile(m_path);
+        const int holder =
+            ::open(QFile::encodeName(m_path + u".lock"_qs).constData(), O_RDWR | O_CREAT, 0600);
+        QVERIFY(holder >= 0);
+        QCOMPARE(::flock(holder, LOCK_EX), 0);
+
+        SettingsStore store(m_path);
+        ClockSettings changed;
+        changed.MRL = 2;
+        const StoreResult settingsResult = store.SaveSettings(changed, 7, 8);
+        const StoreResult appsResult = store.SaveAppList(AppList{});
+        ::close(holder);
+
+        QVERIFY(!settingsResult);
+        QCOMPARE(settingsResult.message,
+                 u"設定ファイルは他のプログラムが使用中のため、'MRL' の設定に失敗しました"_qs);
+        QVERIFY(!appsResult);
+        QCOMPARE(appsResult.message,
+                 u"設定ファイルは他のプログラムが使用中のため、'APPATH1' の設定に失敗しました"_qs);
+        QCOMPARE(readFile(m_path), before);
+
+        QVERIFY(store.SaveSettings(changed, 7, 8));
+        ClockSettings loaded;
+        WindowPos pos;
+        AppList apps;
+        store.LoadSettings(loaded, pos, apps);
+        QCOMPARE(loaded.MRL, 2);
     }
 
     // Only the store's own temporaries are swept; a user's files beside it stay.

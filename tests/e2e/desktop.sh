@@ -13,7 +13,9 @@
 #   DESKTOP_COMPOSITOR=x11     x11: Xvfb with openbox. mutter: a Wayland session, GNOME's
 #                              compositor headless on one monitor of DESKTOP_SIZE, its
 #                              Xwayland as the display (WAYLAND_DISPLAY and
-#                              XDG_SESSION_TYPE set, so the clock picks Xwayland itself)
+#                              XDG_SESSION_TYPE set, so the clock picks Xwayland itself).
+#                              weston: the same with weston's headless backend, whose
+#                              Xwayland windows cannot place themselves
 #   DESKTOP_TRAY=1             start trayer (0: a desktop without a notification area)
 #   DESKTOP_PULSE=0            start PulseAudio with a null sink
 #   DESKTOP_SYSTEM_BUS=0       start a private system bus with a mocked logind on it
@@ -149,6 +151,26 @@ _desktop_start_mutter() {
     export XDG_SESSION_TYPE=wayland
     desktop_wait "$DESKTOP_DEADLINE" "mutter to manage Xwayland's windows" _desktop_wm_ready mutter || {
         cat "$DESKTOP_DIR/log/mutter.log" >&2
+        return 1
+    }
+}
+
+# weston, headless. It starts its Xwayland at the first X client and names the display
+# in its log.
+_desktop_start_weston() {
+    local size=${DESKTOP_SIZE:-1024x768} log=$DESKTOP_DIR/log/weston.log
+    desktop_guard weston --backend=headless-backend.so --xwayland --width="${size%x*}" --height="${size#*x}" \
+        --socket=ravix-wayland --idle-time=0 >"$log" 2>&1 &
+    DESKTOP_PIDS+=($!)
+    desktop_wait "$DESKTOP_DEADLINE" "weston to listen for X clients" grep -q 'listening on display :' "$log" || {
+        cat "$log" >&2
+        return 1
+    }
+    DISPLAY=$(sed -n 's/.*listening on display \(:[0-9]*\).*/\1/p' "$log" | head -n1)
+    export DISPLAY WAYLAND_DISPLAY=ravix-wayland XDG_SESSION_TYPE=wayland
+    desktop_wait "$DESKTOP_DEADLINE" "weston's Xwayland on $DISPLAY" xwininfo -root &&
+        desktop_wait "$DESKTOP_DEADLINE" "weston to manage Xwayland's windows" _desktop_wm_ready weston || {
+        cat "$log" >&2
         return 1
     }
 }
@@ -295,12 +317,12 @@ desktop_start() {
     trap 'exit 130' INT
     trap 'exit 143' TERM
 
-    if [ "${DESKTOP_COMPOSITOR:-x11}" = mutter ]; then
+    if [ "${DESKTOP_COMPOSITOR:-x11}" != x11 ]; then
         # The clock is to find its way to Xwayland by itself.
         unset QT_QPA_PLATFORM
         _desktop_start_bus session || { desktop_stop; return 1; }
         export DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS
-        _desktop_start_mutter || { desktop_stop; return 1; }
+        "_desktop_start_$DESKTOP_COMPOSITOR" || { desktop_stop; return 1; }
     else
         _desktop_start_xvfb || { desktop_stop; return 1; }
         _desktop_start_bus session || { desktop_stop; return 1; }

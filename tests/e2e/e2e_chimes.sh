@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The chimes as a user hears them: the sound server's null sink is recorded while the
 # clock runs, and the recording must hold exactly the bursts of sound that the chimes
-# make. A set-time chime with a WAVE file and with the warning beep, and a countdown
-# started, restarted and stopped from the tray icon's menu.
+# make. A set-time chime with a WAVE file and with the warning beep, a countdown started,
+# restarted and stopped from the tray icon's menu, and a chime whose WAVE is a named pipe
+# (which sounds the beep and must not silence the countdown after it).
 source "$(dirname "$0")/lib.sh" "$@"
 
 # menu_choose_stimer: opens the menu from the tray icon and chooses the countdown's
@@ -66,4 +67,19 @@ stopped=$(date +%s)
     e2e_fail "starting and stopping took $((stopped - started)) s, too long for a countdown of $COUNTDOWN s"
 wait_for_face $((stopped + COUNTDOWN + 2))
 expect_bursts 0 "countdown started and stopped"
+ravix_stop
+
+e2e_log "case: a set-time chime whose WAVE is a named pipe, then the countdown"
+# Nobody ever writes into the pipe: opening it to read would wait for ever.
+PIPE=$DESKTOP_DIR/pipe.wav
+mkfifo "$PIPE" || e2e_fail "mkfifo failed"
+record_for_case() { record_start pipe-then-countdown; }
+CHIME_BEFORE_START=record_for_case ravix_start_chime 6 UWav=1 UseWav="$PIPE" Th=0 Tm=0 Ts=3 TWav=1 TMWav="$TONE"
+wait_for "the icon in trayer's panel" icon_docked || e2e_fail "the tray icon did not dock"
+wait_for_face $((CHIME_AT + 1))
+# The pipe is no sound file: the chime gives the beep, as any file that cannot be played.
+wait_for_bursts 1 "the beep for the pipe at $(face_of "$CHIME_AT")"
+menu_choose_stimer
+wait_for_bursts 2 "the end of the countdown after the pipe"
+expect_bursts 2 "a pipe as the chime's WAVE, then the countdown"
 e2e_log "PASS"

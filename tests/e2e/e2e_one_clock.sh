@@ -19,6 +19,7 @@ AGAIN_ERR=$DESKTOP_DIR/log/again.err
 # start_again: starts the clock once more and waits for that start to end; sets
 # AGAIN_STATUS and keeps its standard error in $AGAIN_ERR.
 start_again() {
+    AGAIN_STARTED=$(date +%s%N)
     desktop_guard "$RAVIX_BIN" >>"$DESKTOP_DIR/log/ravix.log" 2>"$AGAIN_ERR" &
     local pid=$! deadline=$((SECONDS + E2E_DEADLINE))
     desktop_track "$pid"
@@ -28,6 +29,7 @@ start_again() {
     done
     wait "$pid"
     AGAIN_STATUS=$?
+    AGAIN_MS=$((($(date +%s%N) - AGAIN_STARTED) / 1000000))
 }
 
 expect_one_clock_line() {
@@ -120,5 +122,31 @@ expect_eq "status of a start after the new clock" 0 "$AGAIN_STATUS"
 expect_eq "clock windows" "$CLOCK_WINDOW" "$(clock_windows)"
 ravix_stop
 [ ! -e "$socket" ] || e2e_fail "the socket stayed after the clock ended"
+
+# A second start must end soon: a few seconds leave room for a loaded machine and still
+# tell it from one that waits out its patience (10 s) for an answer that cannot come.
+SOON_MS=5000
+for taken in 1 3; do
+    e2e_log "a folder at the first $taken of the socket's names"
+    names=("$socket" "${socket%.socket}-2.socket" "${socket%.socket}-3.socket")
+    for name in "${names[@]:0:taken}"; do
+        mkdir "$name" && touch "$name/x" || e2e_fail "could not make a folder at $name"
+    done
+    ravix_start
+    start_again
+    e2e_log "the second start ended after $AGAIN_MS ms"
+    expect_eq "status of the second start" 0 "$AGAIN_STATUS"
+    expect_one_clock_line
+    [ "$AGAIN_MS" -le "$SOON_MS" ] || e2e_fail "the second start took $AGAIN_MS ms"
+    expect_eq "clock windows" "$CLOCK_WINDOW" "$(clock_windows)"
+    if [ "$taken" = 1 ]; then
+        grep -q 'asked to show itself$' "$AGAIN_ERR" || e2e_fail "the running clock was not reached"
+    fi
+    ravix_stop
+    for name in "${names[@]:0:taken}"; do
+        [ -d "$name" ] || e2e_fail "the folder at $name went"
+        rm -r "$name"
+    done
+done
 
 e2e_log "PASS"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package: built with CPack from this build, its control fields and contents
-# checked, unpacked into a temporary folder (never installed on the system), and the
-# clock started from there on the private desktop, with its window class the one its
-# desktop entry promises and its tray icon shown.
+# checked, accepted by lintian without an error or a warning, unpacked into a temporary
+# folder (never installed on the system), and the clock started from there on the private
+# desktop, with its window class the one its desktop entry promises and its tray icon
+# shown.
 #
 # usage: e2e_package.sh RAVIX_BINARY STORE_TOOL BUILD_DIR
 source "$(dirname "$0")/lib.sh" "$@"
@@ -25,8 +26,13 @@ done
 contents=$(dpkg-deb --contents "$DEB" | awk '{ print $6 }' | grep -v '/$' | sort)
 expected=$(printf '%s\n' ./usr/bin/ravix ./usr/share/applications/$ID.desktop ./usr/share/metainfo/$ID.metainfo.xml \
     ./usr/share/man/man1/ravix.1.gz ./usr/share/icons/hicolor/scalable/apps/$ID.svg \
+    ./usr/share/doc/ravix/copyright ./usr/share/doc/ravix/changelog.Debian.gz ./usr/share/lintian/overrides/ravix \
     ./usr/share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/$ID.png | sort)
 expect_eq "package contents" "$expected" "$contents"
+
+e2e_log "lintian"
+lintian --fail-on error,warning --tag-display-limit 0 "$DEB" >"$DESKTOP_DIR/log/lintian.log" 2>&1 ||
+    { cat "$DESKTOP_DIR/log/lintian.log" >&2; e2e_fail "lintian found errors or warnings in the package"; }
 
 e2e_log "starting the clock from the unpacked package"
 ROOT=$DESKTOP_DIR/unpacked

@@ -89,10 +89,16 @@ store_write() {
 # store_read NAME: the value as the clock would load it.
 store_read() { "$RAVIX_STORE_TOOL" read "$STORE_FILE" "$1"; }
 
-# Managed top-level windows (the window manager's client list) of one process.
+# Managed top-level windows (the window manager's client list) of one process; under a
+# window manager that keeps no such list (weston's), the windows it manages (those with a
+# WM_STATE) that name the process.
 _windows_of_pid() {
-    local pid=$1 id
-    for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*'); do
+    local pid=$1 id list
+    list=$(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*')
+    [ -n "$list" ] || list=$(xdotool search --pid "$pid" 2>/dev/null | while read -r id; do
+        xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state' && printf '0x%x\n' "$id"
+    done)
+    for id in $list; do
         if xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -q "= $pid\$"; then
             echo "$id"
         fi

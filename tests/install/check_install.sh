@@ -29,6 +29,9 @@ expected=(
     usr/share/metainfo/$ID.metainfo.xml
     usr/share/man/man1/ravix.1.gz
     usr/share/icons/hicolor/scalable/apps/$ID.svg
+    usr/share/doc/ravix/copyright
+    usr/share/doc/ravix/changelog.Debian.gz
+    usr/share/lintian/overrides/ravix
 )
 sizes=(16 22 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do

@@ -1,5 +1,6 @@
 #include "singleinstance.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -104,6 +105,45 @@ private Q_SLOTS:
         LaterStart later(folder(), u"x11-0"_qs, 5s);
         QTRY_VERIFY(later.done());
         QCOMPARE(later.claim(), Claim::Shown);
+    }
+
+    // Something that is not a socket at the usual name (a folder with a file in it, which
+    // cannot be removed) moves the clock to the next name; a later start still reaches it.
+    // With every name taken, a later start learns from the lock that the clock runs.
+    void socketNameTaken_data()
+    {
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<Claim>("later");
+        QTest::newRow("usual name") << QStringList{u"ravix-x11-0.socket"_qs} << Claim::Shown;
+        QTest::newRow("usual and second name")
+            << QStringList{u"ravix-x11-0.socket"_qs, u"ravix-x11-0-2.socket"_qs} << Claim::Shown;
+        QTest::newRow("every name") << QStringList{u"ravix-x11-0.socket"_qs, u"ravix-x11-0-2.socket"_qs,
+                                                   u"ravix-x11-0-3.socket"_qs}
+                                    << Claim::Unaskable;
+    }
+    void socketNameTaken()
+    {
+        QFETCH(QStringList, folders);
+        QFETCH(Claim, later);
+        for (const QString &name : folders) {
+            QVERIFY(QDir(folder()).mkdir(name));
+            QFile inside(folder() + u'/' + name + u"/x"_qs);
+            QVERIFY(inside.open(QIODevice::WriteOnly));
+        }
+        SingleInstance first(folder(), u"x11-0"_qs);
+        QCOMPARE(first.claim(1s), Claim::First);
+        QCOMPARE(first.error().isEmpty(), later == Claim::Shown);
+        first.listen();
+        QSignalSpy shown(&first, &SingleInstance::showRequested);
+
+        // A patience far beyond the test's own wait: only an answer or the lock's word
+        // ends the claim in time.
+        LaterStart second(folder(), u"x11-0"_qs, 60s);
+        QTRY_VERIFY(second.done());
+        QCOMPARE(second.claim(), later);
+        QCOMPARE(shown.size(), later == Claim::Shown ? 1 : 0);
+        for (const QString &name : folders)
+            QVERIFY(QFileInfo(folder() + u'/' + name).isDir());
     }
 
     void clockThatDoesNotAnswer()

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# A store that another program holds locked (as `flock` does): Update in the settings
+# dialog tells at once that the file is in use while the face goes on every second, and
+# SIGTERM still ends the clock at once, telling the failed save on standard error. The
+# store stays as it was.
+source "$(dirname "$0")/lib.sh" "$@"
+e2e_begin
+
+TITLE="ポラベル - 設定"
+BOX_TITLE="ポラベル Ver 1.98"
+# The Update button's centre in the dialog's client area.
+UPDATE_AT=(472 92)
+BUSY_TEXT="設定ファイルは他のプログラムが使用中のため、'MRL' の設定に失敗しました"
+# The clock gives up on the lock after a fifth of a second; a few seconds leave room for
+# a loaded machine and still tell it from a clock that waits for the lock (over 3 s).
+SOON_MS=2500
+
+lock_held() { ! flock -n "$STORE_FILE.lock" true; }
+
+store_write FSZ=20
+cp "$STORE_FILE" "$DESKTOP_DIR/store-before.reg"
+ravix_start
+open_menu_from_tray
+xdotool key --delay 100 Down Return
+wait_for "the settings dialog" window_titled "$TITLE" || e2e_fail "'ポラベルの設定' opened no dialog"
+DIALOG=$(window_titled "$TITLE")
+wait_for "the dialog to be active" window_active "$DIALOG" || e2e_fail "the dialog never became active"
+
+e2e_log "case: Update while another program holds the store"
+# One process that holds the lock, so that ending it frees the lock.
+desktop_guard bash -c 'exec 9>>"$1" && flock 9 && exec sleep 600' holder "$STORE_FILE.lock" &
+desktop_track $!
+wait_for "the other program to hold the lock" lock_held || e2e_fail "flock did not take the lock"
+clicked=$(date +%s)
+click_in "$DIALOG" "${UPDATE_AT[@]}"
+wait_for "the box telling the busy store" window_titled "$BOX_TITLE" || e2e_fail "Update told nothing"
+told=$(date +%s)
+e2e_screenshot busy-store-box
+# The face went on while Update met the lock, and goes on with the box shown.
+wait_for_face $((told + 2))
+missing=$(faces_missing $((clicked - 1)) $((told + 2)) | tr '\n' ' ')
+[ -z "$missing" ] || e2e_fail "the face stood still while the store was busy, never showing $missing"
+
+e2e_log "case: SIGTERM while the store is busy"
+: >"$DESKTOP_DIR/log/ravix.log"
+sent=$(date +%s%N)
+kill -TERM "$RAVIX_PID"
+ravix_wait_exit || e2e_fail "the clock did not end after SIGTERM"
+took=$((($(date +%s%N) - sent) / 1000000))
+e2e_log "ended $took ms after SIGTERM"
+[ "$took" -le "$SOON_MS" ] || e2e_fail "the clock took $took ms to end after SIGTERM"
+RAVIX_PID=
+expect_eq "exit status" 1 "$RAVIX_STATUS"
+grep -qxF "ravix: $BUSY_TEXT: $STORE_FILE" "$DESKTOP_DIR/log/ravix.log" ||
+    e2e_fail "standard error did not tell the busy store: $(cat "$DESKTOP_DIR/log/ravix.log")"
+cmp -s "$DESKTOP_DIR/store-before.reg" "$STORE_FILE" || e2e_fail "the store changed"
+e2e_log "PASS"
