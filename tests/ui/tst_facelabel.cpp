@@ -2,6 +2,7 @@
 
 #include <QBackingStore>
 #include <QFont>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPalette>
@@ -47,6 +48,7 @@ private Q_SLOTS:
         font.setPointSize(pointSize);
         face.setFont(font);
         plain.setFont(font);
+        QCOMPARE(QFontInfo(face.font()).family(), font.family());
         face.fitToText();
         window.show();
         for (const QString &text : faces) {
@@ -66,18 +68,19 @@ private Q_SLOTS:
         QCOMPARE(face.size(), plain.sizeHint());
     }
 
-    // The face painted from its digits' images is the face a plain label paints, pixel for
-    // pixel, from the first text to the last, through a change of the look mid-way; where
-    // the images cannot stand alone, the label paints as a plain label.
+    // The face drawn from the kept glyphs of its form, the digits swapped in, is the face a
+    // plain label paints, pixel for pixel, from the first text to the last, through a change
+    // of the look mid-way; where the digits cannot be swapped in place, the label paints as a
+    // plain label.
     void paintsAsAPlainLabel_data()
     {
         QTest::addColumn<QStringList>("faces");
         QTest::addColumn<QString>("family");
         QTest::addColumn<int>("pointSize");
-        // Whether the face is painted from the digits' images at the first look, and at the
-        // second (three points larger, other colours).
-        QTest::addColumn<bool>("fromImages");
-        QTest::addColumn<bool>("fromImagesLater");
+        // Whether the face is drawn from the kept glyphs at the first look, and at the second
+        // (three points larger, other colours).
+        QTest::addColumn<bool>("keptGlyphs");
+        QTest::addColumn<bool>("keptGlyphsLater");
         const QString gothic = QStringLiteral("IPAPGothic");
         QTest::newRow("24 h with seconds")
             << QStringList{QStringLiteral("15:04:05"), QStringLiteral("15:04:06"), QStringLiteral("15:04:59"),
@@ -88,7 +91,7 @@ private Q_SLOTS:
                            QStringLiteral("09:05:07:073"), QStringLiteral("09:05:08:001"),
                            QStringLiteral("19:48:26:394")}
             << gothic << 15 << true << true;
-        QTest::newRow("milliseconds, too small to part the places")
+        QTest::newRow("milliseconds, so small that the digits differ in width")
             << QStringList{QStringLiteral("00:00:00:000"), QStringLiteral("12:34:56:789"),
                            QStringLiteral("23:59:59:999")}
             << gothic << 4 << false << false;
@@ -104,7 +107,7 @@ private Q_SLOTS:
         QTest::newRow("fixed-width font")
             << QStringList{QStringLiteral("15:04:05"), QStringLiteral("15:04:06"), QStringLiteral("21:17:48")}
             << QStringLiteral("IPAGothic") << 30 << true << true;
-        QTest::newRow("a script font leaning into the neighbours")
+        QTest::newRow("a script font whose digits differ in width")
             << QStringList{QStringLiteral("15:04:05"), QStringLiteral("15:04:06"), QStringLiteral("21:17:48")}
             << QStringLiteral("Z003") << 15 << false << false;
         QTest::newRow("a digit reaching past its advance")
@@ -116,8 +119,8 @@ private Q_SLOTS:
         QFETCH(QStringList, faces);
         QFETCH(QString, family);
         QFETCH(int, pointSize);
-        QFETCH(bool, fromImages);
-        QFETCH(bool, fromImagesLater);
+        QFETCH(bool, keptGlyphs);
+        QFETCH(bool, keptGlyphsLater);
         QWidget window;
         FaceLabel face(&window);
         face.setAutoFillBackground(true);
@@ -136,10 +139,12 @@ private Q_SLOTS:
             font.setPointSize(points);
             face.setFont(font);
             plain.setFont(font);
+            // A font that is not installed would be stood in for by another, testing that one.
+            // (Qt names the foundry where two have the font.)
+            QCOMPARE(QFontInfo(face.font()).family().section(QStringLiteral(" ["), 0, 0), family);
             face.fitToText();
         };
-        // What reached the window, where a new text of a known form repaints only the
-        // changed digits, at once; any other change is painted at the window's next update.
+        // What reached the window, at its next repaint.
         const auto shown = [&window, &face] {
             QPaintDevice *surface = window.backingStore()->paintDevice();
             if (surface->devType() != QInternal::Image)
@@ -166,18 +171,25 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         for (const QString &text : faces)
             compare(text, true);
-        QCOMPARE(face.paintsFromDigitImages(), fromImages);
+        QCOMPARE(face.drawsKeptGlyphs(), keptGlyphs);
         // A new colour and a new size take effect at once, and the images follow them.
         setLook(QColor(240, 240, 240), QColor(200, 0, 0), pointSize + 3);
         for (const QString &text : faces)
             compare(text, true);
-        QCOMPARE(face.paintsFromDigitImages(), fromImagesLater);
-        // A background that lets the window show through is painted the ordinary way.
+        QCOMPARE(face.drawsKeptGlyphs(), keptGlyphsLater);
+        // A background that lets the window show through leaves the text as it was.
         face.setAutoFillBackground(false);
         plain.setAutoFillBackground(false);
-        compare(faces.first(), false);
+        compare(faces.at(faces.size() - 2), false);
         compare(faces.last(), false);
-        QVERIFY(!face.paintsFromDigitImages());
+        QCOMPARE(face.drawsKeptGlyphs(), keptGlyphsLater);
+        // A margin moves the text where only the label itself lays it out.
+        face.setMargin(3);
+        plain.setMargin(3);
+        face.fitToText();
+        compare(faces.at(faces.size() - 2), false);
+        compare(faces.last(), false);
+        QVERIFY(!face.drawsKeptGlyphs());
     }
 };
 

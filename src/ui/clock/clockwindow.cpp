@@ -440,7 +440,7 @@ QPoint TForm1::currentPlace()
 {
     // A place the window system gave the window (the window manager's, the user's) may lie
     // on another monitor: the clock goes with it.
-    if (m_place.reported(pos()) && m_monitorKept)
+    if (m_place.reported(pos()))
         m_monitorKept = false;
     return m_place.place();
 }

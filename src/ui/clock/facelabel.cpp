@@ -1,16 +1,12 @@
 #include "facelabel.h"
 
-#include <QBackingStore>
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QWindow>
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 namespace ravix {
 
@@ -46,66 +42,49 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// The pictures below are of 32-bit pixels; rows are compared and copied as such.
-const quint32 *row(const QImage &image, int y)
+// One line of text laid out as a label lays out its plain text: from the left, left to
+// right, never wrapped.
+struct Line
 {
-    return reinterpret_cast<const quint32 *>(image.constScanLine(y));
-}
+    QList<QGlyphRun> runs;
+    qreal advance = 0;
+    qreal height = 0;
+};
 
-// The smallest rectangle holding every pixel in which two pictures of one size differ;
-// empty when they are alike.
-QRect differingRect(const QImage &a, const QImage &b)
+std::optional<Line> layOutLine(const QString &text, const QFont &font, const QPaintDevice *device)
 {
-    const int width = a.width();
-    int left = width;
-    int right = -1;
-    int top = -1;
-    int bottom = -1;
-    for (int y = 0; y < a.height(); ++y) {
-        const quint32 *pa = row(a, y);
-        const quint32 *pb = row(b, y);
-        if (std::memcmp(pa, pb, size_t(width) * sizeof(quint32)) == 0)
-            continue;
-        if (top < 0)
-            top = y;
-        bottom = y;
-        for (int x = 0; x < left; ++x) {
-            if (pa[x] != pb[x]) {
-                left = x;
-                break;
-            }
-        }
-        for (int x = width - 1; x > right; --x) {
-            if (pa[x] != pb[x]) {
-                right = x;
-                break;
-            }
-        }
+    QTextLayout layout(text, font, device);
+    QTextOption option(Qt::AlignLeft);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return std::nullopt;
     }
-    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    // Wide enough that no text is ever wrapped.
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    const bool more = layout.createLine().isValid();
+    layout.endLayout();
+    if (more)
+        return std::nullopt;
+    // The line's own height(), rounded up to whole pixels, is not what the label centres.
+    return Line{layout.glyphRuns(), line.horizontalAdvance(), line.ascent() + line.descent()};
 }
 
-// Copies a part of one picture into another at a place, pixel for pixel.
-void copyInto(QImage &to, QPoint at, const QImage &from, const QRect &part)
+bool sameGlyphPlaces(const QList<QGlyphRun> &a, const QList<QGlyphRun> &b)
 {
-    const size_t bytes = size_t(part.width()) * sizeof(quint32);
-    const qsizetype toLine = to.bytesPerLine();
-    const qsizetype fromLine = from.bytesPerLine();
-    uchar *target = to.bits() + at.y() * toLine + qsizetype(at.x()) * qsizetype(sizeof(quint32));
-    const uchar *source =
-        from.constBits() + part.y() * fromLine + qsizetype(part.x()) * qsizetype(sizeof(quint32));
-    for (int y = 0; y < part.height(); ++y, target += toLine, source += fromLine)
-        std::memcpy(target, source, bytes);
-}
-
-bool samePixels(const QImage &a, const QImage &b)
-{
-    return differingRect(a, b).isEmpty();
-}
-
-bool solidAndOpaque(const QBrush &brush)
-{
-    return brush.style() == Qt::SolidPattern && brush.color().alpha() == 255;
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype r = 0; r < a.size(); ++r) {
+        if (a[r].rawFont() != b[r].rawFont() || a[r].positions() != b[r].positions() ||
+            a[r].glyphIndexes().size() != b[r].glyphIndexes().size())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -148,41 +127,25 @@ bool FaceLabel::sameForm(const QString &a, const QString &b)
 
 void FaceLabel::showFace(const QString &face)
 {
-    if (!m_imagesForm.isEmpty() && sameForm(face, m_pictureText) && m_pictureText == text() &&
-        m_imagesLook == look()) {
-        const QRect changed = putDigits(face);
-        // The label would repaint all of itself later, through a request posted to the event
-        // loop; only the changed digits are painted, and at once.
-        const bool updating = !testAttribute(Qt::WA_UpdatesDisabled);
-        if (updating)
-            setAttribute(Qt::WA_UpdatesDisabled, true);
+    if (m_layout && sameForm(face, m_layout->text)) {
+        putDigits(face);
         setText(face);
-        if (!updating)
-            return;
-        setAttribute(Qt::WA_UpdatesDisabled, false);
-        if (changed.isEmpty() || putOnSurface(changed))
-            return;
-        const qreal ratio = m_imagesLook.ratio;
-        repaint(QRectF(changed.x() / ratio, changed.y() / ratio, changed.width() / ratio,
-                       changed.height() / ratio)
-                    .toAlignedRect());
         return;
     }
-    dropDigitImages();
+    m_layout.reset();
     // A label of fixed size asks its parent for no new layout when its text changes.
     setText(face);
     if (!fontDigitsAlike() || m_fittedForm.isEmpty() || !sameForm(face, m_fittedForm))
         fitToText();
-    // A form shown once may be gone at the next frame (a new minute's digit count); the
-    // images are made when it comes again, which also keeps them out of the start.
+    // A form shown once may be gone at the next frame (a new minute's digit count); its
+    // glyphs are kept when it comes again, which also keeps the layout out of the start.
     const bool seenBefore = !m_lastPlainForm.isEmpty() && sameForm(face, m_lastPlainForm);
     m_lastPlainForm = face;
-    if (!seenBefore || (!m_refusedForm.isEmpty() && sameForm(face, m_refusedForm) && m_refusedLook == look()))
+    if (!seenBefore || (!m_refusedForm.isEmpty() && sameForm(face, m_refusedForm)))
         return;
-    if (!makeDigitImages(face)) {
+    m_layout = layOut(face);
+    if (!m_layout)
         m_refusedForm = face;
-        m_refusedLook = look();
-    }
 }
 
 void FaceLabel::fitToText()
@@ -193,9 +156,9 @@ void FaceLabel::fitToText()
     m_fittedForm = fontDigitsAlike() ? form(text()) : QString();
 }
 
-bool FaceLabel::paintsFromDigitImages() const
+bool FaceLabel::drawsKeptGlyphs() const
 {
-    return !m_imagesForm.isEmpty() && m_pictureText == text() && m_imagesLook == look();
+    return m_layout && m_layout->text == text() && canKeepGlyphs();
 }
 
 void FaceLabel::changeEvent(QEvent *event)
@@ -205,15 +168,12 @@ void FaceLabel::changeEvent(QEvent *event)
     case QEvent::FontChange:
         m_digitsAlike.reset();
         m_fittedForm.clear();
-        dropDigitImages();
-        m_refusedForm.clear();
-        break;
-    case QEvent::PaletteChange:
+        [[fallthrough]];
     case QEvent::EnabledChange:
     case QEvent::StyleChange:
     case QEvent::LayoutDirectionChange:
     case QEvent::ContentsRectChange:
-        dropDigitImages();
+        m_layout.reset();
         m_refusedForm.clear();
         break;
     default:
@@ -223,261 +183,112 @@ void FaceLabel::changeEvent(QEvent *event)
 
 void FaceLabel::paintEvent(QPaintEvent *event)
 {
-    {
-        QPainter painter(this);
-        // The images take the surface's own pixel format, in which the label's glyphs are
-        // blended exactly as they would be there.
-        const QPaintDevice *surface = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
-        if (surface && surface->devType() == QInternal::Image) {
-            const QImage::Format format = static_cast<const QImage *>(surface)->format();
-            if (format != m_surfaceFormat) {
-                m_surfaceFormat = format;
-                dropDigitImages();
-            }
-        }
-        if (paintsFromDigitImages()) {
-            const qreal ratio = m_imagesLook.ratio;
-            for (const QRect &r : event->region()) {
-                painter.drawImage(
-                    r, m_picture,
-                    QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
-            }
-            return;
-        }
+    if (!drawsKeptGlyphs()) {
+        QLabel::paintEvent(event);
+        return;
     }
-    QLabel::paintEvent(event);
+    // Centred in the label as the label centres its text, in the pen the style gives an
+    // enabled label's text.
+    const QRect r = contentsRect();
+    const QPointF origin(r.x() + (r.width() - m_layout->advance) / 2,
+                         r.y() + (r.height() - m_layout->height) / 2);
+    QPainter painter(this);
+    painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
+    for (const QGlyphRun &run : m_layout->runs)
+        painter.drawGlyphRun(origin, run);
 }
 
-FaceLabel::Look FaceLabel::look() const
+bool FaceLabel::canKeepGlyphs() const
 {
-    const QPalette &colours = palette();
-    return Look{size(),
-                devicePixelRatioF(),
-                logicalDpiX(),
-                logicalDpiY(),
-                colours.brush(backgroundRole()).color().rgba(),
-                colours.brush(foregroundRole()).color().rgba(),
-                isEnabled()};
+    // The label's text stands centred in the whole label, drawn by the style without an
+    // etched or dithered look.
+    return fontDigitsAlike() && isEnabled() && frameWidth() == 0 && margin() == 0 && indent() <= 0 &&
+           !wordWrap() && alignment() == Qt::AlignCenter && textFormat() == Qt::PlainText &&
+           buddy() == nullptr && layoutDirection() == Qt::LeftToRight;
 }
 
-bool FaceLabel::canPaintFromImages() const
+std::optional<FaceLabel::FaceLayout> FaceLabel::layOut(const QString &face) const
 {
-    // The picture stands for the label's whole rectangle, background included, and for
-    // text laid out over the whole of it.
-    const QPalette &colours = palette();
-    return fontDigitsAlike() && autoFillBackground() && solidAndOpaque(colours.brush(backgroundRole())) &&
-           colours.brush(foregroundRole()).style() == Qt::SolidPattern && frameWidth() == 0 &&
-           margin() == 0 && indent() <= 0 && !wordWrap() && textFormat() == Qt::PlainText &&
-           buddy() == nullptr && graphicsEffect() == nullptr &&
-           QImage::toPixelFormat(m_surfaceFormat).bitsPerPixel() == 32 && !size().isEmpty();
-}
-
-QImage FaceLabel::paintedText(const QString &text) const
-{
-    const qreal ratio = devicePixelRatioF();
-    QImage image(size() * ratio, m_surfaceFormat);
-    image.setDevicePixelRatio(ratio);
-    // The font takes its pixel size from the picture's resolution: the label's own.
-    image.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
-    image.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
-    QPainter painter(&image);
-    painter.fillRect(rect(), palette().brush(backgroundRole()));
-    painter.setFont(font());
-    const int flags =
-        int(alignment()) | (text.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
-    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), text, foregroundRole());
-    return image;
-}
-
-bool FaceLabel::makeDigitImages(const QString &face)
-{
-    dropDigitImages();
-    if (!canPaintFromImages())
-        return false;
+    if (!canKeepGlyphs() || face.isRightToLeft())
+        return std::nullopt;
     std::vector<qsizetype> indexes;
     for (qsizetype i = 0; i < face.size(); ++i) {
+        // Line breaks and tabs are the label's own business.
+        if (face[i] < u' ')
+            return std::nullopt;
         if (isDigit(face[i]))
             indexes.push_back(i);
     }
     if (indexes.empty())
-        return false;
-    const auto withDigits = [&face, &indexes](QChar digit) {
+        return std::nullopt;
+    const QFont shown(font(), this);
+    std::optional<Line> line = layOutLine(face, shown, this);
+    if (!line)
+        return std::nullopt;
+
+    // The form with every digit alike, for each digit: its glyphs must stand where the
+    // face's do, so that only the glyphs at the digits' places differ.
+    std::array<QList<QGlyphRun>, 10> alike;
+    for (int d = 0; d < 10; ++d) {
         QString text = face;
         for (qsizetype i : indexes)
-            text[i] = digit;
-        return text;
-    };
-    const auto strip = [this](int count, QSize size) {
-        QImage image(size.width() * count, size.height(), m_surfaceFormat);
-        image.setDevicePixelRatio(1);
-        return image;
-    };
-
-    // Each place's digits are painted among ones, the narrowest digits, so that any ink
-    // reaching out of its place shows: the place stands where its digits differ.
-    const QString ones = withDigits(u'1');
-    const QImage onesPicture = paintedText(ones);
-    std::vector<DigitImages> places;
-    places.reserve(indexes.size());
-    for (qsizetype index : indexes) {
-        std::array<QImage, 10> pictures;
-        QRect rect;
-        for (int d = 0; d < 10; ++d) {
-            if (d == 1) {
-                pictures[d] = onesPicture;
-                continue;
-            }
-            QString text = ones;
-            text[index] = QChar(u'0' + d);
-            pictures[d] = paintedText(text);
-            rect |= differingRect(pictures[d], onesPicture);
-        }
-        // A place whose digits look alike (text as the background) tells nothing.
-        if (rect.isEmpty())
-            return false;
-        DigitImages place{index, -1, rect, strip(10, rect.size())};
-        for (int d = 0; d < 10; ++d)
-            copyInto(place.strip, QPoint(d * rect.width(), 0), pictures[d], rect);
-        places.push_back(std::move(place));
+            text[i] = QChar(u'0' + d);
+        std::optional<Line> other = layOutLine(text, shown, this);
+        if (!other || other->advance != line->advance || other->height != line->height ||
+            !sameGlyphPlaces(other->runs, line->runs))
+            return std::nullopt;
+        alike[d] = std::move(other->runs);
     }
-    std::sort(places.begin(), places.end(),
-              [](const DigitImages &a, const DigitImages &b) { return a.rect.left() < b.rect.left(); });
-
-    // Neighbours whose ink meets in a few columns share those columns as a pair; a place
-    // keeps the columns only its own digits reach. Ink reaching past a neighbour, or
-    // covering all of it, cannot be drawn place by place.
-    std::vector<DigitImages> images;
-    const auto meets = [&places](size_t a, size_t b) {
-        return b < places.size() && places[a].rect.right() >= places[b].rect.left();
-    };
+    // The digits' places are the glyphs that are not the same for every digit, in the order
+    // they stand on the line, which is the text's.
+    std::vector<DigitPlace> places;
+    for (qsizetype r = 0; r < line->runs.size(); ++r) {
+        const qsizetype count = line->runs[r].glyphIndexes().size();
+        for (qsizetype g = 0; g < count; ++g) {
+            DigitPlace place{0, r, g, {}};
+            bool varies = false;
+            for (int d = 0; d < 10; ++d) {
+                place.glyphs[d] = alike[d][r].glyphIndexes()[g];
+                varies = varies || place.glyphs[d] != place.glyphs[0];
+            }
+            if (varies)
+                places.push_back(place);
+        }
+    }
+    if (places.size() != indexes.size())
+        return std::nullopt;
+    std::stable_sort(places.begin(), places.end(), [&line](const DigitPlace &a, const DigitPlace &b) {
+        return line->runs[a.run].positions()[a.glyph].x() < line->runs[b.run].positions()[b.glyph].x();
+    });
     for (size_t i = 0; i < places.size(); ++i) {
-        const QRect rect = places[i].rect;
-        if (meets(i, i + 2) || (i > 0 && places[i - 1].rect.right() >= rect.right()))
-            return false;
-        const int left = i > 0 && meets(i - 1, i) ? places[i - 1].rect.right() + 1 : rect.left();
-        const int right = meets(i, i + 1) ? places[i + 1].rect.left() - 1 : rect.right();
-        if (left > right)
-            return false;
-        const QRect own(QPoint(left, rect.top()), QPoint(right, rect.bottom()));
-        DigitImages place{places[i].first, -1, own, strip(10, own.size())};
-        for (int d = 0; d < 10; ++d) {
-            copyInto(place.strip, QPoint(d * own.width(), 0), places[i].strip,
-                     QRect(QPoint(d * rect.width() + left - rect.left(), 0), own.size()));
-        }
-        images.push_back(std::move(place));
-        if (!meets(i, i + 1))
+        places[i].index = indexes[i];
+        // The face's own digit must be the glyph its layout shows there.
+        const int digit = face[indexes[i]].unicode() - u'0';
+        if (line->runs[places[i].run].glyphIndexes()[places[i].glyph] != places[i].glyphs[digit])
+            return std::nullopt;
+    }
+    return FaceLayout{face, line->advance, line->height, std::move(line->runs), std::move(places)};
+}
+
+void FaceLabel::putDigits(const QString &face)
+{
+    FaceLayout &layout = *m_layout;
+    qsizetype run = -1;
+    QList<quint32> glyphs;
+    for (const DigitPlace &place : layout.digits) {
+        if (face[place.index] == layout.text[place.index])
             continue;
-        const DigitImages &next = places[i + 1];
-        const QRect shared(QPoint(next.rect.left(), std::min(rect.top(), next.rect.top())),
-                           QPoint(rect.right(), std::max(rect.bottom(), next.rect.bottom())));
-        DigitImages pair{places[i].first, next.first, shared, strip(100, shared.size())};
-        for (int d = 0; d < 100; ++d) {
-            QString text = ones;
-            text[pair.first] = QChar(u'0' + d / 10);
-            text[pair.second] = QChar(u'0' + d % 10);
-            copyInto(pair.strip, QPoint(d * shared.width(), 0), paintedText(text), shared);
+        if (place.run != run) {
+            if (run >= 0)
+                layout.runs[run].setGlyphIndexes(glyphs);
+            run = place.run;
+            glyphs = layout.runs[run].glyphIndexes();
         }
-        images.push_back(std::move(pair));
+        glyphs[place.glyph] = place.glyphs[face[place.index].unicode() - u'0'];
     }
-    places.clear();
-    // Places at like positions share their images.
-    for (size_t i = 0; i < images.size(); ++i) {
-        for (size_t j = 0; j < i; ++j) {
-            if (images[j].strip == images[i].strip) {
-                images[i].strip = images[j].strip;
-                break;
-            }
-        }
-    }
-
-    const auto composed = [&](const QString &text) {
-        QImage picture = onesPicture.copy();
-        for (const DigitImages &part : images)
-            put(picture, part, text);
-        return picture;
-    };
-    // The images must give what the label paints among other neighbours too: each place's
-    // digits among eights, the widest digits, and the face itself.
-    const QString eights = withDigits(u'8');
-    if (!samePixels(composed(eights), paintedText(eights)))
-        return false;
-    for (qsizetype index : indexes) {
-        for (int d = 0; d < 10; ++d) {
-            QString text = eights;
-            text[index] = QChar(u'0' + d);
-            if (!samePixels(composed(text), paintedText(text)))
-                return false;
-        }
-    }
-    QImage picture = paintedText(face);
-    if (!samePixels(composed(face), picture))
-        return false;
-
-    m_images = std::move(images);
-    m_picture = std::move(picture);
-    m_pictureText = face;
-    m_imagesForm = form(face);
-    m_imagesLook = look();
-    return true;
-}
-
-void FaceLabel::dropDigitImages()
-{
-    if (m_imagesForm.isEmpty())
-        return;
-    m_images.clear();
-    m_imagesForm.clear();
-    m_picture = QImage();
-    m_pictureText.clear();
-}
-
-void FaceLabel::put(QImage &picture, const DigitImages &images, const QString &face)
-{
-    int n = face[images.first].unicode() - u'0';
-    if (images.second >= 0)
-        n = n * 10 + face[images.second].unicode() - u'0';
-    const int width = images.rect.width();
-    copyInto(picture, images.rect.topLeft(), images.strip, QRect(n * width, 0, width, images.rect.height()));
-}
-
-bool FaceLabel::putOnSurface(const QRect &changed)
-{
-    // Only where the window's surface is a plain picture of the window in the label's
-    // pixels, and the label is seen whole.
-    QWidget *top = window();
-    QWindow *handle = top->windowHandle();
-    QBackingStore *store = top->backingStore();
-    if (m_imagesLook.ratio != 1 || !handle || !handle->isExposed() || !store ||
-        store->size() != top->size() || visibleRegion() != QRegion(rect()))
-        return false;
-    const QRect target = changed.translated(mapTo(top, QPoint(0, 0)));
-    const QRegion region(target);
-    store->beginPaint(region);
-    QPaintDevice *device = store->paintDevice();
-    const auto *surface =
-        device && device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
-    const bool fits = surface && surface->format() == m_surfaceFormat && surface->devicePixelRatio() == 1 &&
-                      surface->rect().contains(target);
-    if (fits)
-        copyInto(*static_cast<QImage *>(device), target.topLeft(), m_picture, changed);
-    store->endPaint();
-    if (fits)
-        store->flush(region, handle);
-    return fits;
-}
-
-QRect FaceLabel::putDigits(const QString &face)
-{
-    QRect changed;
-    for (const DigitImages &part : m_images) {
-        if (face[part.first] != m_pictureText[part.first] ||
-            (part.second >= 0 && face[part.second] != m_pictureText[part.second])) {
-            put(m_picture, part, face);
-            changed |= part.rect;
-        }
-    }
-    m_pictureText = face;
-    return changed;
+    if (run >= 0)
+        layout.runs[run].setGlyphIndexes(glyphs);
+    layout.text = face;
 }
 
 } // namespace ravix
