@@ -146,12 +146,14 @@ void X11WindowSystem::keepCloseBoxOnly(QWidget *dialog)
         return;
     const auto id = xcb_window_t(dialog->winId());
     // Qt already asks for the close box alone in the Motif hints, which some window
-    // managers (Openbox) deliberately ignore for the title-bar buttons. What they do
-    // honour is the window type: a window torn off from its application, as a toolbar
-    // is, gets no minimise or maximise box. A window manager that does not know the type
-    // takes the dialog type after it.
+    // managers (Openbox) deliberately ignore for the title-bar buttons, and others
+    // (KWin) for a dialog's minimise box. What all of them honour is the window type: a
+    // menu torn off from its application gets no minimise or maximise box, and keeps
+    // its close box. (A toolbar would do for Openbox, but KWin takes the close from a
+    // toolbar too, and with it Alt+F4 and every close a pager asks for.) A window
+    // manager that does not know the type takes the dialog type after it.
     const xcb_atom_t windowType = internAtom(c, "_NET_WM_WINDOW_TYPE");
-    const xcb_atom_t types[] = {internAtom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
+    const xcb_atom_t types[] = {internAtom(c, "_NET_WM_WINDOW_TYPE_MENU"),
                                 internAtom(c, "_NET_WM_WINDOW_TYPE_DIALOG")};
     if (windowType == XCB_ATOM_NONE || types[0] == XCB_ATOM_NONE || types[1] == XCB_ATOM_NONE)
         return;

@@ -65,6 +65,7 @@ public:
     bool add(quint32, const QIcon &, const QString &) override { return true; }
     bool modify(quint32, const QIcon &, const QString &) override { return true; }
     bool remove(quint32) override { return true; }
+    void setMenu(quint32, QMenu *) override {}
 };
 
 class NoWindowSystem final : public WindowSystem

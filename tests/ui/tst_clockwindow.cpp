@@ -4,6 +4,7 @@
 #include "countdown.h"
 #include "facetext.h"
 #include "fakes.h"
+#include "files.h"
 #include "icontray.h"
 #include "menucommands.h"
 #include "settingsstore.h"
@@ -27,18 +28,13 @@
 
 using namespace ravix;
 using ravix::test::FakeServices;
+using ravix::test::readFile;
 
 namespace {
 
 const QStringList kToolItems = {QStringLiteral("N4"),  QStringLiteral("N5"),  QStringLiteral("N7"),
                                 QStringLiteral("N11"), QStringLiteral("N10"), QStringLiteral("N6"),
                                 QStringLiteral("N8"),  QStringLiteral("N9"),  QStringLiteral("N13")};
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A clock with its store in a temporary folder and fake services; the store is written
 // first with the given settings, position and programs, as a previous run would have.

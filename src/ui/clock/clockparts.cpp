@@ -32,10 +32,9 @@ ClockParts attachClockParts(TForm1 &window, SharedState &state, SettingsStore &s
 
     auto *commands = new MenuCommands(state, store, services, &window, menu, std::move(isProgram));
     QObject::connect(&window, &TForm1::exitWindowsRequested, commands, &MenuCommands::Label1DblClick);
-    commands->setSettingsDialogMaker(
-        [&state, &store, services, &window, chimes](QWidget *owner) -> QWidget * {
-            return new TForm2(state, store, services, window, *chimes, owner);
-        });
+    commands->setSettingsDialogMaker([&state, services, &window, chimes](QWidget *owner) -> QWidget * {
+        return new TForm2(state, services, window, *chimes, owner);
+    });
     return {chimes, commands};
 }
 

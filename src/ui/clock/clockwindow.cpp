@@ -217,6 +217,33 @@ void TForm1::keepMotionTimer(bool restart)
     }
 }
 
+QPoint TForm1::placeToStore()
+{
+    // Where the window really stands, as the window system has it: the clock's own record
+    // may hold moves that the window system never carried out.
+    return m_services.windowSystem().placeOf(this).value_or(m_mover->place());
+}
+
+StoreResult TForm1::applyCommittedSettings()
+{
+    const QPoint place = placeToStore();
+    const ClockSettings &s = m_state.settings;
+    applyLabelLook();
+    // Hint 2 and 3 leave the tray's hint to the tick, which puts the date there.
+    if (s.Shint >= 0 && s.Shint <= 3)
+        setHintSwitch(s.Shint == 1 || s.Shint == 3);
+    if (s.Shint == 0 || s.Shint == 1)
+        restoreTrayHint();
+    applyMotionPeriod();
+    applyWindowStyle();
+    m_menu->applyTools(s);
+    m_menu->applyExitItem(s);
+    const StoreResult saved = m_store.SaveSettings(s, place.x(), place.y());
+    // The tick sleeps until the next change it expected from the settings it read last.
+    tickNow();
+    return saved;
+}
+
 void TForm1::setHintSwitch(bool on)
 {
     m_hintSwitch = on;
@@ -568,9 +595,7 @@ bool TForm1::saveWithPosition(bool watched)
     // A hidden clock stores nothing.
     if (m_state.settings.TimeType1 >= 2)
         return true;
-    // Where the window really stands, as the window system has it: the clock's own record
-    // may hold moves that the window system never carried out.
-    const QPoint at = m_services.windowSystem().placeOf(this).value_or(m_mover->place());
+    const QPoint at = placeToStore();
     const StoreResult saved = m_store.SaveSettings(m_state.settings, at.x(), at.y());
     if (saved)
         return true;

@@ -40,12 +40,16 @@ public:
     // The pop-up menu, which the face and the tray icon open.
     ClockMenu &clockMenu() const { return *m_menu; }
 
-    // What the settings' commit applies to the window (the tick picks up the rest).
-    void applyLabelLook();       // the face's colours and font size
-    void applyWindowStyle();     // kept above others by APTOP
-    void applyMotionPeriod();    // the drift timer every MSP ms
+    // The settings dialog's commit has made new settings live: the window applies all of
+    // them now (the face's look, the hints, the drift timer, the window style, the menu)
+    // and runs its tick at once, so that the face, the hints, the taskbar entry, the
+    // window's size and the chime schedule follow in this same turn of the event loop.
+    // The settings are stored with the place where the window stood as the commit came (as
+    // the close stores it), whatever the tick then does to it, and whether or not the clock
+    // is hidden.
+    [[nodiscard]] StoreResult applyCommittedSettings();
+
     void setHintSwitch(bool on); // whether the window shows its date hint
-    void restoreTrayHint();      // the tray icon's own hint instead of the date
     bool hintSwitch() const { return m_hintSwitch; }
 
     // Runs the tick now, unless it is stopped (drag, close) or running; the tick
@@ -100,6 +104,10 @@ private:
     // error when nobody watches. False when the save failed.
     bool saveWithPosition(bool watched);
     void createIconTray();
+    void applyLabelLook();    // the face's colours and font size
+    void applyWindowStyle();  // kept above others by APTOP
+    void applyMotionPeriod(); // the drift timer every MSP ms
+    void restoreTrayHint();   // the tray icon's own hint instead of the date
     void Label1MouseDown(Qt::MouseButton button, int x, int y);
     void Label1MouseMove(int x, int y);
     void Label1MouseUp(Qt::MouseButton button, int x, int y);
@@ -113,6 +121,8 @@ private:
     void setDateHint(const QDate &date);
     void fitToLabel();
     void clampToScreen();
+    // The place that a save stores: the commit's and the close's.
+    QPoint placeToStore();
     // The monitor that holds the clock standing at `at`: the one it starts on, then the
     // one it keeps to while it moves itself, or the one under it once it was dropped or
     // placed by the window system; empty without a monitor.

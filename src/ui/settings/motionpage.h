@@ -27,13 +27,11 @@ public:
     void loadShown(const ClockSettings &live) override;
 
     // The dialog closes: the preview stops.
-    void stopPreview();
+    void stop() override;
     // One tick of MoveTimer: the preview's steps that are due.
     void MoveTimerTimer();
 
 private:
-    // RL1Click .. UD4Click: the option buttons store their mode.
-    void modeClick(qint32 PendingSettings::*field, qint32 value);
     void SpeedBarChange(int position);
     // Starts the preview's steps anew at the working MSP.
     void restartPreview();
