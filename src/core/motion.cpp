@@ -19,6 +19,33 @@ int stepped(int from, qint64 by)
 // The lowest place of the preview's label inside its panel, clear of the panel's border.
 constexpr int kPreviewLower = 2;
 
+// What a step of the clock does, by its display kind and its placement.
+enum class Motion
+{
+    Still,
+    Drift,
+    Pin
+};
+
+Motion motionOf(const ClockSettings &settings)
+{
+    if (settings.TimeType1 >= 2)
+        return Motion::Still; // a hidden clock
+    switch (settings.fixviewxy) {
+    case 0:
+        return Motion::Drift;
+    case 1:
+        return Motion::Pin;
+    default:
+        return Motion::Still;
+    }
+}
+
+bool drifts(qint32 mode)
+{
+    return mode >= 1 && mode <= 3;
+}
+
 DriftModes driftModes(const ClockSettings &settings)
 {
     return {settings.MRL, settings.MUD, settings.MoveW1, settings.MoveW2};
@@ -99,12 +126,10 @@ MotionResult MotionStep(int x, int y, int w, int h, int W, int H, const ClockSet
                         int BounceDirX, int BounceDirY)
 {
     MotionResult r{x, y, BounceDirX, BounceDirY};
-    if (settings.TimeType1 >= 2)
-        return r; // a hidden clock stays where it is
-
-    if (settings.fixviewxy == 0)
+    switch (motionOf(settings)) {
+    case Motion::Drift:
         return DriftStep(r, {0, W - w, H - h}, driftModes(settings));
-    if (settings.fixviewxy == 1) {
+    case Motion::Pin:
         // Every corner flag that is on places the window; the last one wins.
         if (settings.fixvxy1 == 1) {
             r.x = W - w;
@@ -122,8 +147,24 @@ MotionResult MotionStep(int x, int y, int w, int h, int W, int H, const ClockSet
             r.x = 0;
             r.y = H - h;
         }
+        break;
+    case Motion::Still:
+        break;
     }
     return r;
+}
+
+bool motionMayMove(const ClockSettings &settings)
+{
+    switch (motionOf(settings)) {
+    case Motion::Drift:
+        return drifts(settings.MRL) || drifts(settings.MUD);
+    case Motion::Pin:
+        return true;
+    case Motion::Still:
+        break;
+    }
+    return false;
 }
 
 MotionResult MotionSteps(int x, int y, int w, int h, int W, int H, const ClockSettings &settings,

@@ -45,8 +45,13 @@ MotionResult DriftStep(const MotionResult &from, const DriftArea &area, const Dr
 MotionResult DriftSteps(MotionResult from, const DriftArea &area, const DriftModes &modes, qint64 steps);
 
 // One step of Timer3: wrap, bounce or pin (w, h the window's size, W, H the screen's).
+// A hidden clock stays where it is.
 MotionResult MotionStep(int x, int y, int w, int h, int W, int H, const ClockSettings &settings,
                         int BounceDirX, int BounceDirY);
+
+// Whether a step can move the clock at all with these settings: a shown clock that drifts
+// along an axis or is pinned to a corner. Otherwise its drift timer can sleep.
+bool motionMayMove(const ClockSettings &settings);
 
 // The preview's drift inside its panel: the drift of the working settings between 2 and
 // maxX/maxY, whatever the display kind or the fixed placement would do to the clock.

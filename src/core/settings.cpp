@@ -27,7 +27,8 @@ namespace {
     SettingField{#name, ValueKind::Int, &ClockSettings::name, nullptr, nullptr, &PendingSettings::name,   \
                  nullptr, nullptr},
 #define RAVIX_FIELD_Colour(name)                                                                           \
-    SettingField{#name, ValueKind::Colour, &ClockSettings::name, nullptr, nullptr, nullptr, nullptr, nullptr},
+    SettingField{#name, ValueKind::Colour, &ClockSettings::name, nullptr, nullptr, &PendingSettings::name, \
+                 nullptr, nullptr},
 #define RAVIX_FIELD_Number(name)                                                                           \
     SettingField{#name, ValueKind::Number, &ClockSettings::name, nullptr, nullptr, nullptr,               \
                  &PendingSettings::name, nullptr},
@@ -74,6 +75,7 @@ void copyToPending(const ClockSettings &from, PendingSettings &to)
     for (const SettingField &f : kMainKeyFields) {
         switch (f.kind) {
         case ValueKind::Int:
+        case ValueKind::Colour:
             to.*f.pendingInt = from.*f.clockInt;
             break;
         case ValueKind::Number:
@@ -82,7 +84,6 @@ void copyToPending(const ClockSettings &from, PendingSettings &to)
         case ValueKind::Text:
             to.*f.pendingText = from.*f.clockText;
             break;
-        case ValueKind::Colour:
         case ValueKind::Pos:
             break;
         }
@@ -106,6 +107,7 @@ QStringList commitPending(const PendingSettings &from, ClockSettings &to)
     for (const SettingField &f : kMainKeyFields) {
         switch (f.kind) {
         case ValueKind::Int:
+        case ValueKind::Colour:
             to.*f.clockInt = from.*f.pendingInt;
             break;
         case ValueKind::Number:
@@ -114,7 +116,6 @@ QStringList commitPending(const PendingSettings &from, ClockSettings &to)
         case ValueKind::Text:
             to.*f.clockText = from.*f.pendingText;
             break;
-        case ValueKind::Colour:
         case ValueKind::Pos:
             break;
         }

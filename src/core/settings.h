@@ -74,13 +74,12 @@ private:
     std::variant<qint32, QString> m_value;
 };
 
-// The settings dialog's working copy. It has no colours (the dialog's preview holds the
-// pending ones), no position and no derived set-time text.
+// The settings dialog's working copy. It has no position and no derived set-time text.
 struct PendingSettings
 {
 // clang-format off
 #define RAVIX_PENDING_MEMBER_Int(name, def) qint32 name = def;
-#define RAVIX_PENDING_MEMBER_Colour(name, def)
+#define RAVIX_PENDING_MEMBER_Colour(name, def) qint32 name = def;
 #define RAVIX_PENDING_MEMBER_Number(name, def) WholeOrText name = def;
 #define RAVIX_PENDING_MEMBER_Text(name, def) QString name = QStringLiteral(def);
 #define RAVIX_PENDING_MEMBER_Pos(name, def)
@@ -128,8 +127,8 @@ QStringList notWholeFields(const PendingSettings &pending);
 
 // Copies the working copy into the live settings, all or nothing: when a number field
 // holds text that is not a whole number, nothing is copied and the names of such fields
-// are returned (notWholeFields), so that the caller can tell the user. The colours and the
-// position are not part of the working copy.
+// are returned (notWholeFields), so that the caller can tell the user. The position is not
+// part of the working copy.
 [[nodiscard]] QStringList commitPending(const PendingSettings &from, ClockSettings &to);
 
 // Per-hour sounds: slot 1..23 the hour, 24 midnight, 25 the set time.

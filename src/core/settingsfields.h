@@ -5,8 +5,7 @@
 //
 // Kinds:
 //   Int    a whole number, stored as a DWORD
-//   Colour a 24-bit colour (red in the low byte), stored as a DWORD; the dialog keeps
-//          the pending colours in its preview, so the working copy has no such field
+//   Colour a 24-bit colour (red in the low byte), stored as a DWORD
 //   Number a whole number that the dialog's working copy may hold as edit-box text
 //   Text   a text, stored as a string
 //   Pos    the window position, stored beside the settings but not part of them

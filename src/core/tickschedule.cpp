@@ -149,20 +149,4 @@ int msUntilStatusChange(const ClockSettings &settings, const QTime &timeOfDay, q
     return int(next + 1);
 }
 
-bool motionStepMayMove(const ClockSettings &settings)
-{
-    if (settings.TimeType1 >= 2)
-        return false;
-    const auto drifts = [](qint32 mode) { return mode >= 1 && mode <= 3; };
-    if (settings.fixviewxy == 0)
-        return drifts(settings.MRL) || drifts(settings.MUD);
-    return settings.fixviewxy == 1;
-}
-
-MotionTimer motionTimer(const ClockSettings &settings, const ClockRuntime &runtime)
-{
-    const bool runs = runtime.Dragging == 0 && settings.MSP > 0 && motionStepMayMove(settings);
-    return {std::max(settings.MSP, 1), runs, runs && settings.MSP < kDriftBatchBelowMs};
-}
-
 } // namespace ravix

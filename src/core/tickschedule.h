@@ -42,26 +42,4 @@ int msUntilNextTick(const ClockSettings &settings, const ClockRuntime &runtime, 
 // TimeType2/3 give it (whatever the display kind). Always 1..1001.
 int msUntilStatusChange(const ClockSettings &settings, const QTime &timeOfDay, qint64 uptimeMs);
 
-// Whether a drift step can move the window with these settings at all: a shown clock
-// that drifts along an axis or is pinned to a corner. Otherwise the drift timer can sleep.
-bool motionStepMayMove(const ClockSettings &settings);
-
-// The drift timer: its period, and whether it runs. It sleeps during a drag, with a
-// stored period of 0 or less (which would spin rather than drift), and while a step
-// could not move anything; the period is then still at least 1 ms. A running period
-// shorter than a display frame (below kDriftBatchBelowMs) is batched: the timer runs once
-// a frame and makes every step due by then, so that the window moves at most once a frame
-// and stands where the single steps would have put it. It runs every kDriftFrameMs, a
-// frame rounded up to whole milliseconds: 16 ms would make 62.5 moves a second.
-constexpr int kDriftBatchBelowMs = 1000 / kFramesPerSecond;
-constexpr int kDriftFrameMs = (1000 + kFramesPerSecond - 1) / kFramesPerSecond;
-struct MotionTimer
-{
-    int periodMs = 1;
-    bool runs = false;
-    bool batched = false;
-    bool operator==(const MotionTimer &) const = default;
-};
-MotionTimer motionTimer(const ClockSettings &settings, const ClockRuntime &runtime);
-
 } // namespace ravix

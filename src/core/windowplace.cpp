@@ -15,11 +15,8 @@ bool WindowPlace::moveTo(QPoint to)
     return true;
 }
 
-bool WindowPlace::reported(QPoint at)
+bool WindowPlace::answered(QPoint at)
 {
-    if (m_lastReport == at)
-        return false;
-    m_lastReport = at;
     if (at == m_place)
         return false;
     const auto asked = m_asked.begin() + m_askedCount;
@@ -27,6 +24,14 @@ bool WindowPlace::reported(QPoint at)
         return false;
     m_place = at;
     return true;
+}
+
+bool WindowPlace::reported(QPoint at)
+{
+    if (m_lastReport == at)
+        return false;
+    m_lastReport = at;
+    return answered(at);
 }
 
 } // namespace ravix

@@ -1,5 +1,6 @@
 #include "qtnotificationarea.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMouseEvent>
@@ -50,7 +51,43 @@ std::optional<TrayMessage> buttonMessage(Qt::MouseButton button, bool down)
     }
 }
 
+// A menu of the same items as `source`. Qt takes a tray icon's context menu over for
+// good (it gives it a platform menu of its own to export); the copy keeps that away from
+// the clock's own menu, and its items are the clock's, so whatever changes them changes
+// both.
+std::unique_ptr<QMenu> copyOf(const QMenu *source)
+{
+    auto menu = std::make_unique<QMenu>(source->title());
+    menu->setSeparatorsCollapsible(source->separatorsCollapsible());
+    for (QAction *action : source->actions()) {
+        const QMenu *sub = action->menu();
+        if (!sub) {
+            menu->addAction(action);
+            continue;
+        }
+        QMenu *subCopy = copyOf(sub).release();
+        subCopy->setParent(menu.get(), subCopy->windowFlags());
+        QAction *entry = menu->addMenu(subCopy);
+        const auto follow = [entry, action] {
+            entry->setText(action->text());
+            entry->setVisible(action->isVisible());
+            entry->setEnabled(action->isEnabled());
+        };
+        follow();
+        QObject::connect(action, &QAction::changed, entry, follow);
+    }
+    return menu;
+}
+
 } // namespace
+
+QtNotificationArea::~QtNotificationArea()
+{
+    // The icons refer to their exported menus until they go.
+    qDeleteAll(m_icons);
+    m_icons.clear();
+    m_exported.clear();
+}
 
 bool QtNotificationArea::eventFilter(QObject *watched, QEvent *event)
 {
@@ -86,11 +123,12 @@ void QtNotificationArea::show(quint32 id, const QIcon &icon, const QString &tip)
 {
     auto *trayIcon = new QSystemTrayIcon(icon, this);
     trayIcon->setToolTip(tip);
-    // No context menu of Qt's own: the tray component opens the clock's menu itself on
-    // the button messages.
+    // In an XEmbed tray the context menu is never Qt's to open: the event filter takes
+    // the buttons first, and the tray component opens the clock's menu on the release.
     connect(trayIcon, &QSystemTrayIcon::activated, this,
             [this, id](QSystemTrayIcon::ActivationReason reason) { activated(id, reason); });
     m_icons.insert(id, trayIcon);
+    exportMenu(id);
     // The icon's window may come only later, when a tray appears.
     QCoreApplication::instance()->installEventFilter(this);
     trayIcon->show();
@@ -132,9 +170,33 @@ bool QtNotificationArea::remove(quint32 id)
     if (!trayIcon)
         return false;
     trayIcon->hide();
-    // The icon may be the sender of the click that led here.
+    // The icon, or an item of its exported menu, may be the sender of the click that led
+    // here.
     trayIcon->deleteLater();
+    if (const auto exported = m_exported.find(id); exported != m_exported.end()) {
+        QMenu *menu = exported->second.release();
+        m_exported.erase(exported);
+        // Gone with the icon, which refers to it until then.
+        connect(trayIcon, &QObject::destroyed, trayIcon, [menu] { delete menu; });
+    }
     return true;
+}
+
+void QtNotificationArea::setMenu(quint32 id, QMenu *menu)
+{
+    m_menus.insert(id, menu);
+    if (m_icons.contains(id))
+        exportMenu(id);
+}
+
+void QtNotificationArea::exportMenu(quint32 id)
+{
+    QSystemTrayIcon *trayIcon = m_icons.value(id);
+    const QMenu *menu = m_menus.value(id);
+    std::unique_ptr<QMenu> copy = menu ? copyOf(menu) : nullptr;
+    trayIcon->setContextMenu(copy.get());
+    // The old copy goes only now that the icon no longer refers to it.
+    m_exported[id] = std::move(copy);
 }
 
 void QtNotificationArea::activated(quint32 id, QSystemTrayIcon::ActivationReason reason)

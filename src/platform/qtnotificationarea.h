@@ -2,14 +2,19 @@
 // StatusNotifierItem host where one runs. Clicks on an icon come back as the button
 // messages that the clock's tray component understands. In an XEmbed tray the press and
 // the release are reported as they come, so the menu opens on the release over the icon;
-// a StatusNotifierItem host reports only whole clicks, as it sees them.
+// a StatusNotifierItem host reports only whole left and middle clicks, and draws the
+// right button's menu itself from the one that Qt exports for the icon (dbusmenu).
 #pragma once
 
 #include "notificationarea.h"
 
 #include <QHash>
 #include <QMap>
+#include <QMenu>
+#include <QPointer>
 #include <QSystemTrayIcon>
+#include <memory>
+#include <unordered_map>
 
 namespace ravix {
 
@@ -18,12 +23,15 @@ class QtNotificationArea final : public NotificationArea
     Q_OBJECT
 public:
     using NotificationArea::NotificationArea;
+    ~QtNotificationArea() override;
 
     // An icon is added even where the desktop has no tray yet: Qt docks a shown icon as
     // soon as a tray appears.
     bool add(quint32 id, const QIcon &icon, const QString &tip) override;
     bool modify(quint32 id, const QIcon &icon, const QString &tip) override;
     bool remove(quint32 id) override;
+    // The icon's exported menu holds the same items as `menu`, which is left as it is.
+    void setMenu(quint32 id, QMenu *menu) override;
 
     // Until the release, icons are only noted, and each is shown at the release with the
     // picture and the tip it has by then. Showing one asks the session bus for a
@@ -46,11 +54,14 @@ private:
     };
 
     void show(quint32 id, const QIcon &icon, const QString &tip);
+    void exportMenu(quint32 id);
     void activated(quint32 id, QSystemTrayIcon::ActivationReason reason);
 
     QHash<quint32, QSystemTrayIcon *> m_icons;
     bool m_held = false;
     QMap<quint32, Noted> m_noted; // while held, in the order of their ids
+    QHash<quint32, QPointer<QMenu>> m_menus;
+    std::unordered_map<quint32, std::unique_ptr<QMenu>> m_exported; // of the shown icons
 };
 
 } // namespace ravix

@@ -1,8 +1,11 @@
 #include "x11windowsystem.h"
 
-#include "moveechofilter.h"
+#include "moveanswerfilter.h"
+#include "xcbatom.h"
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -21,13 +24,6 @@ struct FreeDeleter
     void operator()(void *p) const { std::free(p); }
 };
 template<typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
-
-xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
-{
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name);
-    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 xcb_window_t rootOf(xcb_connection_t *c, xcb_window_t window)
 {
@@ -82,9 +78,47 @@ xcb_connection_t *connectionOf(QWidget *window)
     return x11 ? x11->connection() : nullptr;
 }
 
+// Qt's pixels are the window system's divided by the screen's scale, around the screen's
+// top-left corner, which both share.
+struct Scale
+{
+    QPoint origin;
+    qreal factor = 1;
+};
+
+Scale scaleAt(const QScreen *screen)
+{
+    return screen ? Scale{screen->geometry().topLeft(), screen->devicePixelRatio()} : Scale{};
+}
+
+QPoint toDevicePixels(const QWidget *window, QPoint logical)
+{
+    const QScreen *screen = QGuiApplication::screenAt(logical);
+    const Scale s = scaleAt(screen ? screen : window->screen());
+    return s.origin + (logical - s.origin) * s.factor;
+}
+
+QPoint toLogicalPixels(const QWidget *window, QPoint device)
+{
+    Scale s = scaleAt(window->screen());
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const Scale at = scaleAt(screen);
+        if (QRect(at.origin, screen->size() * at.factor).contains(device)) {
+            s = at;
+            break;
+        }
+    }
+    return s.origin + (device - s.origin) / s.factor;
+}
+
+QSize toDevicePixels(const QWidget *window, QSize logical)
+{
+    return logical * window->devicePixelRatioF();
+}
+
 } // namespace
 
-X11WindowSystem::X11WindowSystem() = default;
+X11WindowSystem::X11WindowSystem(QObject *parent) : WindowSystem(parent) {}
 X11WindowSystem::~X11WindowSystem() = default;
 
 void X11WindowSystem::setTaskbarEntry(QWidget *window, bool shown)
@@ -112,12 +146,14 @@ void X11WindowSystem::keepCloseBoxOnly(QWidget *dialog)
         return;
     const auto id = xcb_window_t(dialog->winId());
     // Qt already asks for the close box alone in the Motif hints, which some window
-    // managers (Openbox) deliberately ignore for the title-bar buttons. What they do
-    // honour is the window type: a window torn off from its application, as a toolbar
-    // is, gets no minimise or maximise box. A window manager that does not know the type
-    // takes the dialog type after it.
+    // managers (Openbox) deliberately ignore for the title-bar buttons, and others
+    // (KWin) for a dialog's minimise box. What all of them honour is the window type: a
+    // menu torn off from its application gets no minimise or maximise box, and keeps
+    // its close box. (A toolbar would do for Openbox, but KWin takes the close from a
+    // toolbar too, and with it Alt+F4 and every close a pager asks for.) A window
+    // manager that does not know the type takes the dialog type after it.
     const xcb_atom_t windowType = internAtom(c, "_NET_WM_WINDOW_TYPE");
-    const xcb_atom_t types[] = {internAtom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
+    const xcb_atom_t types[] = {internAtom(c, "_NET_WM_WINDOW_TYPE_MENU"),
                                 internAtom(c, "_NET_WM_WINDOW_TYPE_DIALOG")};
     if (windowType == XCB_ATOM_NONE || types[0] == XCB_ATOM_NONE || types[1] == XCB_ATOM_NONE)
         return;
@@ -132,18 +168,35 @@ void X11WindowSystem::moveWindow(QWidget *window, const QPoint &to)
         window->move(to);
         return;
     }
-    // Qt's own move also writes the size hints anew, which the window manager reads back
-    // and we hear of: only the configure request goes out here, and Qt takes the place
-    // from the window manager's answer. The protocol's coordinates are signed.
-    const uint32_t values[] = {uint32_t(to.x()), uint32_t(to.y())};
+    watchAnswers(window, c);
+    // The protocol's coordinates are signed.
+    const QPoint device = toDevicePixels(window, to);
+    const uint32_t values[] = {uint32_t(device.x()), uint32_t(device.y())};
     xcb_configure_window(c, xcb_window_t(window->winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     xcb_flush(c);
-    if (!m_echoesTried) {
-        m_echoesTried = true;
-        m_echoes = MoveEchoFilter::install(c);
+}
+
+void X11WindowSystem::watchAnswers(QWidget *window, xcb_connection_t *connection)
+{
+    const auto id = uint32_t(window->winId());
+    if (m_answers && m_answers->watched() == id)
+        return;
+    if (!m_answers) {
+        QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+        const MoveAnswerFilter::Atoms atoms{internAtom(connection, "WM_PROTOCOLS"),
+                                            internAtom(connection, "_NET_WM_SYNC_REQUEST")};
+        if (!dispatcher || !atoms.wmProtocols || !atoms.syncRequest)
+            return;
+        m_answers = std::make_unique<MoveAnswerFilter>(atoms);
+        dispatcher->installNativeEventFilter(m_answers.get());
     }
-    if (m_echoes)
-        m_echoes->expect(window->windowHandle(), to);
+    const QPointer<QWidget> watched(window);
+    m_answers->watch(
+        id, [watched] { return watched ? toDevicePixels(watched, watched->size()) : QSize(); },
+        [this, watched](QPoint at) {
+            if (watched)
+                Q_EMIT placeAnswered(watched, toLogicalPixels(watched, at));
+        });
 }
 
 std::optional<QPoint> X11WindowSystem::placeOf(QWidget *window)

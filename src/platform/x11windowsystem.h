@@ -8,14 +8,17 @@
 
 #include <memory>
 
+struct xcb_connection_t;
+
 namespace ravix {
 
-class MoveEchoFilter;
+class MoveAnswerFilter;
 
 class X11WindowSystem final : public WindowSystem
 {
+    Q_OBJECT
 public:
-    X11WindowSystem();
+    explicit X11WindowSystem(QObject *parent = nullptr);
     ~X11WindowSystem() override;
 
     // Adds or removes the skip-taskbar state: by a request to the window manager for a
@@ -30,19 +33,21 @@ public:
     // manager for the above state of a shown window (an EWMH request to the root window)
     // and puts it into the property when it next maps the window.
     void setKeepAbove(QWidget *window, bool above) override;
-    // Sends the configure request alone. The window manager answers each move with a
-    // configure notify, for which Qt would read the frame extents back from the server
-    // (a round trip, waking both of its threads); where Qt's platform interface is at
-    // hand, the answer to one of these moves is handed to Qt as the new geometry without
-    // that read (see MoveEchoFilter).
+    // Sends the configure request alone, in the window system's pixels: Qt's own move
+    // also writes the size hints anew, which the window manager reads back and we hear of.
+    // The window manager's answers to these moves, for which Qt would read the frame
+    // extents back from the server (a round trip, waking both of its threads), are taken
+    // out of Qt's way (MoveAnswerFilter) and told through placeAnswered.
     void moveWindow(QWidget *window, const QPoint &to) override;
     // The window's place on the root window, asked of the X server (a round trip), in
     // Qt's pixels. Nothing for a window not made yet or on another platform.
     std::optional<QPoint> placeOf(QWidget *window) override;
 
 private:
-    std::unique_ptr<MoveEchoFilter> m_echoes; // made at the first move, when it can work
-    bool m_echoesTried = false;
+    // Takes the answers for `window` from now on, the filter made at the first call.
+    void watchAnswers(QWidget *window, xcb_connection_t *connection);
+
+    std::unique_ptr<MoveAnswerFilter> m_answers;
 };
 
 } // namespace ravix

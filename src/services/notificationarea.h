@@ -8,6 +8,7 @@
 #include <QString>
 
 class QIcon;
+class QMenu;
 
 namespace ravix {
 
@@ -35,6 +36,11 @@ public:
     virtual bool add(quint32 id, const QIcon &icon, const QString &tip) = 0;
     virtual bool modify(quint32 id, const QIcon &icon, const QString &tip) = 0;
     virtual bool remove(quint32 id) = 0;
+    // The menu of the icon's right button, for a tray host that draws an icon's menu
+    // itself (a status-notifier host) and reports no right click to the clock. Where the
+    // tray reports the buttons, the clock opens its menu on the message as before. May
+    // come before or after the icon is added; nullptr takes the menu away.
+    virtual void setMenu(quint32 id, QMenu *menu) = 0;
 
 Q_SIGNALS:
     void mouseMessage(quint32 id, ravix::TrayMessage message, QPoint screenPos);

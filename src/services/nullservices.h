@@ -65,11 +65,14 @@ public:
     bool add(quint32, const QIcon &, const QString &) override { return true; }
     bool modify(quint32, const QIcon &, const QString &) override { return true; }
     bool remove(quint32) override { return true; }
+    void setMenu(quint32, QMenu *) override {}
 };
 
 class NoWindowSystem final : public WindowSystem
 {
+    Q_OBJECT
 public:
+    using WindowSystem::WindowSystem;
     void setTaskbarEntry(QWidget *, bool) override {}
     void keepCloseBoxOnly(QWidget *) override {}
     void setKeepAbove(QWidget *, bool) override {}

@@ -3,6 +3,7 @@
 // has the close box alone, and moves that cost no more than the move itself.
 #pragma once
 
+#include <QObject>
 #include <QPoint>
 #include <optional>
 
@@ -10,10 +11,11 @@ class QWidget;
 
 namespace ravix {
 
-class WindowSystem
+class WindowSystem : public QObject
 {
+    Q_OBJECT
 public:
-    virtual ~WindowSystem() = default;
+    using QObject::QObject;
     virtual void setTaskbarEntry(QWidget *window, bool shown) = 0;
     // Asks for a title bar whose only button is the close box (no minimise or maximise
     // box). Before the dialog is first shown.
@@ -22,8 +24,10 @@ public:
     // is neither hidden nor made anew nor moved. The window's own flags follow, so that a
     // later hide and show keeps the choice.
     virtual void setKeepAbove(QWidget *window, bool above) = 0;
-    // Moves a window that moves many times a second: only the move is asked for, and the
-    // window's own idea of its place follows when the window system confirms it.
+    // Moves a window that moves many times a second, to `to` in Qt's (logical) pixels:
+    // only the move is asked for. From the first such move on, the window system's word
+    // on where the window stands comes through placeAnswered rather than to Qt, whose idea
+    // of the window's place then lags behind: the mover keeps its own record.
     virtual void moveWindow(QWidget *window, const QPoint &to) = 0;
     // Where the window system has the window's top-left corner now, asked of it; nothing
     // where it cannot tell. The place the clock stores: a compositor that does not let a
@@ -31,6 +35,11 @@ public:
     // clock asked for since, and reports places of its own making that are none on the
     // screen.
     virtual std::optional<QPoint> placeOf(QWidget *window) = 0;
+
+Q_SIGNALS:
+    // The window system has put `window`, moved by moveWindow before, at `at` (logical
+    // pixels): the answer to one of its moves, or a place of the window manager's own.
+    void placeAnswered(QWidget *window, QPoint at);
 };
 
 } // namespace ravix

@@ -1,4 +1,5 @@
 #include "autostart.h"
+#include "files.h"
 #include "keyfile.h"
 
 #include <QDir>
@@ -11,22 +12,9 @@
 #include <memory>
 
 using namespace ravix;
+using namespace ravix::test;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 

@@ -373,6 +373,36 @@ private Q_SLOTS:
         r = MotionStep(p.x, p.y, 100, kh, kW, kH, s, r.BounceDirX, r.BounceDirY);
         QCOMPARE(r, (MotionResult{5, 100, 1, 0}));
     }
+
+    void stepMayMove_data()
+    {
+        QTest::addColumn<int>("timeType1");
+        QTest::addColumn<int>("fixviewxy");
+        QTest::addColumn<int>("MRL");
+        QTest::addColumn<int>("MUD");
+        QTest::addColumn<bool>("mayMove");
+        QTest::newRow("still by default") << 0 << 0 << 0 << 0 << false;
+        QTest::newRow("drifts left") << 0 << 0 << 1 << 0 << true;
+        QTest::newRow("bounces up and down") << 1 << 0 << 0 << 3 << true;
+        QTest::newRow("unknown modes do nothing") << 0 << 0 << 4 << -1 << false;
+        QTest::newRow("pinned") << 0 << 1 << 0 << 0 << true;
+        QTest::newRow("unknown placement") << 0 << 2 << 1 << 1 << false;
+        QTest::newRow("hidden clock") << 2 << 0 << 1 << 1 << false;
+    }
+    void stepMayMove()
+    {
+        QFETCH(int, timeType1);
+        QFETCH(int, fixviewxy);
+        QFETCH(int, MRL);
+        QFETCH(int, MUD);
+        QFETCH(bool, mayMove);
+        ClockSettings s;
+        s.TimeType1 = timeType1;
+        s.fixviewxy = fixviewxy;
+        s.MRL = MRL;
+        s.MUD = MUD;
+        QCOMPARE(ravix::motionMayMove(s), mayMove);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMotion)

@@ -91,14 +91,15 @@ private Q_SLOTS:
         live.Th = 2;
         live.HourWave7 = QStringLiteral("/tmp/seven.wav");
         live.fixvxy4 = 1;
+        live.CLBack = 0x123456;
+        live.CLLeter = 0x654321;
         PendingSettings pending;
         copyToPending(live, pending);
         QCOMPARE(pending.Th, WholeOrText(2));
+        QCOMPARE(pending.CLBack, 0x123456);
 
         ClockSettings committed;
-        committed.CLBack = 123; // colours are not part of the working copy
         QVERIFY(commitPending(pending, committed).isEmpty());
-        live.CLBack = 123;
         live.rebuildAlarmTimeText();
         QCOMPARE(committed, live);
         QCOMPARE(committed.AlarmTimeText, QStringLiteral("9:05:00"));

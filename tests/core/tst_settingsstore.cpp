@@ -1,35 +1,21 @@
+#include "files.h"
 #include "settingsstore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
 #include <fcntl.h>
 #include <optional>
 #include <pwd.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ravix;
+using namespace ravix::test;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
 
 // A main key holding every value from MRL up to, but not including, `stopBefore`, with
 // non-default values so that what was read can be told from the defaults.
@@ -604,18 +590,16 @@ private Q_SLOTS:
         QVERIFY(store.SaveSettings(ClockSettings{}, 5, 6));
         const QByteArray before = readFile(m_path);
 
-        // A full disk: the process may write only a few bytes.
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = 64;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         ClockSettings changed;
         changed.MRL = 1;
-        const StoreResult settingsResult = store.SaveSettings(changed, 7, 8);
-        const StoreResult appsResult = store.SaveAppList(AppList{});
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
+        StoreResult settingsResult;
+        StoreResult appsResult;
+        {
+            const FullDisk full(64);
+            QVERIFY(full.holds());
+            settingsResult = store.SaveSettings(changed, 7, 8);
+            appsResult = store.SaveAppList(AppList{});
+        }
 
         QVERIFY(!settingsResult);
         QCOMPARE(settingsResult.message, QStringLiteral("'MRL' の設定に失敗しました"));

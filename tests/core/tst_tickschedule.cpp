@@ -134,65 +134,6 @@ private Q_SLOTS:
         QCOMPARE(msUntilNextTick(s, r, time, uptimeMs), expected);
     }
 
-    void motionMayMove_data()
-    {
-        QTest::addColumn<int>("timeType1");
-        QTest::addColumn<int>("fixviewxy");
-        QTest::addColumn<int>("MRL");
-        QTest::addColumn<int>("MUD");
-        QTest::addColumn<bool>("mayMove");
-        QTest::newRow("still by default") << 0 << 0 << 0 << 0 << false;
-        QTest::newRow("drifts left") << 0 << 0 << 1 << 0 << true;
-        QTest::newRow("bounces up and down") << 1 << 0 << 0 << 3 << true;
-        QTest::newRow("unknown modes do nothing") << 0 << 0 << 4 << -1 << false;
-        QTest::newRow("pinned") << 0 << 1 << 0 << 0 << true;
-        QTest::newRow("unknown placement") << 0 << 2 << 1 << 1 << false;
-        QTest::newRow("hidden clock") << 2 << 0 << 1 << 1 << false;
-    }
-    void motionMayMove()
-    {
-        QFETCH(int, timeType1);
-        QFETCH(int, fixviewxy);
-        QFETCH(int, MRL);
-        QFETCH(int, MUD);
-        QFETCH(bool, mayMove);
-        ClockSettings s;
-        s.TimeType1 = timeType1;
-        s.fixviewxy = fixviewxy;
-        s.MRL = MRL;
-        s.MUD = MUD;
-        QCOMPARE(motionStepMayMove(s), mayMove);
-    }
-
-    void motionTimerPeriod_data()
-    {
-        QTest::addColumn<int>("MSP");
-        QTest::addColumn<int>("MRL");
-        QTest::addColumn<int>("dragging");
-        QTest::addColumn<MotionTimer>("timer");
-        QTest::newRow("drifting") << 40 << 1 << 0 << MotionTimer{40, true};
-        QTest::newRow("nothing to move") << 40 << 0 << 0 << MotionTimer{40, false};
-        QTest::newRow("during a drag") << 40 << 1 << 1 << MotionTimer{40, false};
-        QTest::newRow("period 0 stops rather than spins") << 0 << 1 << 0 << MotionTimer{1, false};
-        QTest::newRow("negative period") << -5 << 1 << 0 << MotionTimer{1, false};
-        QTest::newRow("a period below a frame: batched") << 15 << 1 << 0 << MotionTimer{15, true, true};
-        QTest::newRow("a period of a frame: step by step") << 16 << 1 << 0 << MotionTimer{16, true, false};
-        QTest::newRow("below a frame, nothing to move") << 1 << 0 << 0 << MotionTimer{1, false, false};
-    }
-    void motionTimerPeriod()
-    {
-        QFETCH(int, MSP);
-        QFETCH(int, MRL);
-        QFETCH(int, dragging);
-        QFETCH(MotionTimer, timer);
-        ClockSettings s;
-        s.MSP = MSP;
-        s.MRL = MRL;
-        ClockRuntime r;
-        r.Dragging = dragging;
-        QCOMPARE(motionTimer(s, r), timer);
-    }
-
     // The settings dialog's status lines: the time since start at each uptime second, the
     // current time in its form's cadence, whatever the display kind.
     void statusChange_data()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A private desktop for running the clock where a user would: an X server, a window
-# manager, an XEmbed tray, a D-Bus session bus and, on request, a sound server and a
-# system bus with a stand-in login manager. Everything lives in a temporary HOME/XDG
+# manager, a tray, a D-Bus session bus and, on request, a sound server and a system bus
+# with a stand-in login manager. Everything lives in a temporary HOME/XDG
 # tree, every daemon is started by us, waited for and stopped again by its PID.
 #
 # Source it and call desktop_start / desktop_stop, or run it as
@@ -10,13 +10,18 @@
 #
 # Switches, read by desktop_start (set them before calling it):
 #   DESKTOP_SIZE=1024x768      screen size
-#   DESKTOP_COMPOSITOR=x11     x11: Xvfb with openbox. mutter: a Wayland session, GNOME's
-#                              compositor headless on one monitor of DESKTOP_SIZE, its
-#                              Xwayland as the display (WAYLAND_DISPLAY and
-#                              XDG_SESSION_TYPE set, so the clock picks Xwayland itself).
+#   DESKTOP_COMPOSITOR=x11     x11: Xvfb with the window manager of DESKTOP_WM. mutter: a
+#                              Wayland session, GNOME's compositor headless on one monitor
+#                              of DESKTOP_SIZE, its Xwayland as the display (WAYLAND_DISPLAY
+#                              and XDG_SESSION_TYPE set, so the clock picks Xwayland itself).
 #                              weston: the same with weston's headless backend, whose
 #                              Xwayland windows cannot place themselves
-#   DESKTOP_TRAY=1             start trayer (0: a desktop without a notification area)
+#   DESKTOP_WM=openbox         under x11, the window manager and the tray that comes with
+#                              it: openbox with trayer (an XEmbed tray), xfwm4 with
+#                              xfce4-panel (a status-notifier host, over xfconfd), or kwin
+#                              (kwin_x11 with its Breeze decoration, no tray)
+#   DESKTOP_TRAY=1             start the tray (0: a desktop without a notification area);
+#                              trayer under mutter and weston
 #   DESKTOP_PULSE=0            start PulseAudio with a null sink
 #   DESKTOP_SYSTEM_BUS=0       start a private system bus with a mocked logind on it
 #   DESKTOP_KEEP=0             keep the temporary tree after desktop_stop
@@ -26,9 +31,9 @@
 # What desktop_start exports: DISPLAY (and XAUTHORITY and WAYLAND_DISPLAY for a Wayland
 # session), HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR,
 # XDG_CACHE_HOME, XDG_DATA_HOME, DBUS_SESSION_BUS_ADDRESS, DESKTOP_DIR (the tree),
-# DESKTOP_TRAY_WINDOW (trayer's top window id), and with the sound server PULSE_SERVER,
-# PULSE_SINK, PULSE_CLIENTCONFIG, DESKTOP_PULSE_MONITOR; with the system bus
-# DBUS_SYSTEM_BUS_ADDRESS and DESKTOP_LOGIND_LOG (the mock's call log). Without the sound
+# DESKTOP_TRAY_WINDOW (trayer's top window id), DESKTOP_PANEL_WINDOW (xfce4-panel's),
+# and with the sound server PULSE_SERVER, PULSE_SINK, PULSE_CLIENTCONFIG,
+# DESKTOP_PULSE_MONITOR; with the system bus DBUS_SYSTEM_BUS_ADDRESS and DESKTOP_LOGIND_LOG (the mock's call log). Without the sound
 # server or the system bus, their addresses name sockets in the tree that nobody listens
 # on (hermetic.sh), so nothing reaches the user's.
 
@@ -120,14 +125,87 @@ _desktop_wm_ready() {
     xprop -id "$id" _NET_WM_NAME 2>/dev/null | grep -qi "$1"
 }
 
-_desktop_start_openbox() {
-    desktop_guard openbox --sm-disable >"$DESKTOP_DIR/log/openbox.log" 2>&1 &
+# _desktop_start_wm LOGNAME WMNAME COMMAND...
+_desktop_start_wm() {
+    local log=$1 name=$2
+    shift 2
+    desktop_guard "$@" >"$DESKTOP_DIR/log/$log.log" 2>&1 &
     DESKTOP_PIDS+=($!)
-    desktop_wait "$DESKTOP_DEADLINE" "openbox to manage the screen" _desktop_wm_ready openbox || {
-        cat "$DESKTOP_DIR/log/openbox.log" >&2
+    desktop_wait "$DESKTOP_DEADLINE" "$log to manage the screen" _desktop_wm_ready "$name" || {
+        cat "$DESKTOP_DIR/log/$log.log" >&2
         return 1
     }
 }
+
+_desktop_bus_name_owned() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q 'boolean true'
+}
+
+# Xfce's settings daemon, started by us (the bus activates nothing), with a panel that
+# holds the notification area alone, at the top left and as wide as its icons.
+_desktop_start_xfconf() {
+    local channels=$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml daemon
+    mkdir -p "$channels"
+    cat >"$channels/xfce4-panel.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="length" type="uint" value="1"/>
+      <property name="length-adjust" type="bool" value="true"/>
+      <property name="size" type="uint" value="28"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+XML
+    daemon=$(ls /usr/lib/*/xfce4/xfconf/xfconfd 2>/dev/null | head -n1)
+    [ -n "$daemon" ] || { _desktop_log "xfconfd is not installed"; return 1; }
+    desktop_guard "$daemon" >"$DESKTOP_DIR/log/xfconfd.log" 2>&1 &
+    DESKTOP_PIDS+=($!)
+    desktop_wait "$DESKTOP_DEADLINE" "xfconfd on the session bus" _desktop_bus_name_owned org.xfce.Xfconf || {
+        cat "$DESKTOP_DIR/log/xfconfd.log" >&2
+        return 1
+    }
+}
+
+_desktop_start_window_manager() {
+    case ${DESKTOP_WM:=openbox} in
+    openbox) _desktop_start_wm openbox Openbox openbox --sm-disable ;;
+    xfwm4)
+        _desktop_start_xfconf || return 1
+        _desktop_start_wm xfwm4 Xfwm4 xfwm4 --compositor=off --sm-client-disable
+        ;;
+    kwin)
+        # KWin's keys (Alt+F4 among them) are held by KDE's shortcut daemon, which KWin
+        # would have the bus start.
+        desktop_guard kglobalaccel5 >"$DESKTOP_DIR/log/kglobalaccel.log" 2>&1 &
+        DESKTOP_PIDS+=($!)
+        desktop_wait "$DESKTOP_DEADLINE" "kglobalaccel on the session bus" \
+            _desktop_bus_name_owned org.kde.kglobalaccel || {
+            cat "$DESKTOP_DIR/log/kglobalaccel.log" >&2
+            return 1
+        }
+        # No compositing: Xvfb has no GL to give it.
+        _desktop_start_wm kwin KWin env KWIN_COMPOSE=N kwin_x11
+        ;;
+    *)
+        _desktop_log "DESKTOP_WM=$DESKTOP_WM: no such desktop (openbox, xfwm4, kwin)"
+        return 1
+        ;;
+    esac
+}
+
 
 # mutter as a headless Wayland compositor. It starts its Xwayland itself and hands the
 # display, the Xwayland's authority file and the Wayland socket only to the command it
@@ -213,6 +291,34 @@ desktop_start_tray() {
         [ "$attempt" = 2 ] || _desktop_log "starting trayer once more"
     done
     return 1
+}
+
+# xfce4-panel's top window, once it is mapped.
+desktop_panel_window() {
+    xwininfo -root -tree 2>/dev/null | awk '/"xfce4-panel": \("xfce4-panel" "Xfce4-panel"\)/ { print $1 }' |
+        while read -r id; do
+            if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+                echo "$id"
+                break
+            fi
+        done | grep .
+}
+
+# xfce4-panel with its notification area, which watches for status-notifier items and
+# also takes XEmbed icons.
+desktop_start_panel() {
+    local pid
+    desktop_guard xfce4-panel --disable-wm-check >"$DESKTOP_DIR/log/xfce4-panel.log" 2>&1 &
+    pid=$!
+    DESKTOP_PIDS+=("$pid")
+    if ! desktop_wait "$DESKTOP_DEADLINE" "xfce4-panel to be mapped" desktop_panel_window ||
+        ! desktop_wait "$DESKTOP_DEADLINE" "the panel's status-notifier watcher" \
+            _desktop_bus_name_owned org.kde.StatusNotifierWatcher; then
+        _desktop_report "$pid" xfce4-panel
+        return 1
+    fi
+    DESKTOP_PANEL_WINDOW=$(desktop_panel_window)
+    export DESKTOP_PANEL_WINDOW
 }
 
 # A bus configuration that allows everything and activates nothing but from our own
@@ -327,10 +433,13 @@ desktop_start() {
         _desktop_start_xvfb || { desktop_stop; return 1; }
         _desktop_start_bus session || { desktop_stop; return 1; }
         export DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS
-        _desktop_start_openbox || { desktop_stop; return 1; }
+        _desktop_start_window_manager || { desktop_stop; return 1; }
     fi
     if [ "${DESKTOP_TRAY:-1}" = 1 ]; then
-        desktop_start_tray || { desktop_stop; return 1; }
+        case ${DESKTOP_WM:-openbox} in
+        openbox) desktop_start_tray || { desktop_stop; return 1; } ;;
+        xfwm4) desktop_start_panel || { desktop_stop; return 1; } ;;
+        esac
     fi
     if [ "${DESKTOP_SYSTEM_BUS:-0}" = 1 ]; then
         _desktop_start_system_bus || { desktop_stop; return 1; }

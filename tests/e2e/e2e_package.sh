@@ -23,6 +23,8 @@ depends=$(field Depends)
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 libqt6dbus6 libcanberra0 libicu72 libxcb1 fonts-ipafont-gothic; do
     [[ "$depends" == *"$needed"* ]] || e2e_fail "Depends lacks $needed: $depends"
 done
+# Public Qt only: the package runs on any Qt 6 of its series, so it is tied to no Qt build.
+[[ "$depends" != *"-abi"* ]] || e2e_fail "Depends names a Qt ABI: $depends"
 contents=$(dpkg-deb --contents "$DEB" | awk '{ print $6 }' | grep -v '/$' | sort)
 expected=$(printf '%s\n' ./usr/bin/ravix ./usr/share/applications/$ID.desktop ./usr/share/metainfo/$ID.metainfo.xml \
     ./usr/share/man/man1/ravix.1.gz ./usr/share/icons/hicolor/scalable/apps/$ID.svg \

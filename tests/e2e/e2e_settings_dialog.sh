@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The settings dialog as a user works it: opened from the tray menu, a font size set
-# with the keyboard and made live with Update (the clock grows, the store holds it), an
+# with the keyboard and made live with Update (the clock grows, the store holds it),
+# seconds ticked on a minutes face and shown at once with Update, an
 # edit dropped when the clock window had the focus in between, one dialog at a time,
 # start at login switched on and off, and stay-on-top switched off with OK on the very
 # window that is shown (same window, same place, never unmapped).
@@ -14,6 +15,8 @@ AUTOSTART_ENTRY=$XDG_CONFIG_HOME/autostart/io.github.morvane.ravix.desktop
 UPDATE_AT=(472 92)
 OK_AT=(472 44)
 EMPTY_AT=(472 280)
+# "秒を表示" on the page "表示".
+SECONDS_AT=(60 111)
 
 settings_dialogs() { xwininfo -root -tree | grep -cF "\"$TITLE\""; }
 clock_width() { clock_geometry | cut -d' ' -f3; }
@@ -32,7 +35,14 @@ press_update() {
     wait_for "the store to be written" store_rewritten "$before" || e2e_fail "Update wrote no store"
 }
 
-store_write FSZ=20 MRL=0 MUD=0 APTOP=1
+# The epoch milliseconds of the first face with seconds in the trace; empty while none.
+first_seconds_face_ms() { awk '$2 ~ /^[0-9][0-9]:[0-9][0-9]:[0-9][0-9]$/ { print $1; exit }' "$FACE_TRACE"; }
+seconds_shown() { [ -n "$(first_seconds_face_ms)" ]; }
+# When the store was last written, in epoch milliseconds.
+store_written_ms() { stat -c %.3Y "$STORE_FILE" | tr -d .; }
+
+# A minutes face: the clock's tick sleeps until the next minute.
+store_write FSZ=20 MRL=0 MUD=0 APTOP=1 TimeType3=0
 ravix_start
 wait_for "the clock above others" clock_above || e2e_fail "APTOP 1 did not keep the clock above"
 width=$(clock_width)
@@ -63,6 +73,16 @@ wait_for "the clock to grow" clock_wider_than "$width" || e2e_fail "the clock st
 wait_for "the clock to settle" clock_settled || e2e_fail "the clock did not settle"
 width=$(clock_width)
 e2e_screenshot settings-display-page
+
+e2e_log "case: seconds ticked on the minutes face show with Update, not at the next minute"
+seconds_shown && e2e_fail "the minutes face showed seconds before they were asked for"
+click_in "$DIALOG" "${SECONDS_AT[@]}"
+press_update
+committed=$(store_written_ms)
+wait_for "a face with seconds" seconds_shown || e2e_fail "no seconds on the face after Update"
+late=$(($(first_seconds_face_ms) - committed))
+[ "$late" -lt 1000 ] || e2e_fail "the seconds reached the face ${late} ms after the commit"
+expect_eq "stored TimeType3" 1 "$(store_read TimeType3)"
 
 e2e_log "case: an edit is dropped once the clock window had the focus"
 # From Update back over OK and the colour buttons to the font bar; Home is its smallest.

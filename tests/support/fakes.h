@@ -13,7 +13,10 @@
 #include "sound.h"
 #include "windowsystem.h"
 
+#include <QHash>
 #include <QList>
+#include <QMenu>
+#include <QPointer>
 #include <QSize>
 #include <QStringList>
 
@@ -130,6 +133,7 @@ public:
         return record({QStringLiteral("modify"), id, tip});
     }
     bool remove(quint32 id) override { return record({QStringLiteral("remove"), id, {}}); }
+    void setMenu(quint32 id, QMenu *menu) override { menus.insert(id, menu); }
 
     void sendMouse(quint32 id, TrayMessage message, QPoint pos = {100, 100})
     {
@@ -137,6 +141,7 @@ public:
     }
 
     QList<Call> calls;
+    QHash<quint32, QPointer<QMenu>> menus; // the right button's menu of each icon
     bool succeed = true;
 
 private:
@@ -156,6 +161,8 @@ public:
     void setKeepAbove(QWidget *window, bool above) override;
     // Moves the window at once, as Qt does.
     void moveWindow(QWidget *window, const QPoint &to) override;
+    // The window manager puts `window` at `at` on its own, and says so.
+    void answer(QWidget *window, QPoint at) { Q_EMIT placeAnswered(window, at); }
     // Where the test says the window system has the window; nothing at first.
     std::optional<QPoint> placeOf(QWidget *) override { return place; }
     std::optional<QPoint> place;

@@ -8,6 +8,7 @@
 #include "clockparts.h"
 #include "clockwindow.h"
 #include "fakes.h"
+#include "files.h"
 #include "menucommands.h"
 #include "settingsdialog.h"
 #include "settingspage.h"
@@ -81,11 +82,7 @@ struct SettingsFixture
         activate(dialog);
     }
 
-    QByteArray storedBytes() const
-    {
-        QFile f(store->filePath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray storedBytes() const { return readFile(store->filePath()); }
     ClockSettings storedSettings() const
     {
         ClockSettings settings;
@@ -213,6 +210,7 @@ inline bool workingCopyIsLive(const PendingSettings &pending, const ClockSetting
         bool same = true;
         switch (f.kind) {
         case ValueKind::Int:
+        case ValueKind::Colour:
             same = pending.*f.pendingInt == live.*f.clockInt;
             break;
         case ValueKind::Number:
@@ -221,7 +219,6 @@ inline bool workingCopyIsLive(const PendingSettings &pending, const ClockSetting
         case ValueKind::Text:
             same = pending.*f.pendingText == live.*f.clockText;
             break;
-        case ValueKind::Colour:
         case ValueKind::Pos:
             break;
         }

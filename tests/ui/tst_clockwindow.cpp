@@ -5,6 +5,7 @@
 #include "facelabel.h"
 #include "facetext.h"
 #include "fakes.h"
+#include "files.h"
 #include "icontray.h"
 #include "menucommands.h"
 #include "settingsstore.h"
@@ -28,18 +29,13 @@
 
 using namespace ravix;
 using ravix::test::FakeServices;
+using ravix::test::readFile;
 
 namespace {
 
 const QStringList kToolItems = {QStringLiteral("N4"),  QStringLiteral("N5"),  QStringLiteral("N7"),
                                 QStringLiteral("N11"), QStringLiteral("N10"), QStringLiteral("N6"),
                                 QStringLiteral("N8"),  QStringLiteral("N9"),  QStringLiteral("N13")};
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A clock with its store in a temporary folder and fake services; the store is written
 // first with the given settings, position and programs, as a previous run would have.
@@ -651,6 +647,36 @@ private Q_SLOTS:
         const QStringList xy = place.split(u' ');
         QCOMPARE(c.window->pos(),
                  QPoint(coordinate(xy[0], c.window->width()), coordinate(xy[1], c.window->height())));
+    }
+
+    // The window system's word on where the window stands, which Qt may never hear of,
+    // is the clock's record: a place of the window manager's own is where the next step
+    // starts, where a new size keeps the window, and what the close stores. An answer to
+    // one of the clock's own moves changes nothing.
+    void placeAnsweredIsTheClocksRecord()
+    {
+        ClockSettings s;
+        s.MRL = 1;
+        s.MoveW1 = 5;
+        ClockFixture c(&s, {300, 200});
+        c.window->Timer1Timer();
+        c.fakes.windowSystem.answer(c.window.get(), {100, 50});
+        QCOMPARE(c.window->pos(), QPoint(300, 200)); // Qt has not heard of it
+        c.window->Timer3Timer();
+        QCOMPARE(c.window->pos(), QPoint(95, 50));
+        c.fakes.windowSystem.answer(c.window.get(), {95, 50});
+        c.fakes.windowSystem.answer(c.window.get(), {40, 60});
+        c.state.settings.TimeType1 = 1; // a wider face
+        c.window->Timer1Timer();
+        QCOMPARE(c.window->pos(), QPoint(40, 60));
+        QCOMPARE(c.window->size(), c.labelSize() + QSize(4, 4));
+        c.fakes.windowSystem.answer(c.window.get(), {10, 20});
+        c.window->close();
+        ClockSettings saved;
+        WindowPos pos;
+        AppList apps;
+        c.store->LoadSettings(saved, pos, apps);
+        QCOMPARE(QPoint(pos.Wx, pos.Wy), QPoint(10, 20));
     }
 
     // A bounce turns past the edge; the window is back on it before the next step.

@@ -93,6 +93,28 @@ private Q_SLOTS:
         QCOMPARE(f.state.settings.Th, 1); // nothing is live before Start or a commit
     }
 
+    // Minutes 30 first, then hours 10, and the hours box left for Start: the countdown
+    // lasts 10 h 30 min. It still runs a second before and ends with its sound in that
+    // very second.
+    void armedLengthIsTheOneShown()
+    {
+        SettingsFixture f;
+        TForm2 *dialog = f.open();
+        act(dialog, u"Tmin=30"_qs);
+        typeInto(box(dialog, 0), u"10"_qs);
+        act(dialog, u"Button3"_qs);
+        QCOMPARE(boxesText(dialog), u"10|30|0"_qs);
+        QCOMPARE(part<QLabel>(dialog, u"LeftT"_qs)->text(), u"残り 10時間 30分 0秒"_qs);
+        const QDateTime startedAt = f.fakes.clock.now();
+        const qint64 startUptimeMs = f.fakes.clock.uptimeMs();
+        const qint64 lengthMs = (10 * 60 + 30) * 60 * 1000;
+        for (const qint64 after : {lengthMs - 1000, lengthMs}) {
+            f.fakes.clock.jump(startedAt.addMSecs(after), startUptimeMs + after);
+            QCOMPARE(f.state.runtime.CountdownRunning, after < lengthMs ? 1 : 0);
+            QCOMPARE(f.fakes.sound.played.size(), after < lengthMs ? 0 : 1);
+        }
+    }
+
     // Text that is not a number: the field check, an arrow and Start refuse it with the
     // error box; the box keeps its text and nothing live changes.
     void notANumber_data()

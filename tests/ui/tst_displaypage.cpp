@@ -2,7 +2,6 @@
 #include "settingsfixture.h"
 
 #include <QColorDialog>
-#include <QGroupBox>
 
 using namespace ravix;
 using namespace ravix::test;
@@ -43,42 +42,11 @@ class TestDisplayPage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void controls()
+    // The preview, as the user first sees it.
+    void previewAtFirst()
     {
         SettingsFixture f;
         TForm2 *dialog = f.open();
-        const struct
-        {
-            const char *name;
-            QString caption;
-        } captions[] = {{"HyoujiType1", u"現在時刻を表示"_qs},
-                        {"PreTime12", u"12時間表示"_qs},
-                        {"PreTime24", u"24時間表示"_qs},
-                        {"PreTimeSec", u"秒を表示"_qs},
-                        {"PreTimeMsec", u"ミリ秒を表示"_qs},
-                        {"HyoujiType2", u"Windows起動後の経過時間を表示"_qs},
-                        {"HyoujiType3", u"時計を表示しない"_qs},
-                        {"ShintRD1", u"表示しない"_qs},
-                        {"ShintRD2", u"時計で表示"_qs},
-                        {"ShintRD3", u"トレイで表示"_qs},
-                        {"ShintRD4", u"両方で表示"_qs},
-                        {"YMDCheck1", u"西暦を表示"_qs},
-                        {"YMDCheck2", u"元号を表示"_qs},
-                        {"YMDCheck3", u"曜日を表示"_qs},
-                        {"FixView", u"常に定位置に表示する　（「動き」の設定は、無効になります。）"_qs},
-                        {"fixv1", u"右上"_qs},
-                        {"fixv2", u"右下"_qs},
-                        {"fixv3", u"左上"_qs},
-                        {"fixv4", u"左下"_qs},
-                        {"Button6", u"文字色"_qs},
-                        {"Button5", u"背景色"_qs}};
-        for (const auto &c : captions)
-            QCOMPARE(part<QAbstractButton>(dialog, QString::fromLatin1(c.name))->text(), c.caption);
-        QCOMPARE(part<QGroupBox>(dialog, u"GroupBox9"_qs)->title(), u"現在の時刻は・・・"_qs);
-        const QSlider *fontBar = bar(dialog, "FontBar");
-        QCOMPARE(fontBar->minimum(), 4);
-        QCOMPARE(fontBar->maximum(), 100);
-        QCOMPARE(fontBar->tickInterval(), 2);
         QCOMPARE(preview(dialog)->size(), QSize(371, 78));
         QCOMPARE(preview(dialog)->text(), u"12:34:56"_qs);
         QVERIFY(preview(dialog)->font().bold());

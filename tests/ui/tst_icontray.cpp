@@ -268,6 +268,22 @@ private Q_SLOTS:
         QCOMPARE(ups.size(), 2);
     }
 
+    // A tray host that draws the menu itself gets the right button's menu, and only that
+    // one: the left button's stays with the click the host reports.
+    void rightButtonMenuGoesToTheArea()
+    {
+        FakeNotificationArea area;
+        TIconTray tray(area, nullptr);
+        QMenu left;
+        QMenu right;
+        tray.setLBtnPopupMenu(&left);
+        QVERIFY(!area.menus.contains(tray.IconId()));
+        tray.setRBtnPopupMenu(&right);
+        QCOMPARE(area.menus.value(tray.IconId()), &right);
+        tray.setRBtnPopupMenu(nullptr);
+        QCOMPARE(area.menus.value(tray.IconId()), nullptr);
+    }
+
     void clickHandlerMayEndTheComponent()
     {
         FakeNotificationArea area;

@@ -30,35 +30,11 @@ class TestMotionPage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void controls()
+    // The preview, as the user first sees it.
+    void previewAtFirst()
     {
         SettingsFixture f;
         TForm2 *dialog = f.open();
-        const struct
-        {
-            const char *name;
-            QString caption;
-        } options[] = {{"RL4", u"動かない"_qs},
-                       {"RL1", u"右から左へ （１方向）"_qs},
-                       {"RL2", u"左から右へ （１方向）"_qs},
-                       {"RL3", u"左右往復"_qs},
-                       {"UD4", u"動かない"_qs},
-                       {"UD1", u"上から下へ （１方向）"_qs},
-                       {"UD2", u"下から上へ （１方向）"_qs},
-                       {"UD3", u"上下往復"_qs}};
-        for (const auto &o : options)
-            QCOMPARE(radio(dialog, o.name)->text(), o.caption);
-        const struct
-        {
-            const char *name;
-            int minimum, maximum, tick;
-        } bars[] = {{"SpeedBar", 1, 500, 10}, {"MWRL", 1, 20, 1}, {"MWUD", 1, 20, 1}};
-        for (const auto &b : bars) {
-            const QSlider *slider = bar(dialog, b.name);
-            QCOMPARE(slider->minimum(), b.minimum);
-            QCOMPARE(slider->maximum(), b.maximum);
-            QCOMPARE(slider->tickInterval(), b.tick);
-        }
         QCOMPARE(part<QFrame>(dialog, u"MovePanel"_qs)->size(), QSize(377, 145));
         QCOMPARE(moveLabel(dialog)->geometry(), QRect(165, 62, 44, 16));
         QCOMPARE(moveLabel(dialog)->text(), u"12:34:56"_qs);

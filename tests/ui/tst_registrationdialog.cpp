@@ -1,4 +1,5 @@
 #include "captions.h"
+#include "files.h"
 #include "onedialog.h"
 #include "registrationdialog.h"
 #include "settingsstore.h"
@@ -14,11 +15,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 using namespace ravix;
+using ravix::test::FullDisk;
+using ravix::test::readFile;
 
 namespace ravix {
 char *toString(const AppEntry &entry)
@@ -101,12 +102,6 @@ class TestRegistrationDialog : public QObject
         AppList apps;
         m_store->LoadSettings(settings, pos, apps);
         return apps;
-    }
-
-    static QByteArray fileBytes(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
 private Q_SLOTS:
@@ -256,7 +251,7 @@ private Q_SLOTS:
         TForm3 *dialog = open();
         QVERIFY(dialog);
         QTest::mouseClick(button(dialog, u"Button1"_qs), Qt::LeftButton);
-        const QByteArray stored = fileBytes(m_store->filePath());
+        const QByteArray stored = readFile(m_store->filePath());
         const QStringList names = SettingsStore::appListValueNames();
         QCOMPARE(names.size(), 20);
         for (const QString &name : names)
@@ -275,7 +270,7 @@ private Q_SLOTS:
         QFETCH(bool, closeBox);
         m_state->apps[0] = AppEntry{u"/bin/ed"_qs, u"Ed"_qs};
         QVERIFY(m_store->SaveAppList(m_state->apps));
-        const QByteArray storedBefore = fileBytes(m_store->filePath());
+        const QByteArray storedBefore = readFile(m_store->filePath());
         const AppList appsBefore = m_state->apps;
 
         QPointer<TForm3> dialog = open();
@@ -291,7 +286,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!dialog);
         QCOMPARE(m_state->apps, appsBefore);
         QVERIFY(m_applied.isEmpty());
-        QCOMPARE(fileBytes(m_store->filePath()), storedBefore);
+        QCOMPARE(readFile(m_store->filePath()), storedBefore);
     }
 
     void browse_data()
@@ -343,14 +338,11 @@ private Q_SLOTS:
         QVERIFY(dialog);
         type(row(dialog, 1).path, u"/bin/ed"_qs);
 
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-        rlimit small = old;
-        small.rlim_cur = 16;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        QTest::mouseClick(button(dialog, u"Button1"_qs), Qt::LeftButton);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
+        {
+            const FullDisk full(16);
+            QVERIFY(full.holds());
+            QTest::mouseClick(button(dialog, u"Button1"_qs), Qt::LeftButton);
+        }
 
         // The list and the menu took the change; the dialog is still open.
         QCOMPARE(m_state->apps[0].path, u"/bin/ed"_qs);

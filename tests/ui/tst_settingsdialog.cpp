@@ -7,13 +7,12 @@
 #include <QAccessible>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace ravix;
 using namespace ravix::test;
@@ -179,6 +178,137 @@ private Q_SLOTS:
         }
     }
 
+    // The pages' captions, as the user reads them: a button's or option's text, a group's
+    // title.
+    void captions_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        const struct
+        {
+            const char *name;
+            const char16_t *caption;
+        } rows[] = {
+            // 動き
+            {"RL4", u"動かない"},
+            {"RL1", u"右から左へ （１方向）"},
+            {"RL2", u"左から右へ （１方向）"},
+            {"RL3", u"左右往復"},
+            {"UD4", u"動かない"},
+            {"UD1", u"上から下へ （１方向）"},
+            {"UD2", u"下から上へ （１方向）"},
+            {"UD3", u"上下往復"},
+            // 表示
+            {"HyoujiType1", u"現在時刻を表示"},
+            {"GroupBox9", u"現在の時刻は・・・"},
+            {"PreTime12", u"12時間表示"},
+            {"PreTime24", u"24時間表示"},
+            {"PreTimeSec", u"秒を表示"},
+            {"PreTimeMsec", u"ミリ秒を表示"},
+            {"HyoujiType2", u"Windows起動後の経過時間を表示"},
+            {"HyoujiType3", u"時計を表示しない"},
+            {"ShintRD1", u"表示しない"},
+            {"ShintRD2", u"時計で表示"},
+            {"ShintRD3", u"トレイで表示"},
+            {"ShintRD4", u"両方で表示"},
+            {"YMDCheck1", u"西暦を表示"},
+            {"YMDCheck2", u"元号を表示"},
+            {"YMDCheck3", u"曜日を表示"},
+            {"FixView", u"常に定位置に表示する　（「動き」の設定は、無効になります。）"},
+            {"fixv1", u"右上"},
+            {"fixv2", u"右下"},
+            {"fixv3", u"左上"},
+            {"fixv4", u"左下"},
+            {"Button6", u"文字色"},
+            {"Button5", u"背景色"},
+            // 経過時報 and タイマー: the two sound choices
+            {"Awav3", u"一般の警告音"},
+            {"Awav4", u"指定　ＷＡＶＥ"},
+            {"WLOAD2", u"読込"},
+            {"TestHear2", u"試聴"},
+            {"Twav1", u"一般の警告音"},
+            {"Twav2", u"指定 WAVE"},
+            {"Button8", u"読込"},
+            {"Button9", u"試聴"},
+        };
+        for (const auto &row : rows)
+            QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromUtf16(row.caption);
+    }
+    void captions()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        SettingsFixture f;
+        TForm2 *dialog = f.open();
+        QWidget *control = part<QWidget>(dialog, name);
+        QVERIFY(control);
+        if (const auto *group = qobject_cast<QGroupBox *>(control))
+            QCOMPARE(group->title(), caption);
+        else
+            QCOMPARE(qobject_cast<QAbstractButton *>(control)->text(), caption);
+    }
+
+    // The track bars' ranges and tick marks.
+    void trackBars_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("tick");
+        QTest::newRow("SpeedBar") << u"SpeedBar"_qs << 1 << 500 << 10;
+        QTest::newRow("MWRL") << u"MWRL"_qs << 1 << 20 << 1;
+        QTest::newRow("MWUD") << u"MWUD"_qs << 1 << 20 << 1;
+        QTest::newRow("FontBar") << u"FontBar"_qs << 4 << 100 << 2;
+    }
+    void trackBars()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        QFETCH(int, tick);
+        SettingsFixture f;
+        TForm2 *dialog = f.open();
+        const QSlider *slider = part<QSlider>(dialog, name);
+        QVERIFY(slider);
+        QCOMPARE(slider->minimum(), minimum);
+        QCOMPARE(slider->maximum(), maximum);
+        QCOMPARE(slider->tickInterval(), tick);
+    }
+
+    // Where the sound choices' controls stand on their pages, and the size of those that
+    // have a fixed one (an option button takes the size its caption needs).
+    void soundChoicePlaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        QTest::newRow("Awav3") << u"Awav3"_qs << QRect(16, 253, 0, 0);
+        QTest::newRow("Awav4") << u"Awav4"_qs << QRect(16, 277, 0, 0);
+        QTest::newRow("WLOAD2") << u"WLOAD2"_qs << QRect(228, 273, 72, 25);
+        QTest::newRow("TestHear2") << u"TestHear2"_qs << QRect(308, 273, 72, 25);
+        QTest::newRow("AWaveFile2") << u"AWaveFile2"_qs << QRect(16, 307, 364, 19);
+        QTest::newRow("Twav1") << u"Twav1"_qs << QRect(24, 160, 0, 0);
+        QTest::newRow("Twav2") << u"Twav2"_qs << QRect(24, 182, 0, 0);
+        QTest::newRow("Button8") << u"Button8"_qs << QRect(228, 178, 64, 25);
+        QTest::newRow("Button9") << u"Button9"_qs << QRect(300, 178, 64, 25);
+        QTest::newRow("TwavFile") << u"TwavFile"_qs << QRect(24, 210, 340, 19);
+    }
+    void soundChoicePlaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        SettingsFixture f;
+        TForm2 *dialog = f.open();
+        QWidget *control = part<QWidget>(dialog, name);
+        QVERIFY(control);
+        QWidget *page = control;
+        while (page && !qobject_cast<SettingsPage *>(page))
+            page = page->parentWidget();
+        QVERIFY(page);
+        QCOMPARE(control->mapTo(page, QPoint(0, 0)), place.topLeft());
+        if (!place.isEmpty())
+            QCOMPARE(control->size(), place.size());
+    }
+
     // Each activation leaves the working copy equal to the live settings and every control
     // showing the live value: at first show, and after edits on every page followed by a
     // click on the clock window and back.
@@ -313,6 +443,128 @@ private Q_SLOTS:
         QCOMPARE(f.storedSettings(), live);
     }
 
+    // A commit reaches all that the tick shows in the same turn of the event loop, however
+    // long the tick meant to sleep: on a minutes face it sleeps until the next minute.
+    void commitTakesEffectAtOnce_data()
+    {
+        QTest::addColumn<ClockSettings>("stored");
+        QTest::addColumn<QString>("control"); // clicked; a track bar is put at its end
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QString>("windowHint");
+        QTest::addColumn<QString>("trayHint");
+        QTest::addColumn<bool>("taskbarEntry");
+        ClockSettings minutes;
+        minutes.TimeType3 = 0;
+        ClockSettings noHint = minutes;
+        noHint.Shint = 0;
+        ClockSettings hidden = minutes;
+        hidden.TimeType1 = 2;
+        const QString date = u"5月3日"_qs;
+        const QString own = u"ポラベル"_qs;
+        QTest::newRow("seconds shown")
+            << minutes << u"PreTimeSec"_qs << u"15:04:05"_qs << date << own << false;
+        QTest::newRow("date hint 0 -> 3, both hints")
+            << noHint << u"ShintRD4"_qs << u"15:04"_qs << date << date << false;
+        QTest::newRow("taskbar entry") << minutes << u"IconBar"_qs << u"15:04"_qs << date << own << true;
+        QTest::newRow("hidden clock shown")
+            << hidden << u"HyoujiType1"_qs << u"15:04"_qs << date << own << false;
+        QTest::newRow("window fits a larger face")
+            << minutes << u"FontBar"_qs << u"15:04"_qs << date << own << false;
+    }
+    void commitTakesEffectAtOnce()
+    {
+        QFETCH(ClockSettings, stored);
+        QFETCH(QString, control);
+        QFETCH(QString, face);
+        QFETCH(QString, windowHint);
+        QFETCH(QString, trayHint);
+        QFETCH(bool, taskbarEntry);
+        SettingsFixture f(&stored);
+        TForm2 *dialog = f.open();
+        QTimer *tick = f.clock->findChild<QTimer *>(u"Timer1"_qs);
+        QVERIFY(tick->remainingTime() > 1000);
+        auto *label = f.clock->findChild<QLabel *>(u"Label1"_qs);
+        const int faceWidth = label->width();
+
+        if (QSlider *slider = qobject_cast<QSlider *>(part<QWidget>(dialog, control)))
+            key(slider, Qt::Key_End);
+        else
+            click(part<QWidget>(dialog, control));
+        click(button(dialog, "Button1"));
+
+        // No event loop has run since the click.
+        QCOMPARE(label->text(), face);
+        QCOMPARE(f.clock->toolTip(), windowHint);
+        QCOMPARE(f.clock->findChild<TIconTray *>(u"IconTray1"_qs)->Hint(), trayHint);
+        QCOMPARE(f.fakes.windowSystem.taskbarCalls.last(), taskbarEntry);
+        QVERIFY(f.clock->isVisible());
+        QCOMPARE(f.clock->size(), label->size() + QSize(4, 4));
+        if (control == u"PreTimeSec"_qs || control == u"FontBar"_qs)
+            QVERIFY(label->width() > faceWidth);
+    }
+
+    // A set-time chime due a second after an Update sounds in its second, though the tick
+    // had gone to sleep until the next minute before the commit.
+    void chimeDueRightAfterAnUpdate()
+    {
+        ClockSettings stored;
+        stored.TimeType3 = 0;
+        stored.Ah = u"15"_qs;
+        stored.Am = u"04"_qs;
+        stored.Asec = u"06"_qs;
+        SettingsFixture f(&stored); // 15:04:05.007
+        TForm2 *dialog = f.open();
+        click(radio(dialog, "ARM6"));
+        click(button(dialog, "Button1"));
+        f.fakes.clock.advanceMs(1000);
+        QTRY_COMPARE(f.fakes.sound.played, QList<FakeSound::Played>{{u"beep"_qs}});
+    }
+
+    // A new MSP: the next drift step comes after the new period, counted from the commit.
+    void newSpeedTimesTheNextStep()
+    {
+        ClockSettings stored;
+        stored.MRL = 1;
+        stored.MSP = 40;
+        SettingsFixture f(&stored);
+        TForm2 *dialog = f.open();
+        QTimer *drift = f.clock->findChild<QTimer *>(u"Timer3"_qs);
+        QCOMPARE(drift->interval(), 40);
+        key(bar(dialog, "SpeedBar"), Qt::Key_End);
+        click(button(dialog, "Button1"));
+        QVERIFY(drift->isActive());
+        QCOMPARE(drift->interval(), 500);
+        // Started anew: far more of the period left than the old one had.
+        QVERIFY2(drift->remainingTime() > 250, qPrintable(QString::number(drift->remainingTime())));
+    }
+
+    // The open-file dialog takes a typed name as it stands, though no such file exists yet.
+    void typedNameOfNoFileYet_data()
+    {
+        QTest::addColumn<QString>("load");
+        QTest::addColumn<QString>("fileLabel");
+        QTest::newRow("countdown") << u"Button8"_qs << u"TwavFile"_qs;
+        QTest::newRow("elapsed-time chime") << u"WLOAD2"_qs << u"AWaveFile2"_qs;
+    }
+    void typedNameOfNoFileYet()
+    {
+        QFETCH(QString, load);
+        QFETCH(QString, fileLabel);
+        SettingsFixture f;
+        const QString path = f.dir.filePath(u"later.wav"_qs);
+        TForm2 *dialog = f.open();
+        click(part<QPushButton>(dialog, load));
+        auto *files = dialog->findChild<QFileDialog *>(u"OpenDialog1"_qs);
+        QTRY_VERIFY(files->isVisible());
+        auto *name = files->findChild<QLineEdit *>(u"fileNameEdit"_qs);
+        QVERIFY(name);
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+        QTRY_VERIFY(!files->isVisible());
+        QCOMPARE(part<QLabel>(dialog, fileLabel)->text(), path);
+        QVERIFY(!QFile::exists(path));
+    }
+
     // Committed while the clock is hidden, with the position the clock had; a second commit
     // without changes writes the same bytes.
     void storeWrites()
@@ -376,14 +628,11 @@ private Q_SLOTS:
         TForm2 *dialog = f.open();
         click(radio(dialog, "RL2"));
 
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-        rlimit small = old;
-        small.rlim_cur = 16;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        click(ravix::test::button(dialog, button.toLatin1().constData()));
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
+        {
+            const FullDisk full(16);
+            QVERIFY(full.holds());
+            click(ravix::test::button(dialog, button.toLatin1().constData()));
+        }
 
         auto *box = dialog->findChild<QMessageBox *>(u"SaveError"_qs);
         QVERIFY(box);

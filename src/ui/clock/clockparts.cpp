@@ -4,6 +4,7 @@
 #include "clock.h"
 #include "clockmenu.h"
 #include "clockwindow.h"
+#include "facetrace.h"
 #include "menucommands.h"
 #include "settingsdialog.h"
 
@@ -15,6 +16,7 @@ ClockParts attachClockParts(TForm1 &window, SharedState &state, SettingsStore &s
                             const Services &services, ProgramTest isProgram)
 {
     ClockMenu &menu = window.clockMenu();
+    traceFacesIfAsked(window);
     auto *chimes = new ChimeController(state, services.sound(), &window);
     // Directly, so that the chimes run inside the tick, before the window is kept on the screen.
     QObject::connect(&window, &TForm1::ticked, chimes, &ChimeController::step, Qt::DirectConnection);
@@ -30,10 +32,9 @@ ClockParts attachClockParts(TForm1 &window, SharedState &state, SettingsStore &s
 
     auto *commands = new MenuCommands(state, store, services, &window, menu, std::move(isProgram));
     QObject::connect(&window, &TForm1::exitWindowsRequested, commands, &MenuCommands::Label1DblClick);
-    commands->setSettingsDialogMaker(
-        [&state, &store, services, &window, chimes](QWidget *owner) -> QWidget * {
-            return new TForm2(state, store, services, window, *chimes, owner);
-        });
+    commands->setSettingsDialogMaker([&state, services, &window, chimes](QWidget *owner) -> QWidget * {
+        return new TForm2(state, services, window, *chimes, owner);
+    });
     return {chimes, commands};
 }
 

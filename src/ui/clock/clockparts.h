@@ -3,7 +3,7 @@
 // stop with its close step; the countdown item starts and stops the countdown and shows
 // its state; the end of a chime's hold-off makes the window look for chimes at once; a
 // double-click on the face is the exit-Windows command; the settings command opens the
-// settings dialog.
+// settings dialog; where RAVIX_TRACE_FACE asks for it, the faces the tick shows are traced.
 #pragma once
 
 #include "launcher.h"

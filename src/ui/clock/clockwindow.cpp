@@ -14,13 +14,13 @@
 #include "screen.h"
 #include "storedcolour.h"
 #include "tickschedule.h"
+#include "windowmover.h"
 #include "windowsystem.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -40,7 +40,6 @@ const QString kTitlePrefix = QStringLiteral("ポラベル ");
 const QColor kInactiveFallback(128, 128, 128);
 
 constexpr int kHintDurationMs = 10000;
-constexpr qint64 kDriftCatchUpMs = 250;
 constexpr int kLabelMargin = 2;
 
 // Hints appear at once (their display time is set per window).
@@ -79,6 +78,11 @@ TForm1::TForm1(SharedState &state, SettingsStore &store, const Services &service
     setAutoFillBackground(true);
     resize(106, 49);
 
+    m_mover = new WindowMover(*this, m_services.windowSystem());
+    // A place the window system gave the window (the window manager's, the user's) may lie
+    // on another monitor: the clock goes with it.
+    connect(m_mover, &WindowMover::placeTakenOver, this, [this] { m_monitorKept = false; });
+
     m_label1 = new FaceLabel(this);
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label1->setAutoFillBackground(true);
@@ -99,7 +103,7 @@ TForm1::TForm1(SharedState &state, SettingsStore &store, const Services &service
 
     m_menu = new ClockMenu(this);
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_menu->popupMenu()->popup(mapToGlobal(pos)); });
+            [this](const QPoint &pos) { m_menu->popupMenu()->popup(m_mover->toGlobal(pos)); });
     // The menu takes the mouse, so the release that would end a drag never reaches the
     // face: opening the menu (from the face or the tray icon) ends the drag instead.
     connect(m_menu->popupMenu(), &QMenu::aboutToShow, this, [this] {
@@ -107,13 +111,6 @@ TForm1::TForm1(SharedState &state, SettingsStore &store, const Services &service
             endDrag();
     });
     connect(m_menu->item(QStringLiteral("Exit1")), &QAction::triggered, this, &TForm1::Exit1Click);
-
-    const QString tracePath = qEnvironmentVariable("RAVIX_TRACE_FACE");
-    if (!tracePath.isEmpty()) {
-        m_faceTrace = std::make_unique<QFile>(tracePath);
-        if (!m_faceTrace->open(QIODevice::WriteOnly | QIODevice::Append))
-            m_faceTrace.reset();
-    }
 
     // The tray icon is there before the settings are applied, with its own hint.
     createIconTray();
@@ -164,7 +161,7 @@ void TForm1::FormCreate()
     applyLabelLook();
     s.rebuildAlarmTimeText();
     applyWindowStyle();
-    move(limitedPlace(pos.Wx), limitedPlace(pos.Wy));
+    m_mover->moveTo(QPoint(limitedPlace(pos.Wx), limitedPlace(pos.Wy)), WindowMover::Move::Once);
     m_menu->applyExitItem(s);
     m_state.runtime.ExitMode = 0;
     setHintSwitch(s.Shint == 1 || s.Shint == 3);
@@ -205,20 +202,46 @@ void TForm1::applyMotionPeriod()
 
 void TForm1::keepMotionTimer(bool restart)
 {
-    const MotionTimer timer = motionTimer(m_state.settings, m_state.runtime);
-    const int interval = timer.batched ? kDriftFrameMs : timer.periodMs;
-    if (!timer.runs || m_closeStepDone) {
+    if (m_closeStepDone) {
+        m_timer3->stop();
+        return;
+    }
+    const bool start =
+        m_drift.follow(m_state.settings, m_state.runtime, m_services.clock().uptimeMs(), restart);
+    if (start) {
+        m_timer3->start(m_drift.timerIntervalMs());
+    } else if (!m_drift.running()) {
         // Asleep until the tick finds that the settings let the window move again.
         m_timer3->stop();
-        m_timer3->setInterval(interval);
-    } else if (restart || !m_timer3->isActive() || m_timer3->interval() != interval ||
-               m_driftBatched != timer.batched || m_driftPeriodMs != timer.periodMs) {
-        m_timer3->start(interval);
-        m_driftStartMs = m_services.clock().uptimeMs();
-        m_driftStepsMade = 0;
+        m_timer3->setInterval(m_drift.timerIntervalMs());
     }
-    m_driftBatched = timer.batched;
-    m_driftPeriodMs = timer.periodMs;
+}
+
+QPoint TForm1::placeToStore()
+{
+    // Where the window really stands, as the window system has it: the clock's own record
+    // may hold moves that the window system never carried out.
+    return m_services.windowSystem().placeOf(this).value_or(m_mover->place());
+}
+
+StoreResult TForm1::applyCommittedSettings()
+{
+    const QPoint place = placeToStore();
+    const ClockSettings &s = m_state.settings;
+    applyLabelLook();
+    // Hint 2 and 3 leave the tray's hint to the tick, which puts the date there.
+    if (s.Shint >= 0 && s.Shint <= 3)
+        setHintSwitch(s.Shint == 1 || s.Shint == 3);
+    if (s.Shint == 0 || s.Shint == 1)
+        restoreTrayHint();
+    applyMotionPeriod();
+    applyWindowStyle();
+    m_menu->applyTools(s);
+    m_menu->applyExitItem(s);
+    const StoreResult saved = m_store.SaveSettings(s, place.x(), place.y());
+    // The tick sleeps until the next change it expected from the settings it read last.
+    tickNow();
+    return saved;
 }
 
 void TForm1::setHintSwitch(bool on)
@@ -303,7 +326,6 @@ void TForm1::Timer1Timer()
     if (s.Shint > 0)
         setDateHint(now.date());
     fitToLabel();
-    traceTick(face);
     Q_EMIT ticked(now, uptimeMs);
     clampToScreen();
 
@@ -360,14 +382,6 @@ void TForm1::setFace(const QString &face)
     m_label1->showFace(face);
 }
 
-void TForm1::traceTick(const QString &face)
-{
-    if (!m_faceTrace)
-        return;
-    m_faceTrace->write(QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ' ' + face.toUtf8() + '\n');
-    m_faceTrace->flush();
-}
-
 void TForm1::setDateHint(const QDate &date)
 {
     const ClockSettings &s = m_state.settings;
@@ -391,14 +405,12 @@ void TForm1::setDateHint(const QDate &date)
 
 void TForm1::fitToLabel()
 {
-    const QSize wanted = m_label1->size() + QSize(2 * kLabelMargin, 2 * kLabelMargin);
-    if (size() != wanted)
-        resize(wanted);
+    m_mover->resize(m_label1->size() + QSize(2 * kLabelMargin, 2 * kLabelMargin));
 }
 
 void TForm1::clampToScreen()
 {
-    const QPoint at = currentPlace();
+    const QPoint at = m_mover->place();
     const QRect screen = holdingMonitor(at);
     if (screen.isEmpty())
         return;
@@ -406,16 +418,7 @@ void TForm1::clampToScreen()
     // monitors need not start at (0, 0).
     const ScreenPoint p = ClampToScreen(at.x() - screen.x(), at.y() - screen.y(), width(), height(),
                                         screen.width(), screen.height());
-    placeWindow(QPoint(p.x + screen.x(), p.y + screen.y()), Move::Once);
-}
-
-QPoint TForm1::currentPlace()
-{
-    // A place the window system gave the window (the window manager's, the user's) may lie
-    // on another monitor: the clock goes with it.
-    if (m_place.reported(pos()))
-        m_monitorKept = false;
-    return m_place.place();
+    m_mover->moveTo(QPoint(p.x + screen.x(), p.y + screen.y()), WindowMover::Move::Once);
 }
 
 QRect TForm1::holdingMonitor(const QPoint &at)
@@ -434,38 +437,16 @@ QRect TForm1::holdingMonitor(const QPoint &at)
     return m_monitor;
 }
 
-void TForm1::placeWindow(const QPoint &to, Move how)
-{
-    if (!m_place.moveTo(to))
-        return;
-    // Qt's own move also tells the window manager where the window was asked to stand;
-    // a drift, which asks many times a second, sends the bare move. Qt learns of it from
-    // the window manager, so its idea of the place may lag behind: where it thinks the
-    // window stands already, it would send nothing.
-    if (isVisible() && (how == Move::Drift || pos() == to))
-        m_services.windowSystem().moveWindow(this, to);
-    else
-        move(to);
-}
-
 void TForm1::Timer3Timer()
 {
     // Without a screen there is nothing to move across.
-    const QPoint at = currentPlace();
+    const QPoint at = m_mover->place();
     const QRect screen = holdingMonitor(at);
     if (screen.isEmpty())
         return;
-    qint64 steps = 1;
-    if (m_driftBatched) {
-        // Every step due by now, from the drift's start. A run that comes much later than
-        // a frame (a busy or sleeping machine) makes up a quarter of a second's steps at
-        // most, and the rest are let go, as a late timer lets its missed runs go.
-        const qint64 due = (m_services.clock().uptimeMs() - m_driftStartMs) / m_driftPeriodMs;
-        steps = std::min(due - m_driftStepsMade, std::max<qint64>(1, kDriftCatchUpMs / m_driftPeriodMs));
-        m_driftStepsMade = due;
-        if (steps <= 0)
-            return;
-    }
+    const qint64 steps = m_drift.stepsDue(m_services.clock().uptimeMs());
+    if (steps <= 0)
+        return;
     ClockRuntime &rt = m_state.runtime;
     const MotionResult r =
         MotionSteps(at.x() - screen.x(), at.y() - screen.y(), width(), height(), screen.width(),
@@ -473,7 +454,8 @@ void TForm1::Timer3Timer()
     rt.BounceDirX = r.BounceDirX;
     rt.BounceDirY = r.BounceDirY;
     const QPoint target(r.x + screen.x(), r.y + screen.y());
-    placeWindow(target, m_state.settings.fixviewxy == 0 ? Move::Drift : Move::Once);
+    m_mover->moveTo(target,
+                    m_state.settings.fixviewxy == 0 ? WindowMover::Move::Drift : WindowMover::Move::Once);
     // A bounce turns past the edge; the next tick puts the window back on it before the
     // next step, as it would if the tick ran continuously.
     if (!screen.contains(QRect(target, size())) && m_timer1->isActive())
@@ -491,10 +473,10 @@ void TForm1::Label1MouseDown(Qt::MouseButton button, int labelX, int labelY)
     if (button != Qt::LeftButton || rt.Dragging != 0)
         return;
     m_timer1->stop();
-    m_timer3->stop();
     rt.DragStartX = labelX;
     rt.DragStartY = labelY;
     rt.Dragging = 1;
+    keepMotionTimer(false);
 }
 
 void TForm1::Label1MouseMove(int labelX, int labelY)
@@ -502,7 +484,8 @@ void TForm1::Label1MouseMove(int labelX, int labelY)
     const ClockRuntime &rt = m_state.runtime;
     if (rt.Dragging != 1)
         return;
-    placeWindow(currentPlace() + QPoint(labelX - rt.DragStartX, labelY - rt.DragStartY), Move::Once);
+    m_mover->moveTo(m_mover->place() + QPoint(labelX - rt.DragStartX, labelY - rt.DragStartY),
+                    WindowMover::Move::Once);
 }
 
 void TForm1::Label1MouseUp(Qt::MouseButton, int labelX, int labelY)
@@ -612,9 +595,7 @@ bool TForm1::saveWithPosition(bool watched)
     // A hidden clock stores nothing.
     if (m_state.settings.TimeType1 >= 2)
         return true;
-    // Where the window really stands, as the window system has it: the clock's own record
-    // may hold moves that the window system never carried out.
-    const QPoint at = m_services.windowSystem().placeOf(this).value_or(currentPlace());
+    const QPoint at = placeToStore();
     const StoreResult saved = m_store.SaveSettings(m_state.settings, at.x(), at.y());
     if (saved)
         return true;

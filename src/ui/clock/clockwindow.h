@@ -5,10 +5,10 @@
 // settings with the window's position; closing it ends the program.
 #pragma once
 
+#include "driftschedule.h"
 #include "services.h"
 #include "settings.h"
 #include "settingsstore.h"
-#include "windowplace.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -19,7 +19,6 @@
 #include <memory>
 #include <optional>
 
-class QFile;
 class QTimer;
 
 namespace ravix {
@@ -27,6 +26,7 @@ namespace ravix {
 class ClockMenu;
 class FaceLabel;
 class TIconTray;
+class WindowMover;
 
 class TForm1 : public QWidget
 {
@@ -40,12 +40,16 @@ public:
     // The pop-up menu, which the face and the tray icon open.
     ClockMenu &clockMenu() const { return *m_menu; }
 
-    // What the settings' commit applies to the window (the tick picks up the rest).
-    void applyLabelLook();       // the face's colours and font size
-    void applyWindowStyle();     // kept above others by APTOP
-    void applyMotionPeriod();    // the drift timer every MSP ms
+    // The settings dialog's commit has made new settings live: the window applies all of
+    // them now (the face's look, the hints, the drift timer, the window style, the menu)
+    // and runs its tick at once, so that the face, the hints, the taskbar entry, the
+    // window's size and the chime schedule follow in this same turn of the event loop.
+    // The settings are stored with the place where the window stood as the commit came (as
+    // the close stores it), whatever the tick then does to it, and whether or not the clock
+    // is hidden.
+    [[nodiscard]] StoreResult applyCommittedSettings();
+
     void setHintSwitch(bool on); // whether the window shows its date hint
-    void restoreTrayHint();      // the tray icon's own hint instead of the date
     bool hintSwitch() const { return m_hintSwitch; }
 
     // Runs the tick now, unless it is stopped (drag, close) or running; the tick
@@ -100,6 +104,10 @@ private:
     // error when nobody watches. False when the save failed.
     bool saveWithPosition(bool watched);
     void createIconTray();
+    void applyLabelLook();    // the face's colours and font size
+    void applyWindowStyle();  // kept above others by APTOP
+    void applyMotionPeriod(); // the drift timer every MSP ms
+    void restoreTrayHint();   // the tray icon's own hint instead of the date
     void Label1MouseDown(Qt::MouseButton button, int x, int y);
     void Label1MouseMove(int x, int y);
     void Label1MouseUp(Qt::MouseButton button, int x, int y);
@@ -113,42 +121,29 @@ private:
     void setDateHint(const QDate &date);
     void fitToLabel();
     void clampToScreen();
-    // Where the window stands as the clock keeps it, having taken over any place the
-    // window system gave it of its own; and the one way the clock moves it: once (a pin,
-    // a drag, back onto the screen) or as one of a drift's many steps.
-    enum class Move
-    {
-        Once,
-        Drift
-    };
-    QPoint currentPlace();
-    void placeWindow(const QPoint &to, Move how);
+    // The place that a save stores: the commit's and the close's.
+    QPoint placeToStore();
     // The monitor that holds the clock standing at `at`: the one it starts on, then the
     // one it keeps to while it moves itself, or the one under it once it was dropped or
     // placed by the window system; empty without a monitor.
     QRect holdingMonitor(const QPoint &at);
     void endDrag();
-    // Starts or stops the drift timer as the settings want it; `restart` starts a running
-    // one anew.
+    // Starts or stops the drift timer as the settings and the drag want it; `restart`
+    // starts a running one anew.
     void keepMotionTimer(bool restart);
-    void traceTick(const QString &face);
 
     SharedState &m_state;
     SettingsStore &m_store;
     Services m_services;
-    FaceLabel *m_label1 = nullptr; // the face
-    ClockMenu *m_menu = nullptr;   // PopupMenu1
-    QTimer *m_timer1 = nullptr;    // the tick: single-shot, rescheduled after every run
-    QTimer *m_timer3 = nullptr;    // the drift step every MSP ms, asleep while it cannot move
-    WindowPlace m_place;
+    FaceLabel *m_label1 = nullptr;  // the face
+    ClockMenu *m_menu = nullptr;    // PopupMenu1
+    QTimer *m_timer1 = nullptr;     // the tick: single-shot, rescheduled after every run
+    QTimer *m_timer3 = nullptr;     // the drift step every MSP ms, asleep while it cannot move
+    WindowMover *m_mover = nullptr; // where the window stands, and how it is moved
+    DriftSchedule m_drift;
     QRect m_monitor;              // the monitor that holds the clock
     bool m_monitorChosen = false; // chosen once at start, when there was a monitor
     bool m_monitorKept = false;   // kept to until a drop or the window system moves the clock
-    // A drift batched a frame at a time: its period, and the steps made since its start.
-    bool m_driftBatched = false;
-    int m_driftPeriodMs = 0;
-    qint64 m_driftStartMs = 0;
-    qint64 m_driftStepsMade = 0;
     TIconTray *m_iconTray = nullptr;
     bool m_closeStepDone = false;
     bool m_closeWatched = true; // whether a failed save at the close is shown in a box
@@ -173,8 +168,6 @@ private:
     };
     std::optional<DateHintKey> m_dateHintKey;
     QString m_dateHint;
-
-    std::unique_ptr<QFile> m_faceTrace; // RAVIX_TRACE_FACE: one line per tick, with its face
 };
 
 } // namespace ravix

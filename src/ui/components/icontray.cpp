@@ -39,6 +39,12 @@ void TIconTray::setIcon(const QIcon &icon)
     refresh();
 }
 
+void TIconTray::setRBtnPopupMenu(QMenu *menu)
+{
+    m_rightMenu = menu;
+    m_area.setMenu(m_iconId, menu);
+}
+
 void TIconTray::setHint(const QString &hint)
 {
     // A text longer than the tip compares unequal with its stored beginning, so setting

@@ -48,7 +48,9 @@ public:
     void setHint(const QString &hint);
 
     QMenu *RBtnPopupMenu() const { return m_rightMenu; }
-    void setRBtnPopupMenu(QMenu *menu) { m_rightMenu = menu; }
+    // Also handed to the notification area, for a tray host that draws the right
+    // button's menu itself.
+    void setRBtnPopupMenu(QMenu *menu);
     QMenu *LBtnPopupMenu() const { return m_leftMenu; }
     void setLBtnPopupMenu(QMenu *menu) { m_leftMenu = menu; }
 

@@ -1,14 +1,13 @@
 #include "registrationdialog.h"
 
 #include "activationwatch.h"
+#include "errorbox.h"
 #include "onedialog.h"
-#include "ravix_version.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 
 namespace ravix {
@@ -161,11 +160,7 @@ void TForm3::Button1Click()
     // a failed write is told, and the dialog stays open (the list and the menu are
     // updated already) so that the user can try again or leave with Cancel.
     if (!saved && !saved.message.isEmpty()) {
-        auto *box =
-            new QMessageBox(QMessageBox::Critical, kApplicationTitle, saved.message, QMessageBox::Ok, this);
-        box->setObjectName(QStringLiteral("SaveError"));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
+        showErrorBox(this, QStringLiteral("SaveError"), saved.message);
         return;
     }
     dialogClosed(m_state.runtime);

@@ -3,14 +3,13 @@
 #include "chimecontroller.h"
 #include "clock.h"
 #include "pagecontrols.h"
+#include "soundchoice.h"
 
-#include <QButtonGroup>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 
 namespace ravix {
 
@@ -36,6 +35,26 @@ constexpr BoxRow kBoxRows[] = {
      16},
     {"Tmin", "Tm", "Button12", "Button13", u"分", u"分を増やす", u"分を減らす", &PendingSettings::Tm, 120},
     {"Tsec", "Ts", "Button14", "Button15", u"秒", u"秒を増やす", u"秒を減らす", &PendingSettings::Ts, 208},
+};
+
+// The end sound, in GroupBox6.
+const SoundChoiceRow kEndSound = {
+    .name = "EndSound",
+    .beepName = "Twav1",
+    .fileName = "Twav2",
+    .fileCaption = u"指定 WAVE",
+    .groupName = "GroupBox6Options",
+    .loadName = "Button8",
+    .tryName = "Button9",
+    .labelName = "TwavFile",
+    .labelReadAs = u"タイマー終了時のサウンドのファイル",
+    .place = QRect(16, 24, 340, 69),
+    .fileTop = 22,
+    .load = QRect(204, 18, 64, 25),
+    .tryPlace = QRect(276, 18, 64, 25),
+    .label = QRect(0, 50, 340, 19),
+    .otherFlagShowsPath = true,
+    .sound = {&ClockSettings::TWav, &ClockSettings::TMWav, &PendingSettings::TWav, &PendingSettings::TMWav},
 };
 
 constexpr int kBoxTop = 52;
@@ -112,27 +131,7 @@ CountdownPage::CountdownPage(const SettingsPageContext &context, QWidget *parent
     connect(m_stop, &QPushButton::clicked, this, &CountdownPage::Button4Click);
 
     QGroupBox *groupBox6 = makeGroup(this, "GroupBox6", QString(), QRect(8, 136, 377, 104));
-    QButtonGroup *sounds = makeOptionGroup(this, "GroupBox6Options");
-    m_twav1 = makeRadio(groupBox6, "Twav1", beepText(), QPoint(16, 24), sounds);
-    m_twav2 = makeRadio(groupBox6, "Twav2", QStringLiteral("指定 WAVE"), QPoint(16, 46), sounds);
-    connect(m_twav1, &QRadioButton::toggled, this, [this](bool on) {
-        if (!on)
-            return;
-        pending().TWav = 0;
-        m_twavFile->setText(beepText());
-    });
-    connect(m_twav2, &QRadioButton::toggled, this, [this](bool on) {
-        if (!on)
-            return;
-        pending().TWav = 1;
-        m_twavFile->setText(pending().TMWav);
-    });
-    connect(makeButton(groupBox6, "Button8", QStringLiteral("読込"), QRect(220, 42, 64, 25)),
-            &QPushButton::clicked, this, &CountdownPage::Button8Click);
-    connect(makeButton(groupBox6, "Button9", QStringLiteral("試聴"), QRect(292, 42, 64, 25)),
-            &QPushButton::clicked, this, &CountdownPage::Button9Click);
-    m_twavFile = makeStaticText(groupBox6, "TwavFile", QString(), QRect(16, 74, 340, 19), false);
-    m_twavFile->setAccessibleName(QStringLiteral("タイマー終了時のサウンドのファイル"));
+    m_endSound = new SoundChoice(kEndSound, context, groupBox6);
 
     // A start or stop from the menu, or the end of the countdown, shows here at once.
     connect(&context.chimes, &ChimeController::countdownRunningChanged, this, [this](bool running) {
@@ -143,19 +142,14 @@ CountdownPage::CountdownPage(const SettingsPageContext &context, QWidget *parent
 
 void CountdownPage::loadControls(const ClockSettings &live)
 {
-    if (live.TWav == 0)
-        setRadio(m_twav1, true);
-    else if (live.TWav == 1)
-        setRadio(m_twav2, true);
+    m_endSound->loadControls(live);
     showRunning(context().state.runtime.CountdownRunning == 1);
 }
 
 void CountdownPage::loadShown(const ClockSettings &live)
 {
-    m_twavFile->setText(live.TMWav);
+    m_endSound->loadShown(live);
     showTexts({QString::number(live.Th), QString::number(live.Tm), QString::number(live.Ts)});
-    if (live.TWav == 0)
-        m_twavFile->setText(beepText());
 }
 
 std::optional<int> CountdownPage::refreshStatus(const QDateTime &, qint64 uptimeMs)
@@ -237,21 +231,6 @@ void CountdownPage::Button3Click()
 void CountdownPage::Button4Click()
 {
     context().chimes.stopCountdown();
-}
-
-void CountdownPage::Button8Click()
-{
-    chooseWave([this](const QString &path) {
-        pending().TMWav = path;
-        m_twavFile->setText(path);
-        pending().TWav = 1;
-        setRadio(m_twav2, true);
-    });
-}
-
-void CountdownPage::Button9Click()
-{
-    context().chimes.TryChimeSound(pending().TWav, pending().TMWav);
 }
 
 void CountdownPage::showRunning(bool running)

@@ -12,9 +12,10 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
 namespace ravix {
+
+class SoundChoice;
 
 class CountdownPage : public SettingsPage
 {
@@ -35,8 +36,6 @@ private:
     void Button16Click();                        // リセット
     void Button3Click();                         // スタート
     void Button4Click();                         // ストップ
-    void Button8Click();                         // 読込
-    void Button9Click();                         // 試聴
     void showRunning(bool running);
     void tellNotNumber();
 
@@ -44,9 +43,7 @@ private:
     QPushButton *m_start = nullptr;
     QPushButton *m_stop = nullptr;
     QLabel *m_leftT = nullptr;
-    QRadioButton *m_twav1 = nullptr;
-    QRadioButton *m_twav2 = nullptr;
-    QLabel *m_twavFile = nullptr;
+    SoundChoice *m_endSound = nullptr;
 };
 
 } // namespace ravix

@@ -33,21 +33,19 @@ struct OptionRow
     const char16_t *caption;
     Holder holder;
     QPoint at;
-    qint32 ClockSettings::*live;
-    qint32 PendingSettings::*field;
-    qint32 value;
+    BoundSetting setting;
 };
 // clang-format off
 constexpr OptionRow kOptionRows[] = {
-    {"HyoujiType1", u"現在時刻を表示", Holder::Panel4, {8, 6}, &ClockSettings::TimeType1, &PendingSettings::TimeType1, 0},
-    {"HyoujiType2", u"Windows起動後の経過時間を表示", Holder::Panel4, {8, 92}, &ClockSettings::TimeType1, &PendingSettings::TimeType1, 1},
-    {"HyoujiType3", u"時計を表示しない", Holder::Panel4, {8, 112}, &ClockSettings::TimeType1, &PendingSettings::TimeType1, 2},
-    {"PreTime12", u"12時間表示", Holder::GroupBox9, {10, 18}, &ClockSettings::TimeType2, &PendingSettings::TimeType2, 0},
-    {"PreTime24", u"24時間表示", Holder::GroupBox9, {110, 18}, &ClockSettings::TimeType2, &PendingSettings::TimeType2, 1},
-    {"ShintRD1", u"表示しない", Holder::Panel5, {8, 26}, &ClockSettings::Shint, &PendingSettings::Shint, 0},
-    {"ShintRD2", u"時計で表示", Holder::Panel5, {100, 26}, &ClockSettings::Shint, &PendingSettings::Shint, 1},
-    {"ShintRD3", u"トレイで表示", Holder::Panel5, {192, 26}, &ClockSettings::Shint, &PendingSettings::Shint, 2},
-    {"ShintRD4", u"両方で表示", Holder::Panel5, {284, 26}, &ClockSettings::Shint, &PendingSettings::Shint, 3},
+    {"HyoujiType1", u"現在時刻を表示", Holder::Panel4, {8, 6}, {&ClockSettings::TimeType1, &PendingSettings::TimeType1, 0}},
+    {"HyoujiType2", u"Windows起動後の経過時間を表示", Holder::Panel4, {8, 92}, {&ClockSettings::TimeType1, &PendingSettings::TimeType1, 1}},
+    {"HyoujiType3", u"時計を表示しない", Holder::Panel4, {8, 112}, {&ClockSettings::TimeType1, &PendingSettings::TimeType1, 2}},
+    {"PreTime12", u"12時間表示", Holder::GroupBox9, {10, 18}, {&ClockSettings::TimeType2, &PendingSettings::TimeType2, 0}},
+    {"PreTime24", u"24時間表示", Holder::GroupBox9, {110, 18}, {&ClockSettings::TimeType2, &PendingSettings::TimeType2, 1}},
+    {"ShintRD1", u"表示しない", Holder::Panel5, {8, 26}, {&ClockSettings::Shint, &PendingSettings::Shint, 0}},
+    {"ShintRD2", u"時計で表示", Holder::Panel5, {100, 26}, {&ClockSettings::Shint, &PendingSettings::Shint, 1}},
+    {"ShintRD3", u"トレイで表示", Holder::Panel5, {192, 26}, {&ClockSettings::Shint, &PendingSettings::Shint, 2}},
+    {"ShintRD4", u"両方で表示", Holder::Panel5, {284, 26}, {&ClockSettings::Shint, &PendingSettings::Shint, 3}},
 };
 // clang-format on
 
@@ -57,13 +55,12 @@ struct YmdRow
     const char *name;
     const char16_t *caption;
     int left;
-    qint32 ClockSettings::*live;
-    qint32 PendingSettings::*field;
+    BoundSetting setting;
 };
 constexpr YmdRow kYmdRows[] = {
-    {"YMDCheck1", u"西暦を表示", 4, &ClockSettings::YMD1, &PendingSettings::YMD1},
-    {"YMDCheck2", u"元号を表示", 96, &ClockSettings::YMD2, &PendingSettings::YMD2},
-    {"YMDCheck3", u"曜日を表示", 188, &ClockSettings::YMD3, &PendingSettings::YMD3},
+    {"YMDCheck1", u"西暦を表示", 4, {&ClockSettings::YMD1, &PendingSettings::YMD1}},
+    {"YMDCheck2", u"元号を表示", 96, {&ClockSettings::YMD2, &PendingSettings::YMD2}},
+    {"YMDCheck3", u"曜日を表示", 188, {&ClockSettings::YMD3, &PendingSettings::YMD3}},
 };
 
 // The four corners, in the order of fixvxy1..fixvxy4.
@@ -95,10 +92,7 @@ DisplayPage::DisplayPage(const SettingsPageContext &context, QColorDialog *color
     for (const OptionRow &row : kOptionRows) {
         QRadioButton *button = makeRadio(holders[int(row.holder)], row.name, QString::fromUtf16(row.caption),
                                          row.at, groups[int(row.holder)]);
-        connect(button, &QRadioButton::toggled, this, [this, &row](bool on) {
-            if (on)
-                pending().*row.field = row.value;
-        });
+        bindOption(button, row.setting, pending());
         m_options << button;
     }
 
@@ -112,8 +106,7 @@ DisplayPage::DisplayPage(const SettingsPageContext &context, QColorDialog *color
     panel6->setGeometry(8, 48, 375, 22);
     for (const YmdRow &row : kYmdRows) {
         QCheckBox *box = makeCheck(panel6, row.name, QString::fromUtf16(row.caption), QPoint(row.left, 2));
-        connect(box, &QCheckBox::toggled, this,
-                [this, &row](bool ticked) { pending().*row.field = ticked ? 1 : 0; });
+        bindCheck(box, row.setting, pending());
         m_ymdChecks << box;
     }
 
@@ -163,9 +156,8 @@ DisplayPage::DisplayPage(const SettingsPageContext &context, QColorDialog *color
     backColour->setObjectName(QStringLiteral("Button5"));
     backColour->setGeometry(17, 373, 60, 33);
     connect(backColour, &QPushButton::clicked, this, [this] { pickColour(QPalette::Window); });
-    // A colour goes into the preview only when the user confirms it.
-    connect(m_colorDialog1, &QColorDialog::colorSelected, this,
-            [this](const QColor &colour) { setPreviewColour(m_picking, colour); });
+    // A colour goes into the working copy only when the user confirms it.
+    connect(m_colorDialog1, &QColorDialog::colorSelected, this, &DisplayPage::colourPicked);
 }
 
 void DisplayPage::loadControls(const ClockSettings &live)
@@ -173,8 +165,7 @@ void DisplayPage::loadControls(const ClockSettings &live)
     showOnBar(m_fontBar, live.FSZ);
     // A stored value that no button stands for leaves its group as it is.
     for (qsizetype i = 0; i < m_options.size(); ++i)
-        if (live.*kOptionRows[i].live == kOptionRows[i].value)
-            setRadio(m_options[i], true);
+        loadOption(m_options[i], kOptionRows[i].setting, live);
     switch (live.TimeType3) {
     case 0:
         m_preTimeSec->setChecked(false);
@@ -192,7 +183,7 @@ void DisplayPage::loadControls(const ClockSettings &live)
         break;
     }
     for (qsizetype i = 0; i < m_ymdChecks.size(); ++i)
-        setCheckByValue(m_ymdChecks[i], live.*kYmdRows[i].live);
+        loadCheck(m_ymdChecks[i], kYmdRows[i].setting, live);
 }
 
 void DisplayPage::loadShown(const ClockSettings &live)
@@ -250,6 +241,12 @@ void DisplayPage::pickColour(QPalette::ColorRole role)
     m_colorDialog1->open();
 }
 
+void DisplayPage::colourPicked(const QColor &colour)
+{
+    (m_picking == QPalette::Window ? pending().CLBack : pending().CLLeter) = toStoredColour(colour);
+    setPreviewColour(m_picking, colour);
+}
+
 void DisplayPage::setPreviewColour(QPalette::ColorRole role, const QColor &colour)
 {
     QPalette palette = m_clPanel->palette();
@@ -262,16 +259,6 @@ void DisplayPage::setPreviewSize(qint32 points)
     QFont font = m_clPanel->font();
     font.setPointSize(qBound(kFontMin, points, kFontMax));
     m_clPanel->setFont(font);
-}
-
-qint32 DisplayPage::pendingBackColour() const
-{
-    return toStoredColour(m_clPanel->palette().color(QPalette::Window));
-}
-
-qint32 DisplayPage::pendingTextColour() const
-{
-    return toStoredColour(m_clPanel->palette().color(QPalette::WindowText));
 }
 
 } // namespace ravix

@@ -1,7 +1,6 @@
 // The page "表示": what the clock shows (the time, the time since the machine started, or
 // nothing) and in which form, the date hint and what it holds, the fixed corner, the font
-// size and the two colours. The colours picked here stay in the page's preview until the
-// commit takes them from there.
+// size and the two colours, which the preview shows as they are in the working copy.
 #pragma once
 
 #include "settingspage.h"
@@ -28,16 +27,13 @@ public:
     void loadControls(const ClockSettings &live) override;
     void loadShown(const ClockSettings &live) override;
 
-    // The colours in the preview, in their stored form: the pending CLBack and CLLeter.
-    qint32 pendingBackColour() const;
-    qint32 pendingTextColour() const;
-
 private:
     void PreTimeSecClick(bool ticked);
     void PreTimeMsecClick(bool ticked);
     void cornerClick(int corner); // fixv1Click .. fixv4Click, corner 1..4
     void FontBarChange(int position);
     void pickColour(QPalette::ColorRole role); // Button5Click (background), Button6Click (text)
+    void colourPicked(const QColor &colour);
     void setPreviewColour(QPalette::ColorRole role, const QColor &colour);
     void setPreviewSize(qint32 points);
 

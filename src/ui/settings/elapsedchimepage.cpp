@@ -1,14 +1,13 @@
 #include "elapsedchimepage.h"
 
-#include "chimecontroller.h"
 #include "pagecontrols.h"
+#include "soundchoice.h"
 #include "timeedits.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 
 namespace ravix {
@@ -22,28 +21,50 @@ struct ChimeRow
     const char16_t *caption;
     int group; // GroupBox1 .. GroupBox4 as 0 .. 3
     int left;
-    qint32 ClockSettings::*live;
-    qint32 PendingSettings::*field;
-    qint32 value;
+    BoundSetting setting;
 };
 // clang-format off
 constexpr ChimeRow kChimeRows[] = {
-    {"WAR1", u"10分後", 0, 16, &ClockSettings::WT1, &PendingSettings::WT1, 1},
-    {"WAR2", u"10分ごと", 0, 136, &ClockSettings::WT1, &PendingSettings::WT1, 2},
-    {"NOT1", u"鳴らさない", 0, 272, &ClockSettings::WT1, &PendingSettings::WT1, 0},
-    {"WAR3", u"30分後", 1, 16, &ClockSettings::WT2, &PendingSettings::WT2, 1},
-    {"WAR4", u"30分ごと", 1, 136, &ClockSettings::WT2, &PendingSettings::WT2, 2},
-    {"NOT2", u"鳴らさない", 1, 272, &ClockSettings::WT2, &PendingSettings::WT2, 0},
-    {"WAR5", u"1時間後", 2, 16, &ClockSettings::WT3, &PendingSettings::WT3, 1},
-    {"WAR6", u"1時間ごと", 2, 136, &ClockSettings::WT3, &PendingSettings::WT3, 2},
-    {"NOT3", u"鳴らさない", 2, 272, &ClockSettings::WT3, &PendingSettings::WT3, 0},
-    {"WAR7", u"指定時間後", 3, 16, &ClockSettings::WT4, &PendingSettings::WT4, 1},
-    {"NOT4", u"鳴らさない", 3, 272, &ClockSettings::WT4, &PendingSettings::WT4, 0},
+    {"WAR1", u"10分後", 0, 16, {&ClockSettings::WT1, &PendingSettings::WT1, 1}},
+    {"WAR2", u"10分ごと", 0, 136, {&ClockSettings::WT1, &PendingSettings::WT1, 2}},
+    {"NOT1", u"鳴らさない", 0, 272, {&ClockSettings::WT1, &PendingSettings::WT1, 0}},
+    {"WAR3", u"30分後", 1, 16, {&ClockSettings::WT2, &PendingSettings::WT2, 1}},
+    {"WAR4", u"30分ごと", 1, 136, {&ClockSettings::WT2, &PendingSettings::WT2, 2}},
+    {"NOT2", u"鳴らさない", 1, 272, {&ClockSettings::WT2, &PendingSettings::WT2, 0}},
+    {"WAR5", u"1時間後", 2, 16, {&ClockSettings::WT3, &PendingSettings::WT3, 1}},
+    {"WAR6", u"1時間ごと", 2, 136, {&ClockSettings::WT3, &PendingSettings::WT3, 2}},
+    {"NOT3", u"鳴らさない", 2, 272, {&ClockSettings::WT3, &PendingSettings::WT3, 0}},
+    {"WAR7", u"指定時間後", 3, 16, {&ClockSettings::WT4, &PendingSettings::WT4, 1}},
+    {"NOT4", u"鳴らさない", 3, 272, {&ClockSettings::WT4, &PendingSettings::WT4, 0}},
 };
 // clang-format on
 
 constexpr int kGroupHeight = 44;
 constexpr int kGroupGap = 8;
+// The shared sound, 14 pixels under the last line of the last group, which is the tallest.
+constexpr int kLastGroupTop = 10 + 3 * (kGroupHeight + kGroupGap);
+constexpr int kLastGroupHeight = kGroupHeight + 30;
+constexpr int kSoundTop = kLastGroupTop + kLastGroupHeight - 1 + 14;
+
+const SoundChoiceRow kChimeSound = {
+    .name = "ChimeSound",
+    .beepName = "Awav3",
+    .fileName = "Awav4",
+    .fileCaption = u"指定　ＷＡＶＥ",
+    .groupName = "SoundOptions",
+    .loadName = "WLOAD2",
+    .tryName = "TestHear2",
+    .labelName = "AWaveFile2",
+    .labelReadAs = u"経過時報のサウンドのファイル",
+    .place = QRect(16, kSoundTop, 364, 73),
+    .fileTop = 24,
+    .load = QRect(212, 20, 72, 25),
+    .tryPlace = QRect(292, 20, 72, 25),
+    .label = QRect(0, 54, 364, 19),
+    .otherFlagShowsPath = false,
+    .sound = {&ClockSettings::UWav2, &ClockSettings::UseWav2, &PendingSettings::UWav2,
+              &PendingSettings::UseWav2},
+};
 
 } // namespace
 
@@ -55,17 +76,14 @@ ElapsedChimePage::ElapsedChimePage(const SettingsPageContext &context, QWidget *
     for (int g = 0; g < 4; ++g) {
         const int top = 10 + g * (kGroupHeight + kGroupGap);
         groups[g] = makeGroup(this, QStringLiteral("GroupBox%1").arg(g + 1).toLatin1().constData(), QString(),
-                              QRect(8, top, 377, g == 3 ? kGroupHeight + 30 : kGroupHeight));
+                              QRect(8, top, 377, g == 3 ? kLastGroupHeight : kGroupHeight));
         options[g] =
             makeOptionGroup(this, QStringLiteral("GroupBox%1Options").arg(g + 1).toLatin1().constData());
     }
     for (const ChimeRow &row : kChimeRows) {
         QRadioButton *button = makeRadio(groups[row.group], row.name, QString::fromUtf16(row.caption),
                                          QPoint(row.left, 13), options[row.group]);
-        connect(button, &QRadioButton::toggled, this, [this, &row](bool on) {
-            if (on)
-                pending().*row.field = row.value;
-        });
+        bindOption(button, row.setting, pending());
         m_chimeOptions << button;
     }
 
@@ -84,54 +102,22 @@ ElapsedChimePage::ElapsedChimePage(const SettingsPageContext &context, QWidget *
     makeStaticText(groupBox4, "StaticText2", QStringLiteral("最大１０００時間まで、設定できます。"),
                    QRect(60, 44, 257, 19), true);
 
-    const int soundTop = groupBox4->geometry().bottom() + 14;
-    QButtonGroup *sounds = makeOptionGroup(this, "SoundOptions");
-    m_awav3 = makeRadio(this, "Awav3", beepText(), QPoint(16, soundTop), sounds);
-    m_awav4 = makeRadio(this, "Awav4", QStringLiteral("指定　ＷＡＶＥ"), QPoint(16, soundTop + 24), sounds);
-    connect(m_awav3, &QRadioButton::toggled, this, [this](bool on) {
-        if (!on)
-            return;
-        pending().UWav2 = 0;
-        m_aWaveFile2->setText(beepText());
-    });
-    connect(m_awav4, &QRadioButton::toggled, this, [this](bool on) {
-        if (!on)
-            return;
-        pending().UWav2 = 1;
-        m_aWaveFile2->setText(pending().UseWav2);
-    });
-    auto *load = new QPushButton(QStringLiteral("読込"), this);
-    load->setObjectName(QStringLiteral("WLOAD2"));
-    load->setGeometry(228, soundTop + 20, 72, 25);
-    connect(load, &QPushButton::clicked, this, &ElapsedChimePage::WLOAD2Click);
-    auto *hear = new QPushButton(QStringLiteral("試聴"), this);
-    hear->setObjectName(QStringLiteral("TestHear2"));
-    hear->setGeometry(308, soundTop + 20, 72, 25);
-    connect(hear, &QPushButton::clicked, this, &ElapsedChimePage::TestHear2Click);
-    m_aWaveFile2 = makeStaticText(this, "AWaveFile2", QString(), QRect(16, soundTop + 54, 364, 19), false);
-    m_aWaveFile2->setAccessibleName(QStringLiteral("経過時報のサウンドのファイル"));
+    m_sound = new SoundChoice(kChimeSound, context, this);
 }
 
 void ElapsedChimePage::loadControls(const ClockSettings &live)
 {
-    if (live.UWav2 == 0)
-        setRadio(m_awav3, true);
-    else if (live.UWav2 == 1)
-        setRadio(m_awav4, true);
+    m_sound->loadControls(live);
     // A stored value that no button stands for leaves its group as it is.
     for (qsizetype i = 0; i < m_chimeOptions.size(); ++i)
-        if (live.*kChimeRows[i].live == kChimeRows[i].value)
-            setRadio(m_chimeOptions[i], true);
+        loadOption(m_chimeOptions[i], kChimeRows[i].setting, live);
 }
 
 void ElapsedChimePage::loadShown(const ClockSettings &live)
 {
     m_wr1->setText(QString::number(live.WAh));
     m_wr2->setText(QString::number(live.WAm));
-    if (live.UWav2 == 0)
-        m_aWaveFile2->setText(beepText());
-    else if (live.UWav2 == 1)
-        m_aWaveFile2->setText(live.UseWav2);
+    m_sound->loadShown(live);
 }
 
 QWidget *ElapsedChimePage::editFor(const QString &field) const
@@ -148,27 +134,11 @@ void ElapsedChimePage::leaveTime(bool hours)
     const ElapsedTexts texts{m_wr1->text(), m_wr2->text()};
     const EditLeft left = hours ? leaveElapsedHours(texts) : leaveElapsedMinutes(texts);
     if (!left.texts) {
-        tellError(QStringLiteral("NotWholeError"),
-                  QStringLiteral("'%1' は整数ではありません").arg(left.notWhole));
+        tellNotWhole(window(), left.notWhole);
         return;
     }
     m_wr1->setText(left.texts->hours);
     m_wr2->setText(left.texts->minutes);
-}
-
-void ElapsedChimePage::WLOAD2Click()
-{
-    chooseWave([this](const QString &path) {
-        pending().UseWav2 = path;
-        m_aWaveFile2->setText(path);
-        pending().UWav2 = 1;
-        setRadio(m_awav4, true);
-    });
-}
-
-void ElapsedChimePage::TestHear2Click()
-{
-    context().chimes.TryChimeSound(pending().UWav2, pending().UseWav2);
 }
 
 } // namespace ravix

@@ -7,11 +7,12 @@
 
 #include <QList>
 
-class QLabel;
 class QLineEdit;
 class QRadioButton;
 
 namespace ravix {
+
+class SoundChoice;
 
 class ElapsedChimePage : public SettingsPage
 {
@@ -25,15 +26,11 @@ public:
 
 private:
     void leaveTime(bool hours); // leaving WR1 or WR2
-    void WLOAD2Click();
-    void TestHear2Click();
 
     QList<QRadioButton *> m_chimeOptions; // WAR1 .. NOT4, by row
     QLineEdit *m_wr1 = nullptr;
     QLineEdit *m_wr2 = nullptr;
-    QRadioButton *m_awav3 = nullptr;
-    QRadioButton *m_awav4 = nullptr;
-    QLabel *m_aWaveFile2 = nullptr;
+    SoundChoice *m_sound = nullptr;
 };
 
 } // namespace ravix

@@ -1,8 +1,8 @@
 #include "hourlychimepage.h"
 
-#include "chimecontroller.h"
 #include "clicklabel.h"
 #include "pagecontrols.h"
+#include "soundchoice.h"
 #include "timeedits.h"
 
 #include <QButtonGroup>
@@ -25,16 +25,13 @@ struct SoundRow
     const char *tryLabel;
     const char16_t *caption;
     const char *cell;
-    qint32 PendingSettings::*flag;
-    QString PendingSettings::*path;
+    SoundSetting sound;
 };
-#define RAVIX_HOUR_ROW(label, caption, n)                                                                    \
-    {                                                                                                        \
-        label, caption, "u" #n, &PendingSettings::HourUse##n, &PendingSettings::HourWave##n                  \
-    }
 // clang-format off
+#define RAVIX_HOUR_ROW(label, caption, n) \
+    {label, caption, "u" #n, {&ClockSettings::HourUse##n, &ClockSettings::HourWave##n, &PendingSettings::HourUse##n, &PendingSettings::HourWave##n}}
 const SoundRow kSoundRows[] = {
-    {"StaticText7", u"通常", "norm", &PendingSettings::UWav, &PendingSettings::UseWav},
+    {"StaticText7", u"通常", "norm", {&ClockSettings::UWav, &ClockSettings::UseWav, &PendingSettings::UWav, &PendingSettings::UseWav}},
     RAVIX_HOUR_ROW("StaticText8", u"１時", 1),   RAVIX_HOUR_ROW("StaticText9", u"２時", 2),
     RAVIX_HOUR_ROW("StaticText10", u"３時", 3),  RAVIX_HOUR_ROW("StaticText11", u"４時", 4),
     RAVIX_HOUR_ROW("StaticText12", u"５時", 5),  RAVIX_HOUR_ROW("StaticText13", u"６時", 6),
@@ -47,7 +44,7 @@ const SoundRow kSoundRows[] = {
     RAVIX_HOUR_ROW("StaticText27", u"19時", 19), RAVIX_HOUR_ROW("StaticText28", u"20時", 20),
     RAVIX_HOUR_ROW("StaticText29", u"21時", 21), RAVIX_HOUR_ROW("StaticText30", u"22時", 22),
     RAVIX_HOUR_ROW("StaticText31", u"23時", 23), RAVIX_HOUR_ROW("StaticText32", u"24時", 24),
-    {"StaticText20", u"指定", "sitei", &PendingSettings::HourUse25, &PendingSettings::HourWave25},
+    {"StaticText20", u"指定", "sitei", {&ClockSettings::HourUse25, &ClockSettings::HourWave25, &PendingSettings::HourUse25, &PendingSettings::HourWave25}},
 };
 // clang-format on
 #undef RAVIX_HOUR_ROW
@@ -266,8 +263,7 @@ void HourlyChimePage::leaveSetTime(int part)
     const std::optional<QString> left =
         part == 0 ? leaveSetHour(edit->text()) : leaveSetMinuteOrSecond(edit->text());
     if (!left) {
-        tellError(QStringLiteral("NotWholeError"),
-                  QStringLiteral("'%1' は整数ではありません").arg(edit->text()));
+        tellNotWhole(window(), edit->text());
         return;
     }
     edit->setText(*left);
@@ -291,7 +287,7 @@ void HourlyChimePage::swap()
 void HourlyChimePage::showSound(int row)
 {
     const SoundRow &r = kSoundRows[row];
-    const qint32 flag = pending().*r.flag;
+    const qint32 flag = pending().*r.sound.flag;
     if (flag != 0 && flag != 1)
         return;
     ClickLabel *panel = m_panels[row];
@@ -299,14 +295,14 @@ void HourlyChimePage::showSound(int row)
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, flag == 1 ? kRed : kAqua);
     panel->setPalette(palette);
-    m_cells[row]->setText(flag == 1 ? pending().*r.path : beepText());
+    m_cells[row]->setText(flag == 1 ? pending().*r.sound.path : beepText());
 }
 
 void HourlyChimePage::panelClick(int row)
 {
     if (!m_cells[row]->isEnabled())
         return;
-    qint32 &flag = pending().*kSoundRows[row].flag;
+    qint32 &flag = pending().*kSoundRows[row].sound.flag;
     if (flag != 0 && flag != 1)
         return;
     flag = 1 - flag;
@@ -315,18 +311,12 @@ void HourlyChimePage::panelClick(int row)
 
 void HourlyChimePage::testplay(int row)
 {
-    const SoundRow &r = kSoundRows[row];
-    context().chimes.TryChimeSound(pending().*r.flag, pending().*r.path);
+    trySound(context(), kSoundRows[row].sound);
 }
 
 void HourlyChimePage::loadfile(int row)
 {
-    chooseWave([this, row](const QString &path) {
-        const SoundRow &r = kSoundRows[row];
-        pending().*r.path = path;
-        pending().*r.flag = 1;
-        showSound(row);
-    });
+    loadSound(context(), this, kSoundRows[row].sound, [this, row] { showSound(row); });
 }
 
 } // namespace ravix

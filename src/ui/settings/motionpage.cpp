@@ -2,7 +2,6 @@
 
 #include "clock.h"
 #include "pagecontrols.h"
-#include "tickschedule.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -39,19 +38,17 @@ struct ModeRow
 {
     const char *name;
     const char16_t *caption;
-    qint32 ClockSettings::*live;
-    qint32 PendingSettings::*field;
-    qint32 value;
+    BoundSetting setting;
 };
 constexpr ModeRow kModeRows[] = {
-    {"RL4", u"動かない", &ClockSettings::MRL, &PendingSettings::MRL, 0},
-    {"RL1", u"右から左へ （１方向）", &ClockSettings::MRL, &PendingSettings::MRL, 1},
-    {"RL2", u"左から右へ （１方向）", &ClockSettings::MRL, &PendingSettings::MRL, 2},
-    {"RL3", u"左右往復", &ClockSettings::MRL, &PendingSettings::MRL, 3},
-    {"UD4", u"動かない", &ClockSettings::MUD, &PendingSettings::MUD, 0},
-    {"UD1", u"上から下へ （１方向）", &ClockSettings::MUD, &PendingSettings::MUD, 1},
-    {"UD2", u"下から上へ （１方向）", &ClockSettings::MUD, &PendingSettings::MUD, 2},
-    {"UD3", u"上下往復", &ClockSettings::MUD, &PendingSettings::MUD, 3},
+    {"RL4", u"動かない", {&ClockSettings::MRL, &PendingSettings::MRL, 0}},
+    {"RL1", u"右から左へ （１方向）", {&ClockSettings::MRL, &PendingSettings::MRL, 1}},
+    {"RL2", u"左から右へ （１方向）", {&ClockSettings::MRL, &PendingSettings::MRL, 2}},
+    {"RL3", u"左右往復", {&ClockSettings::MRL, &PendingSettings::MRL, 3}},
+    {"UD4", u"動かない", {&ClockSettings::MUD, &PendingSettings::MUD, 0}},
+    {"UD1", u"上から下へ （１方向）", {&ClockSettings::MUD, &PendingSettings::MUD, 1}},
+    {"UD2", u"下から上へ （１方向）", {&ClockSettings::MUD, &PendingSettings::MUD, 2}},
+    {"UD3", u"上下往復", {&ClockSettings::MUD, &PendingSettings::MUD, 3}},
 };
 
 // The step-width bars: MoveW1 across, MoveW2 up and down.
@@ -79,10 +76,7 @@ MotionPage::MotionPage(const SettingsPageContext &context, QWidget *parent)
         const ModeRow &row = kModeRows[i];
         m_modeButtons[i] = makeRadio(groups[i / 4], row.name, QString::fromUtf16(row.caption),
                                      QPoint(12, 22 + int(i % 4) * 21), options[i / 4]);
-        connect(m_modeButtons[i], &QRadioButton::toggled, this, [this, &row](bool on) {
-            if (on)
-                modeClick(row.field, row.value);
-        });
+        bindOption(m_modeButtons[i], row.setting, pending());
     }
 
     makeLabel(this, "SpeedCaption", QStringLiteral("移動速度"), QPoint(8, 134));
@@ -130,8 +124,7 @@ void MotionPage::loadControls(const ClockSettings &live)
 {
     // A stored mode that no button stands for leaves the selection as it is.
     for (size_t i = 0; i < std::size(kModeRows); ++i)
-        if (live.*kModeRows[i].live == kModeRows[i].value)
-            setRadio(m_modeButtons[i], true);
+        loadOption(m_modeButtons[i], kModeRows[i].setting, live);
     showOnBar(m_speedBar, live.MSP);
 }
 
@@ -143,11 +136,6 @@ void MotionPage::loadShown(const ClockSettings &)
     showOnBar(m_mwrl, pending().MoveW1);
     showOnBar(m_mwud, pending().MoveW2);
     restartPreview();
-}
-
-void MotionPage::modeClick(qint32 PendingSettings::*field, qint32 value)
-{
-    pending().*field = value;
 }
 
 void MotionPage::SpeedBarChange(int position)
@@ -164,13 +152,11 @@ void MotionPage::restartPreview()
         m_moveTimer->stop();
         return;
     }
-    m_batched = period < kDriftBatchBelowMs;
-    m_startMs = context().services.clock().uptimeMs();
-    m_stepsMade = 0;
-    m_moveTimer->start(m_batched ? kDriftFrameMs : period);
+    m_previewDrift.start(period, context().services.clock().uptimeMs());
+    m_moveTimer->start(m_previewDrift.timerIntervalMs());
 }
 
-void MotionPage::stopPreview()
+void MotionPage::stop()
 {
     m_moveTimer->stop();
 }
@@ -183,13 +169,7 @@ DriftArea MotionPage::previewBounds() const
 
 void MotionPage::MoveTimerTimer()
 {
-    qint64 steps = 1;
-    if (m_batched) {
-        const qint32 period = pending().MSP;
-        const qint64 due = period > 0 ? (context().services.clock().uptimeMs() - m_startMs) / period : 0;
-        steps = due - m_stepsMade;
-        m_stepsMade = due;
-    }
+    const qint64 steps = m_previewDrift.stepsDue(context().services.clock().uptimeMs());
     const MotionResult from{m_moveLabel->x(), m_moveLabel->y(), m_previewDirX, m_previewDirY};
     const MotionResult to = DriftSteps(from, previewBounds(), driftModes(pending()), steps);
     m_previewDirX = to.BounceDirX;

@@ -3,6 +3,7 @@
 // inside a panel by the working settings, with the clock's own steps.
 #pragma once
 
+#include "driftschedule.h"
 #include "motion.h"
 #include "settingspage.h"
 
@@ -26,13 +27,11 @@ public:
     void loadShown(const ClockSettings &live) override;
 
     // The dialog closes: the preview stops.
-    void stopPreview();
+    void stop() override;
     // One tick of MoveTimer: the preview's steps that are due.
     void MoveTimerTimer();
 
 private:
-    // RL1Click .. UD4Click: the option buttons store their mode.
-    void modeClick(qint32 PendingSettings::*field, qint32 value);
     void SpeedBarChange(int position);
     // Starts the preview's steps anew at the working MSP.
     void restartPreview();
@@ -45,13 +44,9 @@ private:
     QFrame *m_movePanel = nullptr;
     QLabel *m_moveLabel = nullptr;
     QTimer *m_moveTimer = nullptr;
-    int m_previewDirX = 0; // PreviewDirX: 0 leftward, 1 rightward
-    int m_previewDirY = 0; // PreviewDirY: 0 downward, 1 upward
-    // A period shorter than a display frame is drawn once per frame with all the steps
-    // due by then: the steps counted from this uptime on, and how many were made.
-    bool m_batched = false;
-    qint64 m_startMs = 0;
-    qint64 m_stepsMade = 0;
+    int m_previewDirX = 0;        // PreviewDirX: 0 leftward, 1 rightward
+    int m_previewDirY = 0;        // PreviewDirY: 0 downward, 1 upward
+    DriftSchedule m_previewDrift; // the preview keeps the clock's time
 };
 
 } // namespace ravix

@@ -19,24 +19,26 @@ struct BoxRow
     const char16_t *caption;
     bool tool;
     QPoint at;
-    qint32 ClockSettings::*live;
-    qint32 PendingSettings::*field;
+    BoundSetting setting;
 };
 constexpr BoxRow kBoxRows[] = {
-    {"AppTop", u"時計を常に手前に表示する", false, {12, 10}, &ClockSettings::APTOP, &PendingSettings::APTOP},
-    {"IconBar", u"ﾀｽｸﾊﾞｰにｱｲｺﾝを表示する", false, {12, 32}, &ClockSettings::Ibar, &PendingSettings::Ibar},
+    {"AppTop",
+     u"時計を常に手前に表示する",
+     false,
+     {12, 10},
+     {&ClockSettings::APTOP, &PendingSettings::APTOP}},
+    {"IconBar", u"ﾀｽｸﾊﾞｰにｱｲｺﾝを表示する", false, {12, 32}, {&ClockSettings::Ibar, &PendingSettings::Ibar}},
     {"ExWin",
      u"Windows 終了メニューを有効にする",
      false,
      {12, 54},
-     &ClockSettings::EW1,
-     &PendingSettings::EW1},
-    {"GAP1", u"メモ帳", true, {14, 24}, &ClockSettings::GAP1, &PendingSettings::GAP1},
-    {"GAP2", u"ｴｸｽﾌﾟﾛｰﾗ", true, {134, 24}, &ClockSettings::GAP2, &PendingSettings::GAP2},
-    {"GAP3", u"ｺﾝﾄﾛｰﾙﾊﾟﾈﾙ", true, {254, 24}, &ClockSettings::GAP3, &PendingSettings::GAP3},
-    {"GAP4", u"ﾄﾞﾗｲﾌﾞｽﾍﾟｰｽ", true, {14, 48}, &ClockSettings::GAP4, &PendingSettings::GAP4},
-    {"GAP5", u"ｽｷｬﾝﾃﾞｨｽｸ", true, {134, 48}, &ClockSettings::GAP5, &PendingSettings::GAP5},
-    {"GAP6", u"デフラグ", true, {254, 48}, &ClockSettings::GAP6, &PendingSettings::GAP6},
+     {&ClockSettings::EW1, &PendingSettings::EW1}},
+    {"GAP1", u"メモ帳", true, {14, 24}, {&ClockSettings::GAP1, &PendingSettings::GAP1}},
+    {"GAP2", u"ｴｸｽﾌﾟﾛｰﾗ", true, {134, 24}, {&ClockSettings::GAP2, &PendingSettings::GAP2}},
+    {"GAP3", u"ｺﾝﾄﾛｰﾙﾊﾟﾈﾙ", true, {254, 24}, {&ClockSettings::GAP3, &PendingSettings::GAP3}},
+    {"GAP4", u"ﾄﾞﾗｲﾌﾞｽﾍﾟｰｽ", true, {14, 48}, {&ClockSettings::GAP4, &PendingSettings::GAP4}},
+    {"GAP5", u"ｽｷｬﾝﾃﾞｨｽｸ", true, {134, 48}, {&ClockSettings::GAP5, &PendingSettings::GAP5}},
+    {"GAP6", u"デフラグ", true, {254, 48}, {&ClockSettings::GAP6, &PendingSettings::GAP6}},
 };
 
 } // namespace
@@ -50,8 +52,7 @@ OtherPage::OtherPage(const SettingsPageContext &context, QWidget *parent)
         QCheckBox *box = makeCheck(row.tool ? static_cast<QWidget *>(groupBox5) : this, row.name,
                                    QString::fromUtf16(row.caption), row.at);
         // AppTopClick, IconBarClick, ExWinClick, GAP1Click .. GAP6Click
-        connect(box, &QCheckBox::toggled, this,
-                [this, &row](bool ticked) { pending().*row.field = ticked ? 1 : 0; });
+        bindCheck(box, row.setting, pending());
         m_boxes << box;
     }
     makeLabel(groupBox5, "GroupBox5Note", QStringLiteral("使用したいものに、チェックしてください。"),
@@ -64,14 +65,19 @@ OtherPage::OtherPage(const SettingsPageContext &context, QWidget *parent)
 void OtherPage::loadControls(const ClockSettings &live)
 {
     for (qsizetype i = 0; i < m_boxes.size(); ++i)
-        setCheckByValue(m_boxes[i], live.*kBoxRows[i].live);
+        loadCheck(m_boxes[i], kBoxRows[i].setting, live);
     m_autoStart->setChecked(autostartEnabled());
 }
 
-bool OtherPage::commitAutostart(QString *error)
+bool OtherPage::commitOutsideSettings()
 {
     const bool wanted = m_autoStart->isChecked();
-    return wanted == autostartEnabled() || setAutostart(wanted, error);
+    QString error;
+    if (wanted == autostartEnabled() || setAutostart(wanted, &error))
+        return true;
+    tellError(QStringLiteral("AutostartError"),
+              QStringLiteral("'%1' の設定に失敗しました").arg(m_autoStart->text()), error);
+    return false;
 }
 
 } // namespace ravix

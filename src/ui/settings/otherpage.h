@@ -19,10 +19,10 @@ public:
 
     void loadControls(const ClockSettings &live) override;
 
-    // Part of the commit: the user's autostart entry made to agree with the box. Start at
-    // login is no stored setting: the entry is its only state, read at each activation.
-    // On failure `error` says which file and why.
-    [[nodiscard]] bool commitAutostart(QString *error);
+    // The user's autostart entry made to agree with the box. Start at login is no stored
+    // setting: the entry is its only state, read at each activation. A failure is told with
+    // the file and the reason.
+    bool commitOutsideSettings() override;
 
 private:
     QList<QCheckBox *> m_boxes; // by the rows of the page's table

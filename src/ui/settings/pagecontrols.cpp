@@ -162,4 +162,30 @@ void setCheckByValue(QCheckBox *box, qint32 value)
         box->setChecked(value == 1);
 }
 
+void bindOption(QRadioButton *button, const BoundSetting &setting, PendingSettings &pending)
+{
+    QObject::connect(button, &QRadioButton::toggled, button, [&pending, setting](bool on) {
+        if (on)
+            pending.*setting.pending = setting.value;
+    });
+}
+
+void bindCheck(QCheckBox *box, const BoundSetting &setting, PendingSettings &pending)
+{
+    QObject::connect(box, &QCheckBox::toggled, box, [&pending, setting](bool ticked) {
+        pending.*setting.pending = ticked ? setting.value : 0;
+    });
+}
+
+void loadOption(QRadioButton *button, const BoundSetting &setting, const ClockSettings &live)
+{
+    if (live.*setting.live == setting.value)
+        setRadio(button, true);
+}
+
+void loadCheck(QCheckBox *box, const BoundSetting &setting, const ClockSettings &live)
+{
+    setCheckByValue(box, live.*setting.live);
+}
+
 } // namespace ravix

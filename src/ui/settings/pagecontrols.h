@@ -1,8 +1,12 @@
 // The settings pages' controls, made in one way: named, placed, and sized to their
 // captions in the dialog's fonts, so that no caption is cut off. A control without a
 // caption of its own (a track bar, an edit, a preview) takes the name of the label beside
-// it as its accessible name.
+// it as its accessible name. An option button or a check box that stands for a setting is
+// bound to it in one way too: it shows the live value at each activation of the dialog and
+// writes the working copy when the user changes it.
 #pragma once
+
+#include "settings.h"
 
 #include <QPoint>
 #include <QRect>
@@ -47,6 +51,24 @@ QLineEdit *makeEdit(QWidget *parent, const char *name, const QRect &place, const
 // on a button or another edit, Tab), before the other control handles the click; not
 // when another window takes the focus.
 void onLeave(QWidget *widget, std::function<void()> left);
+
+// The setting that an option button or a check box stands for: its live field, its field
+// in the working copy, and the value the control stands for (a check box: 1 ticked, 0 not).
+struct BoundSetting
+{
+    qint32 ClockSettings::*live;
+    qint32 PendingSettings::*pending;
+    qint32 value = 1;
+};
+
+// The option button, once chosen, writes its value into the working copy.
+void bindOption(QRadioButton *button, const BoundSetting &setting, PendingSettings &pending);
+// The check box writes its value when ticked and 0 when not.
+void bindCheck(QCheckBox *box, const BoundSetting &setting, PendingSettings &pending);
+// At an activation: the option button is chosen when the live value is its own; another
+// value leaves it as it is. The check box is ticked by the live value (setCheckByValue).
+void loadOption(QRadioButton *button, const BoundSetting &setting, const ClockSettings &live);
+void loadCheck(QCheckBox *box, const BoundSetting &setting, const ClockSettings &live);
 
 // Shows `value` on the bar, limited to its range, without raising its change handler.
 void showOnBar(QSlider *bar, qint32 value);

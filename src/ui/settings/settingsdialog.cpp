@@ -2,23 +2,21 @@
 
 #include "activationwatch.h"
 #include "clock.h"
-#include "clockmenu.h"
 #include "clockwindow.h"
 #include "countdownpage.h"
 #include "dialogfont.h"
 #include "displaypage.h"
 #include "elapsedchimepage.h"
+#include "errorbox.h"
 #include "hourlychimepage.h"
 #include "motionpage.h"
 #include "onedialog.h"
 #include "otherpage.h"
-#include "ravix_version.h"
 #include "versionpage.h"
 
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QShortcut>
@@ -48,10 +46,10 @@ public:
 
 } // namespace
 
-TForm2::TForm2(SharedState &state, SettingsStore &store, const Services &services, TForm1 &clock,
-               ChimeController &chimes, QWidget *owner)
+TForm2::TForm2(SharedState &state, const Services &services, TForm1 &clock, ChimeController &chimes,
+               QWidget *owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_state(state), m_store(store), m_services(services), m_clock(clock)
+      m_state(state), m_services(services), m_clock(clock)
 {
     setObjectName(QStringLiteral("TForm2"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -60,11 +58,13 @@ TForm2::TForm2(SharedState &state, SettingsStore &store, const Services &service
     setFixedSize(527, 462);
 
     // One open-file dialog for every page that loads a WAVE file, so that each use starts
-    // from the file chosen last. Name filters match regardless of case.
+    // from the file chosen last. Name filters match regardless of case. A typed name is
+    // taken as it stands, whether or not such a file exists yet: the chimes play what is
+    // there when they sound.
     m_openDialog1 = new QFileDialog(this);
     m_openDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     m_openDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    m_openDialog1->setFileMode(QFileDialog::ExistingFile);
+    m_openDialog1->setFileMode(QFileDialog::AnyFile);
     m_openDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     m_openDialog1->setNameFilter(QStringLiteral("*.WAV"));
     m_colorDialog1 = new QColorDialog(this);
@@ -84,16 +84,13 @@ TForm2::TForm2(SharedState &state, SettingsStore &store, const Services &service
     m_tabSheet->setElideMode(Qt::ElideNone);
 
     const SettingsPageContext context{m_state, m_services, chimes, m_openDialog1};
-    m_motionPage = new MotionPage(context);
-    m_displayPage = new DisplayPage(context, m_colorDialog1);
-    m_otherPage = new OtherPage(context);
     const QList<std::pair<SettingsPage *, QString>> pages = {
-        {m_motionPage, QStringLiteral("動き")},
-        {m_displayPage, QStringLiteral("表示")},
+        {new MotionPage(context), QStringLiteral("動き")},
+        {new DisplayPage(context, m_colorDialog1), QStringLiteral("表示")},
         {new HourlyChimePage(context), QStringLiteral("時報")},
         {new ElapsedChimePage(context), QStringLiteral("経過時報")},
         {new CountdownPage(context), QStringLiteral("タイマー")},
-        {m_otherPage, QStringLiteral("その他")},
+        {new OtherPage(context), QStringLiteral("その他")},
         {new VersionPage(context), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報")},
     };
     for (const auto &[page, caption] : pages) {
@@ -184,43 +181,15 @@ bool TForm2::SaveToIni()
 {
     if (refuseNotWhole())
         return false;
-    ClockSettings &live = m_state.settings;
-    // The position as the commit begins is the one stored, whatever moves the clock later.
-    const QPoint position = m_clock.pos();
-    (void)commitPending(m_state.pending, live); // every number is whole: checked above
-    live.CLBack = m_displayPage->pendingBackColour();
-    live.CLLeter = m_displayPage->pendingTextColour();
-    m_clock.applyLabelLook();
-    switch (live.Shint) {
-    case 0:
-    case 1:
-        m_clock.setHintSwitch(live.Shint == 1);
-        m_clock.restoreTrayHint();
-        break;
-    case 2:
-    case 3:
-        // The next tick puts the date into the tray's hint.
-        m_clock.setHintSwitch(live.Shint == 3);
-        break;
-    default:
-        break;
-    }
-    m_clock.applyMotionPeriod();
-    m_clock.applyWindowStyle();
-    m_clock.clockMenu().applyTools(live);
-    m_clock.clockMenu().applyExitItem(live);
-
-    const StoreResult saved = m_store.SaveSettings(live, position.x(), position.y());
+    (void)commitPending(m_state.pending, m_state.settings); // every number is whole: checked above
+    const StoreResult saved = m_clock.applyCommittedSettings();
     if (!saved) {
-        tell(QStringLiteral("SaveError"), saved.message);
+        showErrorBox(this, QStringLiteral("SaveError"), saved.message);
         return false;
     }
-    QString error;
-    if (!m_otherPage->commitAutostart(&error)) {
-        tell(QStringLiteral("AutostartError"),
-             QStringLiteral("'%1' の設定に失敗しました").arg(QStringLiteral("ログイン時に起動する")), error);
-        return false;
-    }
+    for (SettingsPage *page : std::as_const(m_pages))
+        if (!page->commitOutsideSettings())
+            return false;
     return true;
 }
 
@@ -242,17 +211,8 @@ bool TForm2::refuseNotWhole()
             break;
         }
     }
-    tell(QStringLiteral("NotWholeError"), QStringLiteral("'%1' は整数ではありません").arg(text));
+    tellNotWhole(this, text);
     return true;
-}
-
-void TForm2::tell(const QString &name, const QString &text, const QString &details)
-{
-    auto *box = new QMessageBox(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::Ok, this);
-    box->setObjectName(name);
-    box->setInformativeText(details);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
 }
 
 void TForm2::Button2Click()
@@ -278,14 +238,15 @@ void TForm2::Button17Click()
 {
     // The clock's close stores the settings once more and ends the program.
     if (SaveToIni())
-        m_clock.Exit1Click();
+        m_clock.close();
 }
 
 void TForm2::stopTimers()
 {
     m_statusRuns = false;
     m_timeTimer->stop();
-    m_motionPage->stopPreview();
+    for (SettingsPage *page : std::as_const(m_pages))
+        page->stop();
 }
 
 void TForm2::closeEvent(QCloseEvent *event)

@@ -6,13 +6,14 @@
 //
 // The pages, in their order, each a class of its own (settings/*page.*): motion, display,
 // hourly chime, elapsed-time chime, countdown, other, version. A new page is made in the
-// constructor, added to the page list, and loads and refreshes itself through the
-// SettingsPage calls; the activation and the status tick need no other change.
+// constructor, added to the page list, and loads, refreshes, commits and stops itself
+// through the SettingsPage calls; nothing else in the dialog changes for it. The pages
+// write only the working copy; the commit makes it live and hands it to the clock window
+// in one call.
 #pragma once
 
 #include "services.h"
 #include "settings.h"
-#include "settingsstore.h"
 
 #include <QList>
 #include <QWidget>
@@ -26,9 +27,6 @@ class QTimer;
 namespace ravix {
 
 class ChimeController;
-class DisplayPage;
-class MotionPage;
-class OtherPage;
 class SettingsPage;
 class TForm1;
 
@@ -36,16 +34,17 @@ class TForm2 : public QWidget
 {
     Q_OBJECT
 public:
-    // Owned by `owner`; the state, the store, the services, the clock window and its
-    // chimes must outlive the dialog. It deletes itself once closed.
-    TForm2(SharedState &state, SettingsStore &store, const Services &services, TForm1 &clock,
-           ChimeController &chimes, QWidget *owner);
+    // Owned by `owner`; the state, the services, the clock window and its chimes must
+    // outlive the dialog. It deletes itself once closed.
+    TForm2(SharedState &state, const Services &services, TForm1 &clock, ChimeController &chimes,
+           QWidget *owner);
 
-    // The commit: copies the working copy into the live settings, applies to the clock
-    // window what its tick does not pick up by itself, and stores the settings with the
-    // clock's position. Refused as a whole (nothing applied, nothing stored) while a number
-    // field holds text that is not a whole number. Returns false when it was refused or the
-    // store could not be written; the user has been told in a message box then.
+    // The commit: copies the working copy into the live settings and hands them to the
+    // clock window, which applies them at once and stores them with its place; then the
+    // pages bring what they keep outside the settings into line. Refused as a whole
+    // (nothing applied, nothing stored) while a number field holds text that is not a whole
+    // number. Returns false when it was refused or something could not be written; the user
+    // has been told in a message box then.
     bool SaveToIni();
 
 protected:
@@ -61,17 +60,12 @@ private:
     void TimeTimerTimer();
     void stopTimers();
     bool refuseNotWhole();
-    void tell(const QString &name, const QString &text, const QString &details = {});
 
     SharedState &m_state;
-    SettingsStore &m_store;
     Services m_services;
     TForm1 &m_clock;
     QTabWidget *m_tabSheet = nullptr;
     QList<SettingsPage *> m_pages; // in their order on the dialog
-    MotionPage *m_motionPage = nullptr;
-    DisplayPage *m_displayPage = nullptr;
-    OtherPage *m_otherPage = nullptr;
     QFileDialog *m_openDialog1 = nullptr;
     QColorDialog *m_colorDialog1 = nullptr;
     QTimer *m_timeTimer = nullptr; // single-shot, set to the next change of the status shown

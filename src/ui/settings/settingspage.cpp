@@ -1,9 +1,6 @@
 #include "settingspage.h"
 
-#include "ravix_version.h"
-
-#include <QFileDialog>
-#include <QMessageBox>
+#include "errorbox.h"
 
 namespace ravix {
 
@@ -22,34 +19,27 @@ std::optional<int> SettingsPage::refreshStatus(const QDateTime &, qint64)
     return std::nullopt;
 }
 
+bool SettingsPage::commitOutsideSettings()
+{
+    return true;
+}
+
+void SettingsPage::stop() {}
+
 QWidget *SettingsPage::editFor(const QString &) const
 {
     return nullptr;
 }
 
-void SettingsPage::chooseWave(std::function<void(const QString &)> chosen)
+void SettingsPage::tellError(const QString &name, const QString &text, const QString &details)
 {
-    QFileDialog *dialog = m_context.openDialog1;
-    if (dialog->isVisible())
-        return;
-    // Once: the next use may be another page's.
-    connect(
-        dialog, &QFileDialog::finished, this,
-        [dialog, chosen = std::move(chosen)](int result) {
-            const QStringList files = dialog->selectedFiles();
-            if (result == QDialog::Accepted && !files.isEmpty())
-                chosen(files.first());
-        },
-        Qt::SingleShotConnection);
-    dialog->open();
+    showErrorBox(window(), name, text, details);
 }
 
-void SettingsPage::tellError(const QString &name, const QString &text)
+void tellNotWhole(QWidget *over, const QString &text)
 {
-    auto *box = new QMessageBox(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::Ok, window());
-    box->setObjectName(name);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    showErrorBox(over, QStringLiteral("NotWholeError"),
+                 QStringLiteral("'%1' は整数ではありません").arg(text));
 }
 
 } // namespace ravix

@@ -23,7 +23,6 @@
 
 #include <QDateTime>
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 class QFileDialog;
@@ -57,6 +56,13 @@ public:
     // next, or nothing when the page shows no status.
     virtual std::optional<int> refreshStatus(const QDateTime &now, qint64 uptimeMs);
 
+    // Part of the commit, once the settings are live and stored: what the page keeps outside
+    // the settings is made to agree with it. False when that failed; the user has been told.
+    virtual bool commitOutsideSettings();
+
+    // The dialog closes: whatever the page runs stops.
+    virtual void stop();
+
     // The edit box that edits a number field of the working copy ("WAh", "Th" ...), so
     // that the commit can point at a value that is not a whole number; nullptr when the
     // field is not on this page.
@@ -71,17 +77,14 @@ protected:
     PendingSettings &pending() const { return m_context.state.pending; }
     const SettingsPageContext &context() const { return m_context; }
 
-    // "Load a WAVE file": the one open-file dialog, window-modal; `chosen` gets the path
-    // as the dialog returns it, and nothing happens when the user cancels.
-    void chooseWave(std::function<void(const QString &)> chosen);
-    // The error box over the dialog, window-modal, named for the tests.
-    void tellError(const QString &name, const QString &text);
-    // What a sound choice shows for the beep: its option's caption, and its file label
-    // while no file is chosen.
-    static QString beepText() { return QStringLiteral("一般の警告音"); }
+    // The error box over the dialog, named for the tests.
+    void tellError(const QString &name, const QString &text, const QString &details = {});
 
 private:
     SettingsPageContext m_context;
 };
+
+// Tells the user over `over` that a number field holds `text`, which is not a whole number.
+void tellNotWhole(QWidget *over, const QString &text);
 
 } // namespace ravix

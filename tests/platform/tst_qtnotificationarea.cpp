@@ -1,6 +1,7 @@
 #include "qtnotificationarea.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QSignalSpy>
@@ -44,6 +45,69 @@ private Q_SLOTS:
         QVERIFY(icons.first()->isVisible());
         QCOMPARE(icons.first()->toolTip(), QStringLiteral("ポラベル"));
         QCOMPARE(icons.first()->contextMenu(), nullptr);
+    }
+
+    // A status-notifier host draws the icon's menu from the one Qt exports: it must hold
+    // the clock's own items, so that choosing one runs the clock's command, while the
+    // clock's menu stays a menu of its own (Qt takes an exported menu over).
+    void exportedMenuHoldsTheClocksItems_data()
+    {
+        QTest::addColumn<bool>("menuBeforeIcon");
+        QTest::newRow("menu set before the icon is added") << true;
+        QTest::newRow("menu set after the icon is shown") << false;
+    }
+    void exportedMenuHoldsTheClocksItems()
+    {
+        QFETCH(bool, menuBeforeIcon);
+        QMenu clockMenu;
+        QAction *settings = clockMenu.addAction(QStringLiteral("ポラベルの設定"));
+        clockMenu.addSeparator();
+        QMenu *programs = clockMenu.addMenu(QStringLiteral("外部ｱﾌﾟﾘｹｰｼｮﾝ"));
+        QAction *program = programs->addAction(QStringLiteral("メモ帳"));
+        QAction *close = clockMenu.addAction(QStringLiteral("メニューを閉じる"));
+
+        QtNotificationArea area;
+        if (menuBeforeIcon)
+            area.setMenu(5, &clockMenu);
+        QVERIFY(area.add(5, clockIcon(), QString()));
+        if (!menuBeforeIcon)
+            area.setMenu(5, &clockMenu);
+        const QMenu *exported = area.findChild<QSystemTrayIcon *>()->contextMenu();
+        QVERIFY(exported);
+        QVERIFY(exported != &clockMenu);
+        const QList<QAction *> items = exported->actions();
+        QCOMPARE(items.size(), 4);
+        QCOMPARE(items.at(0), settings);
+        QCOMPARE(items.at(1), clockMenu.actions().at(1));
+        QCOMPARE(items.at(3), close);
+        QCOMPARE(items.at(2)->text(), programs->title());
+        QVERIFY(items.at(2)->menu() && items.at(2)->menu() != programs);
+        QCOMPARE(items.at(2)->menu()->actions(), QList<QAction *>{program});
+        // The submenu's entry follows the clock's.
+        programs->menuAction()->setVisible(false);
+        QVERIFY(!items.at(2)->isVisible());
+        QVERIFY(clockMenu.actions() ==
+                (QList<QAction *>{settings, items.at(1), programs->menuAction(), close}));
+
+        area.setMenu(5, nullptr);
+        QCOMPARE(area.findChild<QSystemTrayIcon *>()->contextMenu(), nullptr);
+    }
+
+    // The exported menu goes with its icon, and not before: the click that removes the
+    // icon may have come from one of its items.
+    void exportedMenuGoesWithItsIcon()
+    {
+        QMenu clockMenu;
+        clockMenu.addAction(QStringLiteral("ポラベルの終了"));
+        QtNotificationArea area;
+        area.setMenu(2, &clockMenu);
+        QVERIFY(area.add(2, clockIcon(), QString()));
+        QPointer<QMenu> exported = area.findChild<QSystemTrayIcon *>()->contextMenu();
+        QVERIFY(area.remove(2));
+        QVERIFY(exported);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!exported);
+        QCOMPARE(clockMenu.actions().size(), 1);
     }
 
     void iconsAreKeptApartById()

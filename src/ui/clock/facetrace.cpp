@@ -1,0 +1,33 @@
+#include "facetrace.h"
+
+#include "clockwindow.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLabel>
+
+namespace ravix {
+
+void traceFacesIfAsked(TForm1 &window)
+{
+    const QString path = qEnvironmentVariable("RAVIX_TRACE_FACE");
+    const auto *face = window.findChild<QLabel *>(QStringLiteral("Label1"));
+    if (path.isEmpty() || !face)
+        return;
+    auto *file = new QFile(path, &window);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append)) {
+        delete file;
+        return;
+    }
+    // Directly, inside the tick: the line's moment is the moment the face was set.
+    QObject::connect(
+        &window, &TForm1::ticked, file,
+        [file, face] {
+            file->write(QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ' ' +
+                        face->text().toUtf8() + '\n');
+            file->flush();
+        },
+        Qt::DirectConnection);
+}
+
+} // namespace ravix

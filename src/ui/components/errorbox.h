@@ -1,0 +1,18 @@
+// The clock's error box, the one way its windows tell the user that something failed:
+// the program's title, the critical icon and one OK button, over the window it concerns
+// and modal to it, without holding up the caller. It goes once closed.
+#pragma once
+
+#include <QString>
+
+class QMessageBox;
+class QWidget;
+
+namespace ravix {
+
+// `name` is the box's object name, by which the tests find it; `details` is shown under
+// the text when given.
+QMessageBox *showErrorBox(QWidget *over, const QString &name, const QString &text,
+                          const QString &details = {});
+
+} // namespace ravix

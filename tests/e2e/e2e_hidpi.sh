@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The clock on a screen that Qt scales, as on a laptop at 2x (the X resources' Xft.dpi
+# 192) or at a fractional 1.5 (QT_SCALE_FACTOR): every place and step of the clock is
+# in Qt's pixels, so it drifts in whole steps along its row and wraps at the screen's
+# edges, is dragged with the pointer, and stores the place it stands at, as on a 1x
+# screen of the same size in those pixels. The settings dialog fits on the screen.
+DESKTOP_SIZE=${DESKTOP_SIZE:-1280x1024}
+source "$(dirname "$0")/lib.sh" "$@"
+e2e_begin
+
+# to_screen VALUE: a place in Qt's pixels in the screen's own, rounded as Qt rounds.
+to_screen() { awk -v v="$1" -v f="$SCALE" 'BEGIN { p = v * f; printf "%d\n", (p >= 0) ? int(p + 0.5) : -int(-p + 0.5) }'; }
+
+# drift_check: from the places sampled so far ($samples, "X Y W H" each), the steps to the
+# left, the wraps, the steps that are not whole steps of STEP screen pixels, the places off
+# the row ROW, and the places that leave the screen.
+drift_check() {
+    awk -v step="$STEP" -v row="$ROW" -v W="$SCREEN_W" -v H="$SCREEN_H" '
+        { if ($2 != row) offrow++
+          if ($1 < 0 || $1 + $3 > W || $2 < 0 || $2 + $4 > H) off++
+          if (NR > 1) {
+              d = px - $1
+              if (d > 0) { left++; if (d % step != 0) uneven++ }
+              if (d < -W / 2) wraps++
+          }
+          px = $1 }
+        END { print left + 0, wraps + 0, uneven + 0, offrow + 0, off + 0 }' <<<"$samples"
+}
+
+# scale | how Qt is told it
+scales=(
+    "2 | xrdb"
+    "1.5 | QT_SCALE_FACTOR"
+)
+for row in "${scales[@]}"; do
+    IFS='|' read -r SCALE how <<<"$row"
+    SCALE=$(echo $SCALE) how=$(echo $how)
+    e2e_log "scale $SCALE by $how"
+    clock_env=()
+    if [ "$how" = xrdb ]; then
+        echo "Xft.dpi: $(awk -v f="$SCALE" 'BEGIN { print 96 * f }')" | xrdb -merge
+    else
+        echo "Xft.dpi: 96" | xrdb -merge
+        clock_env=(QT_SCALE_FACTOR="$SCALE")
+    fi
+
+    e2e_log "case: drift at scale $SCALE"
+    # 10 of Qt's pixels a step, which are 20 or 15 of the screen's: whole at either scale.
+    store_write MRL=1 MoveW1=10 MSP=50 Wx=360 Wy=150
+    ravix_start_moving "${clock_env[@]}"
+    STEP=$(to_screen 10) ROW=$(to_screen 150)
+    samples=$(clock_geometry)
+    deadline=$((SECONDS + E2E_DEADLINE))
+    while read -r left wraps uneven offrow off < <(drift_check); [ "$left" -lt 15 ] || [ "$wraps" -lt 1 ]; do
+        [ "$SECONDS" -lt "$deadline" ] ||
+            e2e_fail "scale $SCALE: $left steps and $wraps wraps in ${E2E_DEADLINE}s: $(echo $samples)"
+        sleep 0.05
+        samples+=$'\n'$(clock_geometry)
+    done
+    expect_eq "scale $SCALE: steps that are not whole steps of $STEP: $(echo $samples)" 0 "$uneven"
+    expect_eq "scale $SCALE: places off the row $ROW: $(echo $samples)" 0 "$offrow"
+    expect_eq "scale $SCALE: places off the screen: $(echo $samples)" 0 "$off"
+    [ "$SCALE" = 2 ] && e2e_screenshot drift-at-2x
+    ravix_stop
+    # The place stored at the end is on the screen and on the row, in Qt's pixels.
+    stored_x=$(store_read Wx) stored_y=$(store_read Wy)
+    expect_eq "scale $SCALE: stored row" 150 "$stored_y"
+    [ "$stored_x" -ge 0 ] && [ "$(to_screen "$stored_x")" -le "$SCREEN_W" ] ||
+        e2e_fail "scale $SCALE: stored Wx $stored_x is off the screen"
+
+    e2e_log "case: start, drag and store at scale $SCALE"
+    store_write Wx=360 Wy=150
+    # Not ravix_start: at a fractional scale, Qt's size hints round the size otherwise
+    # than the window's own size, so the window never matches them exactly.
+    ravix_start_moving "${clock_env[@]}"
+    expect_soon "scale $SCALE: start place" "$(to_screen 360) $(to_screen 150)" clock_xy
+    read -r x y w h < <(clock_geometry)
+    # Pointer steps that are whole in Qt's pixels at both scales: 24 and 12 of the screen's.
+    dx=120 dy=60
+    px=$((x + 6)) py=$((y + h / 2))
+    pointer_to "$px" "$py"
+    xdotool mousedown 1
+    for i in 1 2 3 4 5; do
+        pointer_to $((px + dx * i / 5)) $((py + dy * i / 5))
+        expect_soon "scale $SCALE: the clock during the drag" "$((x + dx * i / 5)) $((y + dy * i / 5))" clock_xy
+    done
+    xdotool mouseup 1
+    expect_soon "scale $SCALE: the clock after the drag" "$((x + dx)) $((y + dy))" clock_xy
+
+    e2e_log "case: the settings dialog fits at scale $SCALE"
+    open_menu_from_tray
+    xdotool key --delay 100 Down Return
+    wait_for "the settings dialog" window_titled "ポラベル - 設定" || e2e_fail "scale $SCALE: no settings dialog"
+    dialog=$(window_titled "ポラベル - 設定")
+    read -r dx0 dy0 dw dh < <(window_geometry "$dialog")
+    [ "$dx0" -ge 0 ] && [ "$dy0" -ge 0 ] && [ $((dx0 + dw)) -le "$SCREEN_W" ] && [ $((dy0 + dh)) -le "$SCREEN_H" ] ||
+        e2e_fail "scale $SCALE: the settings dialog at $dx0 $dy0 ${dw}x$dh leaves the ${SCREEN_W}x$SCREEN_H screen"
+    e2e_screenshot "settings-at-${SCALE}x"
+    xdotool key Escape
+    wait_for "the dialog to close" sh -c "! xwininfo -id $dialog 2>/dev/null | grep -q IsViewable" ||
+        e2e_fail "scale $SCALE: Escape did not close the settings dialog"
+    ravix_stop
+    # The drag in Qt's pixels: 60 and 30 at 2x, 80 and 40 at 1.5.
+    expect_eq "scale $SCALE: stored place after the drag" \
+        "$(awk -v f="$SCALE" -v dx=$dx -v dy=$dy 'BEGIN { print 360 + dx / f, 150 + dy / f }')" \
+        "$(store_read Wx) $(store_read Wy)"
+done
+e2e_log "PASS"
