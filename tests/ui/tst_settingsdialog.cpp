@@ -483,7 +483,7 @@ private Q_SLOTS:
         TForm2 *dialog = f.open();
         QTimer *tick = f.clock->findChild<QTimer *>(u"Timer1"_qs);
         QVERIFY(tick->remainingTime() > 1000);
-        auto *label = f.clock->findChild<QLabel *>(u"Label1"_qs);
+        auto *label = f.clock->findChild<FaceLabel *>(u"Label1"_qs);
         const int faceWidth = label->width();
 
         if (QSlider *slider = qobject_cast<QSlider *>(part<QWidget>(dialog, control)))

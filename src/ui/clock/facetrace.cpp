@@ -1,17 +1,17 @@
 #include "facetrace.h"
 
 #include "clockwindow.h"
+#include "facelabel.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QLabel>
 
 namespace ravix {
 
 void traceFacesIfAsked(TForm1 &window)
 {
     const QString path = qEnvironmentVariable("RAVIX_TRACE_FACE");
-    const auto *face = window.findChild<QLabel *>(QStringLiteral("Label1"));
+    const auto *face = window.findChild<FaceLabel *>(QStringLiteral("Label1"));
     if (path.isEmpty() || !face)
         return;
     auto *file = new QFile(path, &window);
