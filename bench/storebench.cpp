@@ -45,7 +45,7 @@ QByteArray storeText(int extraCount)
 {
     // The defaults, except that the last value tells whether the key was read to its end.
     ClockSettings settings;
-    settings.fixvxy4 = kLastValueRead;
+    settings.pinBottomLeft = kLastValueRead;
     const WindowPos pos;
     QByteArray out = "REGEDIT4\n\n[" + kMainKeyPath.toUtf8() + "]\n";
     for (const SettingField &f : mainKeyFields()) {
@@ -119,12 +119,12 @@ int run(const QList<int> &counts)
             timer.start();
             store.LoadSettings(settings, pos, apps);
             bestLoad = std::min(bestLoad, timer.elapsed());
-            if (settings.fixvxy4 != kLastValueRead) {
+            if (settings.pinBottomLeft != kLastValueRead) {
                 out << "the settings were not read\n";
                 return 1;
             }
             timer.start();
-            const StoreResult saved = store.SaveSettings(settings, pos.Wx, pos.Wy);
+            const StoreResult saved = store.SaveSettings(settings, pos.left, pos.top);
             bestSave = std::min(bestSave, timer.elapsed());
             if (!saved) {
                 out << "the save failed: " << saved.message << '\n';

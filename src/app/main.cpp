@@ -4,7 +4,7 @@
 // step, so the settings and the position are saved; the exit status is 1 when they could
 // not be.
 #include "appid.h"
-#include "clockparts.h"
+#include "clockassembly.h"
 #include "clockwindow.h"
 #include "desktopservices.h"
 #include "firstframe.h"
@@ -56,10 +56,11 @@ int main(int argc, char *argv[])
     desktop.notificationArea.hold();
     const ravix::Services services = desktop.services();
 
-    ravix::TForm1 window(state, store, services);
-    QObject::connect(&window, &ravix::TForm1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    ravix::ClockWindow window(state, store, services);
+    QObject::connect(&window, &ravix::ClockWindow::closed, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
 
-    ravix::attachClockParts(window, state, store, services);
+    ravix::assembleClock(window, state, store, services);
 
     // Nobody may be at the screen to answer a box: the close step tells a failed save on
     // standard error, and the program ends at once, leaving any box or dialog that is open
@@ -79,7 +80,7 @@ int main(int argc, char *argv[])
     // A later start asks this clock to show itself.
     if (ravix::SingleInstance *instance = start.instance()) {
         QObject::connect(instance, &ravix::SingleInstance::showRequested, &window,
-                         &ravix::TForm1::bringToFront);
+                         &ravix::ClockWindow::bringToFront);
         instance->listen();
     }
 

@@ -31,9 +31,9 @@ struct ElapsedRule
     std::initializer_list<int> everyMinutes;
 };
 const std::array<ElapsedRule, 3> kElapsedRules{{
-    {&ClockSettings::WT1, 0, 10, {0, 10, 20, 30, 40, 50}},
-    {&ClockSettings::WT2, 0, 30, {0, 30}},
-    {&ClockSettings::WT3, 1, 0, {0}},
+    {&ClockSettings::elapsedChime10Min, 0, 10, {0, 10, 20, 30, 40, 50}},
+    {&ClockSettings::elapsedChime30Min, 0, 30, {0, 30}},
+    {&ClockSettings::elapsedChimeHour, 1, 0, {0}},
 }};
 
 bool contains(std::initializer_list<int> list, int value)
@@ -66,7 +66,9 @@ bool hourlyChimeAt(qint32 armTime, int hour)
 bool elapsedChimesOn(const ClockSettings &settings)
 {
     // In 64 bits, so that no sum of stored values overflows.
-    return qint64(settings.WT1) + settings.WT2 + settings.WT3 + settings.WT4 > 0;
+    return qint64(settings.elapsedChime10Min) + settings.elapsedChime30Min + settings.elapsedChimeHour +
+               settings.elapsedChimeSet >
+           0;
 }
 
 bool elapsedChimeAt(const ClockSettings &settings, const UptimeSplit &uptime)
@@ -83,7 +85,8 @@ bool elapsedChimeAt(const ClockSettings &settings, const UptimeSplit &uptime)
         if (mode == 2 && contains(rule.everyMinutes, uptime.minutes))
             chimes = true;
     }
-    if (settings.WT4 == 1 && uptime.hours == settings.WAh && uptime.minutes == settings.WAm)
+    if (settings.elapsedChimeSet == 1 && uptime.hours == settings.elapsedSetHours &&
+        uptime.minutes == settings.elapsedSetMinutes)
         chimes = true;
     return chimes;
 }
@@ -104,57 +107,57 @@ ChimeStepResult chimeStep(const ClockSettings &settings, ClockRuntime &runtime, 
 
     // A countdown whose end second went by without a tick in it ends now, silently, held
     // off or not: a chime is never sounded late.
-    if (runtime.CountdownRunning == 1 && countdownPassed(runtime, uptimeMs)) {
-        runtime.CountdownRunning = 0;
+    if (runtime.countdownRunning == 1 && countdownPassed(runtime, uptimeMs)) {
+        runtime.countdownRunning = 0;
         result.countdownEnded = true;
     }
 
-    if (runtime.ChimeState == chimestate::Idle) {
-        if (timeOfDay.minute() == 0 && timeOfDay.second() == 0 && hourlyChimeAt(settings.ARMTIME, hour))
-            runtime.ChimeState = chimestate::HourOrSetTime;
-        if (settings.ARMTIME == 5 && settings.AlarmTimeText == longTimeText(timeOfDay)) {
-            runtime.ChimeState = chimestate::HourOrSetTime;
+    if (runtime.chimeState == chimestate::Idle) {
+        if (timeOfDay.minute() == 0 && timeOfDay.second() == 0 && hourlyChimeAt(settings.hourlyChime, hour))
+            runtime.chimeState = chimestate::HourOrSetTime;
+        if (settings.hourlyChime == 5 && settings.setTimeText == longTimeText(timeOfDay)) {
+            runtime.chimeState = chimestate::HourOrSetTime;
             setTimeMatched = true;
         }
         if (elapsedChimeAt(settings, splitUptime(uptimeMs)))
-            runtime.ChimeState = chimestate::Elapsed;
-        if (runtime.CountdownRunning == 1 && countdownEndsAt(runtime, uptimeMs))
-            runtime.ChimeState = chimestate::CountdownEnd;
+            runtime.chimeState = chimestate::Elapsed;
+        if (runtime.countdownRunning == 1 && countdownEndsAt(runtime, uptimeMs))
+            runtime.chimeState = chimestate::CountdownEnd;
     }
 
     std::optional<ChimeSound> choice;
-    switch (runtime.ChimeState) {
+    switch (runtime.chimeState) {
     case chimestate::HourOrSetTime:
-        if (settings.HUW == 0) {
-            choice = ChimeSound{settings.UWav, settings.UseWav};
-        } else if (settings.HUW == 1) {
+        if (settings.perSlotSounds == 0) {
+            choice = ChimeSound{settings.hourlyUsesFile, settings.hourlySoundPath};
+        } else if (settings.perSlotSounds == 1) {
             const int slot = waveSlotFor(setTimeMatched, hour);
             choice = ChimeSound{hourUse(settings, slot), hourWave(settings, slot)};
         }
         break;
     case chimestate::Elapsed:
-        choice = ChimeSound{settings.UWav2, settings.UseWav2};
+        choice = ChimeSound{settings.elapsedUsesFile, settings.elapsedSoundPath};
         break;
     case chimestate::CountdownEnd:
-        choice = ChimeSound{settings.TWav, settings.TMWav};
-        runtime.CountdownRunning = 0;
+        choice = ChimeSound{settings.countdownUsesFile, settings.countdownSoundPath};
+        runtime.countdownRunning = 0;
         result.countdownEnded = true;
         break;
     default:
         return result;
     }
 
-    result.due = runtime.ChimeState;
+    result.due = runtime.chimeState;
     if (choice && (choice->selector == 0 || choice->selector == 1))
         result.sound = choice;
-    runtime.ChimeState = chimestate::HoldOff;
+    runtime.chimeState = chimestate::HoldOff;
     result.startHoldOff = true;
     return result;
 }
 
 void endChimeHoldOff(ClockRuntime &runtime)
 {
-    runtime.ChimeState = chimestate::Idle;
+    runtime.chimeState = chimestate::Idle;
 }
 
 } // namespace ravix

@@ -7,7 +7,7 @@ namespace ravix {
 void armCountdown(ClockRuntime &runtime, qint64 uptimeMs, qint64 hours, qint64 minutes, qint64 seconds)
 {
     const qint64 u = uptimeMs / 1000;
-    runtime.CountdownTarget = u + hours * 3600 + minutes * 60 + seconds;
+    runtime.countdownTarget = u + hours * 3600 + minutes * 60 + seconds;
 
     qint64 endHour = u / 3600 + hours;
     qint64 endMinute = (u / 60) % 60 + minutes;
@@ -25,26 +25,26 @@ void armCountdown(ClockRuntime &runtime, qint64 uptimeMs, qint64 hours, qint64 m
     // never end. The end moment is then taken from the target itself, which is what the
     // carries give for every length in range.
     if (endMinute < 0 || endMinute > 59 || endSecond < 0 || endSecond > 59) {
-        const qint64 t = runtime.CountdownTarget;
+        const qint64 t = runtime.countdownTarget;
         endHour = t / 3600;
         endMinute = (t / 60) % 60;
         endSecond = t % 60;
     }
-    runtime.CountdownEndHour = endHour;
-    runtime.CountdownEndMinute = int(endMinute);
-    runtime.CountdownEndSecond = int(endSecond);
+    runtime.countdownEndHour = endHour;
+    runtime.countdownEndMinute = int(endMinute);
+    runtime.countdownEndSecond = int(endSecond);
 }
 
 bool countdownEndsAt(const ClockRuntime &runtime, qint64 uptimeMs)
 {
     const UptimeSplit u = splitUptime(uptimeMs);
-    return u.hours == runtime.CountdownEndHour && u.minutes == runtime.CountdownEndMinute &&
-           u.seconds == runtime.CountdownEndSecond;
+    return u.hours == runtime.countdownEndHour && u.minutes == runtime.countdownEndMinute &&
+           u.seconds == runtime.countdownEndSecond;
 }
 
 qint64 countdownEndUptimeMs(const ClockRuntime &runtime)
 {
-    return ((runtime.CountdownEndHour * 60 + runtime.CountdownEndMinute) * 60 + runtime.CountdownEndSecond) *
+    return ((runtime.countdownEndHour * 60 + runtime.countdownEndMinute) * 60 + runtime.countdownEndSecond) *
            1000;
 }
 
@@ -55,20 +55,21 @@ bool countdownPassed(const ClockRuntime &runtime, qint64 uptimeMs)
 
 QString countdownMenuCommand(const ClockSettings &settings, ClockRuntime &runtime, qint64 uptimeMs)
 {
-    if (runtime.CountdownRunning == 1) {
-        runtime.CountdownRunning = 0;
+    if (runtime.countdownRunning == 1) {
+        runtime.countdownRunning = 0;
         return kTimerStartCaption;
     }
-    if (settings.Th == 0 && settings.Tm == 0 && settings.Ts == 0)
+    if (settings.countdownHours == 0 && settings.countdownMinutes == 0 && settings.countdownSeconds == 0)
         return kTimerStartCaption;
-    armCountdown(runtime, uptimeMs, settings.Th, settings.Tm, settings.Ts);
-    runtime.CountdownRunning = 1;
+    armCountdown(runtime, uptimeMs, settings.countdownHours, settings.countdownMinutes,
+                 settings.countdownSeconds);
+    runtime.countdownRunning = 1;
     return kTimerStopCaption;
 }
 
 const QString &countdownCaption(const ClockRuntime &runtime)
 {
-    return runtime.CountdownRunning == 1 ? kTimerStopCaption : kTimerStartCaption;
+    return runtime.countdownRunning == 1 ? kTimerStopCaption : kTimerStartCaption;
 }
 
 } // namespace ravix

@@ -70,8 +70,8 @@ QString dateHintText(const ClockSettings &settings, const QDate &date)
     if (!date.isValid())
         return {};
     QString text;
-    const bool western = settings.YMD1 == 1;
-    const bool era = settings.YMD2 == 1;
+    const bool western = settings.hintShowsYear == 1;
+    const bool era = settings.hintShowsEraYear == 1;
     if (western || era) {
         const JapaneseEraYear jp = era ? japaneseEraYear(date) : JapaneseEraYear{};
         const QString eraYear = jp.era + u' ' + QString::number(jp.year);
@@ -83,7 +83,7 @@ QString dateHintText(const ClockSettings &settings, const QDate &date)
             text = eraYear + u'年';
     }
     text += QString::number(date.month()) + u'月' + QString::number(date.day()) + u'日';
-    if (settings.YMD3 == 1) {
+    if (settings.hintShowsWeekday == 1) {
         // The clock speaks Japanese, so the weekday does too, whatever the system language.
         static const QLocale japanese(QLocale::Japanese, QLocale::Japan);
         text += u'(' + japanese.dayName(date.dayOfWeek(), QLocale::LongFormat) + u')';

@@ -27,8 +27,8 @@ qint64 DriftSchedule::stepsDue(qint64 uptimeMs)
 bool DriftSchedule::follow(const ClockSettings &settings, const ClockRuntime &runtime, qint64 uptimeMs,
                            bool anew)
 {
-    const int period = std::max(settings.MSP, 1);
-    const bool runs = runtime.Dragging == 0 && settings.MSP > 0 && motionMayMove(settings);
+    const int period = std::max(settings.motionPeriodMs, 1);
+    const bool runs = runtime.dragging == 0 && settings.motionPeriodMs > 0 && motionMayMove(settings);
     if (!runs) {
         m_running = false;
         m_periodMs = period;

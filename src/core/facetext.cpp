@@ -56,13 +56,13 @@ UptimeSplit splitUptime(qint64 uptimeMs)
 
 int facePointSize(const ClockSettings &settings)
 {
-    return std::clamp(settings.FSZ, kFacePointsMin, kFacePointsMax);
+    return std::clamp(settings.fontSize, kFacePointsMin, kFacePointsMax);
 }
 
 bool faceShowsMilliseconds(const ClockSettings &settings)
 {
-    return settings.TimeType1 == 0 && (settings.TimeType2 == 0 || settings.TimeType2 == 1) &&
-           settings.TimeType3 == 2;
+    return settings.faceShows == 0 && (settings.hourForm == 0 || settings.hourForm == 1) &&
+           settings.timePrecision == 2;
 }
 
 namespace {
@@ -78,11 +78,11 @@ QString uptimeText(qint64 uptimeMs)
 
 QString faceText(const ClockSettings &settings, const QTime &timeOfDay, qint64 uptimeMs)
 {
-    switch (settings.TimeType1) {
+    switch (settings.faceShows) {
     case 0:
         if (!timeOfDay.isValid())
             return {};
-        return timeOfDayText(settings.TimeType2, settings.TimeType3, timeOfDay);
+        return timeOfDayText(settings.hourForm, settings.timePrecision, timeOfDay);
     case 1:
         return uptimeText(uptimeMs);
     default:
@@ -98,7 +98,7 @@ QString uptimeStatusText(qint64 uptimeMs)
 QString timeStatusText(const ClockSettings &settings, const QTime &timeOfDay)
 {
     const QString time =
-        timeOfDay.isValid() ? timeOfDayText(settings.TimeType2, settings.TimeType3, timeOfDay) : QString();
+        timeOfDay.isValid() ? timeOfDayText(settings.hourForm, settings.timePrecision, timeOfDay) : QString();
     return time.isEmpty() ? QString() : QStringLiteral("只今の時刻 ") + time;
 }
 

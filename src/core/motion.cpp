@@ -29,9 +29,9 @@ enum class Motion
 
 Motion motionOf(const ClockSettings &settings)
 {
-    if (settings.TimeType1 >= 2)
+    if (settings.faceShows >= 2)
         return Motion::Still; // a hidden clock
-    switch (settings.fixviewxy) {
+    switch (settings.pinnedToCorner) {
     case 0:
         return Motion::Drift;
     case 1:
@@ -48,7 +48,8 @@ bool drifts(qint32 mode)
 
 DriftModes driftModes(const ClockSettings &settings)
 {
-    return {settings.MRL, settings.MUD, settings.MoveW1, settings.MoveW2};
+    return {settings.horizontalMotion, settings.verticalMotion, settings.horizontalStep,
+            settings.verticalStep};
 }
 
 } // namespace
@@ -56,57 +57,57 @@ DriftModes driftModes(const ClockSettings &settings)
 MotionResult DriftStep(const MotionResult &from, const DriftArea &area, const DriftModes &modes)
 {
     MotionResult r = from;
-    switch (modes.MRL) {
+    switch (modes.horizontalMotion) {
     case 1: // right to left, back in at the right end
-        r.BounceDirX = 0;
-        r.x = stepped(r.x, -qint64(modes.MoveW1));
+        r.bounceRightward = 0;
+        r.x = stepped(r.x, -qint64(modes.horizontalStep));
         if (r.x < area.lower)
             r.x = area.maxX;
         break;
     case 2: // left to right, back in at the left end
-        r.BounceDirX = 1;
-        r.x = stepped(r.x, modes.MoveW1);
+        r.bounceRightward = 1;
+        r.x = stepped(r.x, modes.horizontalStep);
         if (r.x > area.maxX)
             r.x = area.lower;
         break;
     case 3:
         // One branch per step, by the direction as the step began. The turning step stays
         // past the bound: the clock's tick puts the window back on the screen's edge.
-        if (from.BounceDirX == 0) {
-            r.x = stepped(r.x, -qint64(modes.MoveW1));
+        if (from.bounceRightward == 0) {
+            r.x = stepped(r.x, -qint64(modes.horizontalStep));
             if (r.x < area.lower)
-                r.BounceDirX = 1;
-        } else if (from.BounceDirX == 1) {
-            r.x = stepped(r.x, modes.MoveW1);
+                r.bounceRightward = 1;
+        } else if (from.bounceRightward == 1) {
+            r.x = stepped(r.x, modes.horizontalStep);
             if (r.x > area.maxX)
-                r.BounceDirX = 0;
+                r.bounceRightward = 0;
         }
         break;
     default:
         break;
     }
-    switch (modes.MUD) {
+    switch (modes.verticalMotion) {
     case 1: // top to bottom, back in at the top
-        r.BounceDirY = 0;
-        r.y = stepped(r.y, modes.MoveW2);
+        r.bounceUpward = 0;
+        r.y = stepped(r.y, modes.verticalStep);
         if (r.y > area.maxY)
             r.y = area.lower;
         break;
     case 2: // bottom to top, back in at the bottom
-        r.BounceDirY = 1;
-        r.y = stepped(r.y, -qint64(modes.MoveW2));
+        r.bounceUpward = 1;
+        r.y = stepped(r.y, -qint64(modes.verticalStep));
         if (r.y < area.lower)
             r.y = area.maxY;
         break;
     case 3:
-        if (from.BounceDirY == 0) {
-            r.y = stepped(r.y, modes.MoveW2);
+        if (from.bounceUpward == 0) {
+            r.y = stepped(r.y, modes.verticalStep);
             if (r.y > area.maxY)
-                r.BounceDirY = 1;
-        } else if (from.BounceDirY == 1) {
-            r.y = stepped(r.y, -qint64(modes.MoveW2));
+                r.bounceUpward = 1;
+        } else if (from.bounceUpward == 1) {
+            r.y = stepped(r.y, -qint64(modes.verticalStep));
             if (r.y < area.lower)
-                r.BounceDirY = 0;
+                r.bounceUpward = 0;
         }
         break;
     default:
@@ -123,27 +124,27 @@ MotionResult DriftSteps(MotionResult from, const DriftArea &area, const DriftMod
 }
 
 MotionResult MotionStep(int x, int y, int w, int h, int W, int H, const ClockSettings &settings,
-                        int BounceDirX, int BounceDirY)
+                        int bounceRightward, int bounceUpward)
 {
-    MotionResult r{x, y, BounceDirX, BounceDirY};
+    MotionResult r{x, y, bounceRightward, bounceUpward};
     switch (motionOf(settings)) {
     case Motion::Drift:
         return DriftStep(r, {0, W - w, H - h}, driftModes(settings));
     case Motion::Pin:
         // Every corner flag that is on places the window; the last one wins.
-        if (settings.fixvxy1 == 1) {
+        if (settings.pinTopRight == 1) {
             r.x = W - w;
             r.y = 0;
         }
-        if (settings.fixvxy2 == 1) {
+        if (settings.pinBottomRight == 1) {
             r.x = W - w;
             r.y = H - h;
         }
-        if (settings.fixvxy3 == 1) {
+        if (settings.pinTopLeft == 1) {
             r.x = 0;
             r.y = 0;
         }
-        if (settings.fixvxy4 == 1) {
+        if (settings.pinBottomLeft == 1) {
             r.x = 0;
             r.y = H - h;
         }
@@ -158,7 +159,7 @@ bool motionMayMove(const ClockSettings &settings)
 {
     switch (motionOf(settings)) {
     case Motion::Drift:
-        return drifts(settings.MRL) || drifts(settings.MUD);
+        return drifts(settings.horizontalMotion) || drifts(settings.verticalMotion);
     case Motion::Pin:
         return true;
     case Motion::Still:
@@ -168,16 +169,16 @@ bool motionMayMove(const ClockSettings &settings)
 }
 
 MotionResult MotionSteps(int x, int y, int w, int h, int W, int H, const ClockSettings &settings,
-                         int BounceDirX, int BounceDirY, qint64 steps)
+                         int bounceRightward, int bounceUpward, qint64 steps)
 {
-    MotionResult r{x, y, BounceDirX, BounceDirY};
+    MotionResult r{x, y, bounceRightward, bounceUpward};
     for (qint64 i = 0; i < steps; ++i) {
         if (i > 0) {
             const ScreenPoint on = ClampToScreen(r.x, r.y, w, h, W, H);
             r.x = on.x;
             r.y = on.y;
         }
-        r = MotionStep(r.x, r.y, w, h, W, H, settings, r.BounceDirX, r.BounceDirY);
+        r = MotionStep(r.x, r.y, w, h, W, H, settings, r.bounceRightward, r.bounceUpward);
     }
     return r;
 }
@@ -189,7 +190,7 @@ DriftArea previewArea(int maxX, int maxY)
 
 DriftModes driftModes(const PendingSettings &pending)
 {
-    return {pending.MRL, pending.MUD, pending.MoveW1, pending.MoveW2};
+    return {pending.horizontalMotion, pending.verticalMotion, pending.horizontalStep, pending.verticalStep};
 }
 
 ScreenPoint ClampToScreen(int x, int y, int w, int h, int W, int H)

@@ -11,8 +11,8 @@ struct MotionResult
 {
     int x = 0;
     int y = 0;
-    int BounceDirX = 0;
-    int BounceDirY = 0;
+    int bounceRightward = 0;
+    int bounceUpward = 0;
     bool operator==(const MotionResult &) const = default;
 };
 
@@ -29,10 +29,10 @@ struct DriftArea
 // anything else still) and the step widths.
 struct DriftModes
 {
-    qint32 MRL = 0;
-    qint32 MUD = 0;
-    qint32 MoveW1 = 1;
-    qint32 MoveW2 = 1;
+    qint32 horizontalMotion = 0;
+    qint32 verticalMotion = 0;
+    qint32 horizontalStep = 1;
+    qint32 verticalStep = 1;
 };
 
 // One step along both axes, horizontal first. The one-way modes set the direction they go
@@ -47,7 +47,7 @@ MotionResult DriftSteps(MotionResult from, const DriftArea &area, const DriftMod
 // One step of Timer3: wrap, bounce or pin (w, h the window's size, W, H the screen's).
 // A hidden clock stays where it is.
 MotionResult MotionStep(int x, int y, int w, int h, int W, int H, const ClockSettings &settings,
-                        int BounceDirX, int BounceDirY);
+                        int bounceRightward, int bounceUpward);
 
 // Whether a step can move the clock at all with these settings: a shown clock that drifts
 // along an axis or is pinned to a corner. Otherwise its drift timer can sleep.
@@ -62,7 +62,7 @@ DriftModes driftModes(const PendingSettings &pending);
 // screen between them as the tick keeps it; after the last, a bounce's turn may still lie
 // past the edge, as after a single step.
 MotionResult MotionSteps(int x, int y, int w, int h, int W, int H, const ClockSettings &settings,
-                         int BounceDirX, int BounceDirY, qint64 steps);
+                         int bounceRightward, int bounceUpward, qint64 steps);
 
 struct ScreenPoint
 {

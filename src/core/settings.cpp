@@ -23,27 +23,27 @@ QString WholeOrText::toText() const
 namespace {
 
 // clang-format off
-#define RAVIX_FIELD_Int(name)                                                                              \
-    SettingField{#name, ValueKind::Int, &ClockSettings::name, nullptr, nullptr, &PendingSettings::name,   \
+#define RAVIX_FIELD_Int(stored, name)                                                                      \
+    SettingField{stored, ValueKind::Int, &ClockSettings::name, nullptr, nullptr, &PendingSettings::name,   \
                  nullptr, nullptr},
-#define RAVIX_FIELD_Colour(name)                                                                           \
-    SettingField{#name, ValueKind::Colour, &ClockSettings::name, nullptr, nullptr, &PendingSettings::name, \
+#define RAVIX_FIELD_Colour(stored, name)                                                                    \
+    SettingField{stored, ValueKind::Colour, &ClockSettings::name, nullptr, nullptr, &PendingSettings::name, \
                  nullptr, nullptr},
-#define RAVIX_FIELD_Number(name)                                                                           \
-    SettingField{#name, ValueKind::Number, &ClockSettings::name, nullptr, nullptr, nullptr,               \
+#define RAVIX_FIELD_Number(stored, name)                                                                   \
+    SettingField{stored, ValueKind::Number, &ClockSettings::name, nullptr, nullptr, nullptr,               \
                  &PendingSettings::name, nullptr},
-#define RAVIX_FIELD_Text(name)                                                                             \
-    SettingField{#name, ValueKind::Text, nullptr, &ClockSettings::name, nullptr, nullptr, nullptr,        \
+#define RAVIX_FIELD_Text(stored, name)                                                                     \
+    SettingField{stored, ValueKind::Text, nullptr, &ClockSettings::name, nullptr, nullptr, nullptr,        \
                  &PendingSettings::name},
-#define RAVIX_FIELD_Pos(name)                                                                              \
-    SettingField{#name, ValueKind::Pos, nullptr, nullptr, &WindowPos::name, nullptr, nullptr, nullptr},
-#define RAVIX_X(kind, name, def) RAVIX_FIELD_##kind(name)
+#define RAVIX_FIELD_Pos(stored, name)                                                                      \
+    SettingField{stored, ValueKind::Pos, nullptr, nullptr, &WindowPos::name, nullptr, nullptr, nullptr},
+#define RAVIX_X(kind, stored, name, def) RAVIX_FIELD_##kind(stored, name)
 
 const SettingField kMainKeyFields[] = {RAVIX_MAIN_KEY_VALUES(RAVIX_X)};
 
 #undef RAVIX_X
 
-#define RAVIX_HOUR_MEMBERS(n) {&ClockSettings::HourWave##n, &ClockSettings::HourUse##n},
+#define RAVIX_HOUR_MEMBERS(n) {&ClockSettings::slotSoundPath##n, &ClockSettings::slotUsesFile##n},
 struct HourSlot
 {
     QString ClockSettings::*wave;
@@ -60,8 +60,9 @@ const HourSlot kHourSlots[kWaveSlotCount] = {
 #undef RAVIX_HOUR_MEMBERS
 // clang-format on
 
-constexpr qint32 ClockSettings::*kGaps[] = {&ClockSettings::GAP1, &ClockSettings::GAP2, &ClockSettings::GAP3,
-                                            &ClockSettings::GAP4, &ClockSettings::GAP5, &ClockSettings::GAP6};
+constexpr qint32 ClockSettings::*kGaps[] = {&ClockSettings::showNotepad,      &ClockSettings::showExplorer,
+                                            &ClockSettings::showControlPanel, &ClockSettings::showDriveSpace,
+                                            &ClockSettings::showScanDisk,     &ClockSettings::showDefrag};
 
 } // namespace
 
@@ -120,7 +121,7 @@ QStringList commitPending(const PendingSettings &from, ClockSettings &to)
             break;
         }
     }
-    to.rebuildAlarmTimeText();
+    to.rebuildSetTimeText();
     return {};
 }
 

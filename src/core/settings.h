@@ -23,7 +23,7 @@ struct WindowPos
 #define RAVIX_POS_MEMBER_Colour(name, def)
 #define RAVIX_POS_MEMBER_Number(name, def)
 #define RAVIX_POS_MEMBER_Text(name, def)
-#define RAVIX_X(kind, name, def) RAVIX_POS_MEMBER_##kind(name, def)
+#define RAVIX_X(kind, stored, name, def) RAVIX_POS_MEMBER_##kind(name, def)
     RAVIX_MAIN_KEY_VALUES(RAVIX_X)
 #undef RAVIX_X
     // clang-format on
@@ -40,16 +40,16 @@ struct ClockSettings
 #define RAVIX_CLOCK_MEMBER_Number(name, def) qint32 name = def;
 #define RAVIX_CLOCK_MEMBER_Text(name, def) QString name = QStringLiteral(def);
 #define RAVIX_CLOCK_MEMBER_Pos(name, def)
-#define RAVIX_X(kind, name, def) RAVIX_CLOCK_MEMBER_##kind(name, def)
+#define RAVIX_X(kind, stored, name, def) RAVIX_CLOCK_MEMBER_##kind(name, def)
     RAVIX_MAIN_KEY_VALUES(RAVIX_X)
 #undef RAVIX_X
     // clang-format on
 
     // Ah + ":" + Am + ":" + Asec, rebuilt after a load and at every commit.
-    QString AlarmTimeText = QStringLiteral("0:00:00");
-    void rebuildAlarmTimeText()
+    QString setTimeText = QStringLiteral("0:00:00");
+    void rebuildSetTimeText()
     {
-        AlarmTimeText = Ah + u':' + Am + u':' + Asec;
+        setTimeText = setTimeHour + u':' + setTimeMinute + u':' + setTimeSecond;
     }
 
     bool operator==(const ClockSettings &) const = default;
@@ -83,7 +83,7 @@ struct PendingSettings
 #define RAVIX_PENDING_MEMBER_Number(name, def) WholeOrText name = def;
 #define RAVIX_PENDING_MEMBER_Text(name, def) QString name = QStringLiteral(def);
 #define RAVIX_PENDING_MEMBER_Pos(name, def)
-#define RAVIX_X(kind, name, def) RAVIX_PENDING_MEMBER_##kind(name, def)
+#define RAVIX_X(kind, stored, name, def) RAVIX_PENDING_MEMBER_##kind(name, def)
     RAVIX_MAIN_KEY_VALUES(RAVIX_X)
 #undef RAVIX_X
     // clang-format on
@@ -144,19 +144,19 @@ qint32 gap(const ClockSettings &s, int n);
 // State shared by the windows that is never stored; everything starts at 0.
 struct ClockRuntime
 {
-    int ChimeState = 0;
-    int CountdownRunning = 0;
-    qint64 CountdownTarget = 0;  // uptime seconds; 64-bit so that no uptime overflows it
-    qint64 CountdownEndHour = 0; // whole hours of uptime
-    int CountdownEndMinute = 0;
-    int CountdownEndSecond = 0;
-    int BounceDirX = 0;
-    int BounceDirY = 0;
-    int Dragging = 0;
-    int DragStartX = 0;
-    int DragStartY = 0;
-    int DialogOpen = 0;
-    int ExitMode = 0;
+    int chimeState = 0;
+    int countdownRunning = 0;
+    qint64 countdownTarget = 0;  // uptime seconds; 64-bit so that no uptime overflows it
+    qint64 countdownEndHour = 0; // whole hours of uptime
+    int countdownEndMinute = 0;
+    int countdownEndSecond = 0;
+    int bounceRightward = 0;
+    int bounceUpward = 0;
+    int dragging = 0;
+    int dragStartX = 0;
+    int dragStartY = 0;
+    int dialogOpen = 0;
+    int exitChoice = 0;
 };
 
 // A registered program: the command line and its menu title. "NONE" marks an empty slot

@@ -12,53 +12,53 @@
 #pragma once
 
 // clang-format off
-#define RAVIX_HOURLY_PAIR(X, n) X(Text, HourWave##n, "") X(Int, HourUse##n, 0)
+#define RAVIX_HOURLY_PAIR(X, n) X(Text, "HourWave" #n, slotSoundPath##n, "") X(Int, "HourUse" #n, slotUsesFile##n, 0)
 
 #define RAVIX_MAIN_KEY_VALUES(X)                                                                       \
-    X(Int, MRL, 0)                                                                                     \
-    X(Int, MUD, 0)                                                                                     \
-    X(Int, MSP, 500)                                                                                   \
-    X(Int, APTOP, 1)                                                                                   \
-    X(Int, FSZ, 15)                                                                                    \
-    X(Pos, Wx, 360)                                                                                    \
-    X(Pos, Wy, 150)                                                                                    \
-    X(Int, ARMTIME, 0)                                                                                 \
-    X(Text, Ah, "0")                                                                                   \
-    X(Text, Am, "00")                                                                                  \
-    X(Text, Asec, "00")                                                                                \
-    X(Int, Ibar, 0)                                                                                    \
-    X(Int, UWav, 0)                                                                                    \
-    X(Text, UseWav, "")                                                                                \
-    X(Colour, CLBack, 0)                                                                               \
-    X(Colour, CLLeter, 16776960)                                                                       \
-    X(Int, UWav2, 0)                                                                                   \
-    X(Text, UseWav2, "")                                                                               \
-    X(Int, WT1, 0)                                                                                     \
-    X(Int, WT2, 0)                                                                                     \
-    X(Int, WT3, 0)                                                                                     \
-    X(Int, WT4, 0)                                                                                     \
-    X(Number, WAh, 0)                                                                                  \
-    X(Number, WAm, 0)                                                                                  \
-    X(Int, GAP1, 1)                                                                                    \
-    X(Int, GAP2, 1)                                                                                    \
-    X(Int, GAP3, 1)                                                                                    \
-    X(Int, GAP4, 1)                                                                                    \
-    X(Int, GAP5, 1)                                                                                    \
-    X(Int, GAP6, 1)                                                                                    \
-    X(Int, EW1, 1)                                                                                     \
-    X(Int, TWav, 0)                                                                                    \
-    X(Text, TMWav, "")                                                                                 \
-    X(Number, Th, 0)                                                                                   \
-    X(Number, Tm, 0)                                                                                   \
-    X(Number, Ts, 0)                                                                                   \
-    X(Int, TimeType1, 0)                                                                               \
-    X(Int, TimeType2, 1)                                                                               \
-    X(Int, TimeType3, 1)                                                                               \
-    X(Int, Shint, 1)                                                                                   \
-    X(Int, YMD1, 0)                                                                                    \
-    X(Int, YMD2, 0)                                                                                    \
-    X(Int, YMD3, 0)                                                                                    \
-    X(Int, HUW, 0)                                                                                     \
+    X(Int, "MRL", horizontalMotion, 0)                                                                 \
+    X(Int, "MUD", verticalMotion, 0)                                                                   \
+    X(Int, "MSP", motionPeriodMs, 500)                                                                 \
+    X(Int, "APTOP", stayOnTop, 1)                                                                      \
+    X(Int, "FSZ", fontSize, 15)                                                                        \
+    X(Pos, "Wx", left, 360)                                                                            \
+    X(Pos, "Wy", top, 150)                                                                             \
+    X(Int, "ARMTIME", hourlyChime, 0)                                                                  \
+    X(Text, "Ah", setTimeHour, "0")                                                                    \
+    X(Text, "Am", setTimeMinute, "00")                                                                 \
+    X(Text, "Asec", setTimeSecond, "00")                                                               \
+    X(Int, "Ibar", taskbarEntry, 0)                                                                    \
+    X(Int, "UWav", hourlyUsesFile, 0)                                                                  \
+    X(Text, "UseWav", hourlySoundPath, "")                                                             \
+    X(Colour, "CLBack", backgroundColour, 0)                                                           \
+    X(Colour, "CLLeter", textColour, 16776960)                                                         \
+    X(Int, "UWav2", elapsedUsesFile, 0)                                                                \
+    X(Text, "UseWav2", elapsedSoundPath, "")                                                           \
+    X(Int, "WT1", elapsedChime10Min, 0)                                                                \
+    X(Int, "WT2", elapsedChime30Min, 0)                                                                \
+    X(Int, "WT3", elapsedChimeHour, 0)                                                                 \
+    X(Int, "WT4", elapsedChimeSet, 0)                                                                  \
+    X(Number, "WAh", elapsedSetHours, 0)                                                               \
+    X(Number, "WAm", elapsedSetMinutes, 0)                                                             \
+    X(Int, "GAP1", showNotepad, 1)                                                                     \
+    X(Int, "GAP2", showExplorer, 1)                                                                    \
+    X(Int, "GAP3", showControlPanel, 1)                                                                \
+    X(Int, "GAP4", showDriveSpace, 1)                                                                  \
+    X(Int, "GAP5", showScanDisk, 1)                                                                    \
+    X(Int, "GAP6", showDefrag, 1)                                                                      \
+    X(Int, "EW1", exitCommandEnabled, 1)                                                               \
+    X(Int, "TWav", countdownUsesFile, 0)                                                               \
+    X(Text, "TMWav", countdownSoundPath, "")                                                           \
+    X(Number, "Th", countdownHours, 0)                                                                 \
+    X(Number, "Tm", countdownMinutes, 0)                                                               \
+    X(Number, "Ts", countdownSeconds, 0)                                                               \
+    X(Int, "TimeType1", faceShows, 0)                                                                  \
+    X(Int, "TimeType2", hourForm, 1)                                                                   \
+    X(Int, "TimeType3", timePrecision, 1)                                                              \
+    X(Int, "Shint", dateHintPlace, 1)                                                                  \
+    X(Int, "YMD1", hintShowsYear, 0)                                                                   \
+    X(Int, "YMD2", hintShowsEraYear, 0)                                                                \
+    X(Int, "YMD3", hintShowsWeekday, 0)                                                                \
+    X(Int, "HUW", perSlotSounds, 0)                                                                    \
     RAVIX_HOURLY_PAIR(X, 1) RAVIX_HOURLY_PAIR(X, 2) RAVIX_HOURLY_PAIR(X, 3) RAVIX_HOURLY_PAIR(X, 4)    \
     RAVIX_HOURLY_PAIR(X, 5) RAVIX_HOURLY_PAIR(X, 6) RAVIX_HOURLY_PAIR(X, 7) RAVIX_HOURLY_PAIR(X, 8)    \
     RAVIX_HOURLY_PAIR(X, 9) RAVIX_HOURLY_PAIR(X, 10) RAVIX_HOURLY_PAIR(X, 11)                          \
@@ -67,11 +67,11 @@
     RAVIX_HOURLY_PAIR(X, 18) RAVIX_HOURLY_PAIR(X, 19) RAVIX_HOURLY_PAIR(X, 20)                         \
     RAVIX_HOURLY_PAIR(X, 21) RAVIX_HOURLY_PAIR(X, 22) RAVIX_HOURLY_PAIR(X, 23)                         \
     RAVIX_HOURLY_PAIR(X, 24) RAVIX_HOURLY_PAIR(X, 25)                                                  \
-    X(Int, MoveW1, 1)                                                                                  \
-    X(Int, MoveW2, 1)                                                                                  \
-    X(Int, fixviewxy, 0)                                                                               \
-    X(Int, fixvxy1, 1)                                                                                 \
-    X(Int, fixvxy2, 0)                                                                                 \
-    X(Int, fixvxy3, 0)                                                                                 \
-    X(Int, fixvxy4, 0)
+    X(Int, "MoveW1", horizontalStep, 1)                                                                \
+    X(Int, "MoveW2", verticalStep, 1)                                                                  \
+    X(Int, "fixviewxy", pinnedToCorner, 0)                                                             \
+    X(Int, "fixvxy1", pinTopRight, 1)                                                                  \
+    X(Int, "fixvxy2", pinBottomRight, 0)                                                               \
+    X(Int, "fixvxy3", pinTopLeft, 0)                                                                   \
+    X(Int, "fixvxy4", pinBottomLeft, 0)
 // clang-format on

@@ -41,9 +41,9 @@ enum class FaceCadence
 // The time of day in the face's forms, by TimeType2 and TimeType3.
 FaceCadence timeOfDayCadence(const ClockSettings &s)
 {
-    if (s.TimeType2 != 0 && s.TimeType2 != 1)
+    if (s.hourForm != 0 && s.hourForm != 1)
         return FaceCadence::Never;
-    switch (s.TimeType3) {
+    switch (s.timePrecision) {
     case 0:
         return FaceCadence::WallMinute;
     case 1:
@@ -57,9 +57,9 @@ FaceCadence timeOfDayCadence(const ClockSettings &s)
 
 FaceCadence faceCadence(const ClockSettings &s)
 {
-    if (s.TimeType1 == 1)
+    if (s.faceShows == 1)
         return FaceCadence::UptimeSecond;
-    if (s.TimeType1 != 0)
+    if (s.faceShows != 0)
         return FaceCadence::Never;
     return timeOfDayCadence(s);
 }
@@ -84,10 +84,10 @@ std::optional<qint64> faceChange(FaceCadence cadence, qint64 msOfDay, qint64 upt
 // The set time as a time of day, when the set-time chime can ever match it.
 std::optional<qint64> setTimeChime(const ClockSettings &s, qint64 msOfDay)
 {
-    if (s.ARMTIME != 5)
+    if (s.hourlyChime != 5)
         return {};
-    const QTime at = QTime::fromString(s.AlarmTimeText, QStringLiteral("H:mm:ss"));
-    if (!at.isValid() || longTimeText(at) != s.AlarmTimeText)
+    const QTime at = QTime::fromString(s.setTimeText, QStringLiteral("H:mm:ss"));
+    if (!at.isValid() || longTimeText(at) != s.setTimeText)
         return {};
     qint64 ms = at.msecsSinceStartOfDay() - msOfDay;
     if (ms <= 0)
@@ -109,7 +109,7 @@ std::optional<qint64> elapsedChime(const ClockSettings &s, qint64 uptimeMs)
 
 std::optional<qint64> countdownEnd(const ClockRuntime &r, qint64 uptimeMs)
 {
-    if (r.CountdownRunning != 1)
+    if (r.countdownRunning != 1)
         return {};
     const qint64 end = countdownEndUptimeMs(r);
     if (end <= uptimeMs)

@@ -137,9 +137,9 @@ std::optional<CountdownTexts> countdownArrow(const CountdownTexts &texts, Countd
 
 std::optional<std::array<qint32, 3>> countdownLength(const PendingSettings &pending)
 {
-    const std::optional<qint32> h = pending.Th.toWhole();
-    const std::optional<qint32> m = pending.Tm.toWhole();
-    const std::optional<qint32> s = pending.Ts.toWhole();
+    const std::optional<qint32> h = pending.countdownHours.toWhole();
+    const std::optional<qint32> m = pending.countdownMinutes.toWhole();
+    const std::optional<qint32> s = pending.countdownSeconds.toWhole();
     if (!h || !m || !s)
         return std::nullopt;
     return std::array<qint32, 3>{*h, *m, *s};
@@ -147,7 +147,7 @@ std::optional<std::array<qint32, 3>> countdownLength(const PendingSettings &pend
 
 Remaining countdownRemaining(const ClockRuntime &runtime, qint64 uptimeMs)
 {
-    const qint64 r = runtime.CountdownTarget - uptimeMs / 1000;
+    const qint64 r = runtime.countdownTarget - uptimeMs / 1000;
     return {r / 3600, (r / 60) % 60, r % 60};
 }
 

@@ -50,8 +50,8 @@ public:
     {
         const QDateTime start(QDate(2024, 3, 1), from);
         ClockSettings minutesFace = settings;
-        minutesFace.TimeType3 = 0;
-        settings.TimeType3 = 1;
+        minutesFace.timePrecision = 0;
+        settings.timePrecision = 1;
         ClockRuntime minutesRuntime = runtime;
         const Run seconds = follow(settings, runtime, start, uptimeFromMs, durationMs, sleepAtMs, sleepForMs);
         const Run minutes =
@@ -201,11 +201,11 @@ private Q_SLOTS:
         QFETCH(QString, ah);
         QFETCH(QStringList, expected);
         ChimeSim sim;
-        sim.settings.ARMTIME = armTime;
-        sim.settings.Ah = ah;
-        sim.settings.Am = QStringLiteral("05");
-        sim.settings.Asec = QStringLiteral("00");
-        sim.settings.rebuildAlarmTimeText();
+        sim.settings.hourlyChime = armTime;
+        sim.settings.setTimeHour = ah;
+        sim.settings.setTimeMinute = QStringLiteral("05");
+        sim.settings.setTimeSecond = QStringLiteral("00");
+        sim.settings.rebuildSetTimeText();
         // The uptime runs on an offset of its own; no elapsed-time chime is set.
         sim.run(QTime(0, 0), 5 * 3600 * 1000 + 321, kDayMs - 1);
         QCOMPARE(sim.times(), expected);
@@ -235,16 +235,16 @@ private Q_SLOTS:
         QFETCH(QTime, at);
         QFETCH(QString, sound);
         ClockSettings s;
-        s.HUW = 1;
-        s.ARMTIME = armTime;
-        s.Ah = QStringLiteral("12");
-        s.Am = s.Asec = QStringLiteral("00");
-        s.rebuildAlarmTimeText();
-        s.HourUse12 = s.HourUse13 = s.HourUse24 = s.HourUse25 = 1;
-        s.HourWave12 = QStringLiteral("slot12.wav");
-        s.HourWave13 = QStringLiteral("slot13.wav");
-        s.HourWave24 = QStringLiteral("slot24.wav");
-        s.HourWave25 = QStringLiteral("slot25.wav");
+        s.perSlotSounds = 1;
+        s.hourlyChime = armTime;
+        s.setTimeHour = QStringLiteral("12");
+        s.setTimeMinute = s.setTimeSecond = QStringLiteral("00");
+        s.rebuildSetTimeText();
+        s.slotUsesFile12 = s.slotUsesFile13 = s.slotUsesFile24 = s.slotUsesFile25 = 1;
+        s.slotSoundPath12 = QStringLiteral("slot12.wav");
+        s.slotSoundPath13 = QStringLiteral("slot13.wav");
+        s.slotSoundPath24 = QStringLiteral("slot24.wav");
+        s.slotSoundPath25 = QStringLiteral("slot25.wav");
         ClockRuntime rt;
         const ChimeStepResult r = chimeStep(s, rt, at, 0);
         QVERIFY(r.sound);
@@ -294,14 +294,14 @@ private Q_SLOTS:
         QFETCH(qint64, forS);
         QFETCH(QStringList, expected);
         ChimeSim sim;
-        sim.settings.WT1 = wt[0];
-        sim.settings.WT2 = wt[1];
-        sim.settings.WT3 = wt[2];
-        sim.settings.WT4 = wt[3];
-        sim.settings.WAh = wt[4];
-        sim.settings.WAm = wt[5];
-        sim.settings.UWav2 = 1;
-        sim.settings.UseWav2 = QStringLiteral("elapsed.wav");
+        sim.settings.elapsedChime10Min = wt[0];
+        sim.settings.elapsedChime30Min = wt[1];
+        sim.settings.elapsedChimeHour = wt[2];
+        sim.settings.elapsedChimeSet = wt[3];
+        sim.settings.elapsedSetHours = wt[4];
+        sim.settings.elapsedSetMinutes = wt[5];
+        sim.settings.elapsedUsesFile = 1;
+        sim.settings.elapsedSoundPath = QStringLiteral("elapsed.wav");
         // The wall clock is set apart from the uptime's marks; no hourly chime is set.
         sim.run(QTime(10, 17, 33, 250), fromS * 1000 + 77, forS * 1000);
         QCOMPARE(sim.uptimes(), expected);
@@ -333,26 +333,26 @@ private Q_SLOTS:
         QFETCH(int, due);
         QFETCH(QString, sound);
         ClockSettings s;
-        s.ARMTIME = hourly ? 1 : 0;
-        s.WT3 = elapsed ? 2 : 0;
-        s.UWav = s.UWav2 = s.TWav = 1;
-        s.UseWav = QStringLiteral("hour.wav");
-        s.UseWav2 = QStringLiteral("elapsed.wav");
-        s.TMWav = QStringLiteral("end.wav");
-        s.Ts = 5;
+        s.hourlyChime = hourly ? 1 : 0;
+        s.elapsedChimeHour = elapsed ? 2 : 0;
+        s.hourlyUsesFile = s.elapsedUsesFile = s.countdownUsesFile = 1;
+        s.hourlySoundPath = QStringLiteral("hour.wav");
+        s.elapsedSoundPath = QStringLiteral("elapsed.wav");
+        s.countdownSoundPath = QStringLiteral("end.wav");
+        s.countdownSeconds = 5;
         ClockRuntime rt;
         const qint64 endUptimeMs = 7 * 3600 * 1000 + 400;
         if (countdown) {
             (void)countdownMenuCommand(s, rt, endUptimeMs - 5000);
-            QCOMPARE(rt.CountdownRunning, 1);
+            QCOMPARE(rt.countdownRunning, 1);
         }
         const ChimeStepResult r = chimeStep(s, rt, QTime(15, 0, 0, 300), endUptimeMs);
         QCOMPARE(r.due, due);
         QCOMPARE(r.sound, (ChimeSound{1, sound}));
         QVERIFY(r.startHoldOff);
         QCOMPARE(r.countdownEnded, countdown);
-        QCOMPARE(rt.ChimeState, chimestate::HoldOff);
-        QCOMPARE(rt.CountdownRunning, 0);
+        QCOMPARE(rt.chimeState, chimestate::HoldOff);
+        QCOMPARE(rt.countdownRunning, 0);
         // Held off: the same second, ticked again, starts nothing.
         QCOMPARE(chimeStep(s, rt, QTime(15, 0, 0, 900), endUptimeMs + 600), ChimeStepResult{});
     }
@@ -371,12 +371,12 @@ private Q_SLOTS:
         QFETCH(int, gapS);
         QFETCH(int, chimes);
         ChimeSim sim;
-        sim.settings.ARMTIME = 5;
-        sim.settings.Ah = QStringLiteral("9");
-        sim.settings.Am = QStringLiteral("05");
-        sim.settings.Asec = QStringLiteral("00");
-        sim.settings.rebuildAlarmTimeText();
-        sim.settings.WT1 = 1;
+        sim.settings.hourlyChime = 5;
+        sim.settings.setTimeHour = QStringLiteral("9");
+        sim.settings.setTimeMinute = QStringLiteral("05");
+        sim.settings.setTimeSecond = QStringLiteral("00");
+        sim.settings.rebuildSetTimeText();
+        sim.settings.elapsedChime10Min = 1;
         // The uptime reaches 0:10:00 gapS seconds after the wall clock reaches 9:05:00: the
         // whole second of the elapsed-time chime lies inside the hold-off, or after it.
         const qint64 uptimeAtStart = (10 * 60 - gapS - 10) * 1000LL;
@@ -412,14 +412,14 @@ private Q_SLOTS:
         QFETCH(int, silent);
         ChimeSim sim;
         ClockSettings &s = sim.settings;
-        s.HUW = huw;
-        s.UWav = uwav;
-        s.HourUse1 = hourUse1;
-        s.UWav2 = uwav2;
-        s.TWav = twav;
-        s.ARMTIME = 1;
-        s.WT1 = 2;
-        s.Ts = 20;
+        s.perSlotSounds = huw;
+        s.hourlyUsesFile = uwav;
+        s.slotUsesFile1 = hourUse1;
+        s.elapsedUsesFile = uwav2;
+        s.countdownUsesFile = twav;
+        s.hourlyChime = 1;
+        s.elapsedChime10Min = 2;
+        s.countdownSeconds = 20;
         // Wall clock 0:59:50 and uptime 0:09:45: the hour at 1:00:00, the uptime's
         // 0:10:00 at 1:00:05, the countdown's end at 1:00:10.
         const qint64 uptimeMs = (9 * 60 + 45) * 1000;
@@ -437,8 +437,8 @@ private Q_SLOTS:
         expected[silent].clear();
         QCOMPARE(sounds, expected);
         QCOMPARE(sim.countdownEnds, 1);
-        QCOMPARE(sim.runtime.CountdownRunning, 0);
-        QCOMPARE(sim.runtime.ChimeState, chimestate::Idle);
+        QCOMPARE(sim.runtime.countdownRunning, 0);
+        QCOMPARE(sim.runtime.chimeState, chimestate::Idle);
     }
 
     // The countdown started from the menu is heard once at its end second, even at an
@@ -463,7 +463,7 @@ private Q_SLOTS:
         QFETCH(qint64, sleepForMs);
         QFETCH(bool, sounds);
         ChimeSim sim;
-        sim.settings.Ts = 3;
+        sim.settings.countdownSeconds = 3;
         if (sleepForMs > 0) {
             sim.sleepAtMs = 1000;
             sim.sleepForMs = sleepForMs;
@@ -474,7 +474,7 @@ private Q_SLOTS:
         if (sounds)
             QCOMPARE(sim.heard[0].due, chimestate::CountdownEnd);
         QCOMPARE(sim.countdownEnds, 1);
-        QCOMPARE(sim.runtime.CountdownRunning, 0);
+        QCOMPARE(sim.runtime.countdownRunning, 0);
         QCOMPARE(countdownCaption(sim.runtime), kTimerStartCaption);
     }
 };

@@ -42,10 +42,10 @@ private Q_SLOTS:
         QFETCH(int, endSecond);
         ClockRuntime rt;
         armCountdown(rt, uptimeMs, length[0], length[1], length[2]);
-        QCOMPARE(rt.CountdownTarget, target);
-        QCOMPARE(rt.CountdownEndHour, endHour);
-        QCOMPARE(rt.CountdownEndMinute, endMinute);
-        QCOMPARE(rt.CountdownEndSecond, endSecond);
+        QCOMPARE(rt.countdownTarget, target);
+        QCOMPARE(rt.countdownEndHour, endHour);
+        QCOMPARE(rt.countdownEndMinute, endMinute);
+        QCOMPARE(rt.countdownEndSecond, endSecond);
     }
 
     // Arming and the end test agree: the end second is the target second, whole, at any
@@ -85,7 +85,7 @@ private Q_SLOTS:
         ClockRuntime rt;
         const qint64 uptimeMs = 100000;
         armCountdown(rt, uptimeMs, 0, 0, -50);
-        QCOMPARE(rt.CountdownTarget, 50);
+        QCOMPARE(rt.countdownTarget, 50);
         for (qint64 ms = uptimeMs; ms < uptimeMs + 3600 * 1000; ms += 500) {
             QVERIFY(!countdownEndsAt(rt, ms));
             QVERIFY(countdownPassed(rt, ms));
@@ -115,15 +115,15 @@ private Q_SLOTS:
         QFETCH(int, runningAfter);
         QFETCH(qint64, targetAfter);
         ClockSettings s;
-        s.Th = stored[0];
-        s.Tm = stored[1];
-        s.Ts = stored[2];
+        s.countdownHours = stored[0];
+        s.countdownMinutes = stored[1];
+        s.countdownSeconds = stored[2];
         ClockRuntime rt;
-        rt.CountdownRunning = running;
-        rt.CountdownTarget = -1; // left alone unless the command arms
+        rt.countdownRunning = running;
+        rt.countdownTarget = -1; // left alone unless the command arms
         QCOMPARE(countdownMenuCommand(s, rt, 5000999), caption);
-        QCOMPARE(rt.CountdownRunning, runningAfter);
-        QCOMPARE(rt.CountdownTarget, targetAfter);
+        QCOMPARE(rt.countdownRunning, runningAfter);
+        QCOMPARE(rt.countdownTarget, targetAfter);
         QCOMPARE(countdownCaption(rt), caption);
     }
 };

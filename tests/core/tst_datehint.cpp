@@ -63,9 +63,9 @@ private Q_SLOTS:
         QFETCH(QDate, date);
         QFETCH(QString, expected);
         ClockSettings s;
-        s.YMD1 = ymd1;
-        s.YMD2 = ymd2;
-        s.YMD3 = ymd3;
+        s.hintShowsYear = ymd1;
+        s.hintShowsEraYear = ymd2;
+        s.hintShowsWeekday = ymd3;
         QCOMPARE(dateHintText(s, date), expected);
     }
 };

@@ -12,8 +12,8 @@ private Q_SLOTS:
     // Whether the clock's drift runs, and how often its timer does.
     void follow_data()
     {
-        QTest::addColumn<int>("MSP");
-        QTest::addColumn<int>("MRL");
+        QTest::addColumn<int>("motionPeriodMs");
+        QTest::addColumn<int>("horizontalMotion");
         QTest::addColumn<int>("dragging");
         QTest::addColumn<bool>("runs");
         QTest::addColumn<int>("periodMs");
@@ -28,17 +28,17 @@ private Q_SLOTS:
     }
     void follow()
     {
-        QFETCH(int, MSP);
-        QFETCH(int, MRL);
+        QFETCH(int, motionPeriodMs);
+        QFETCH(int, horizontalMotion);
         QFETCH(int, dragging);
         QFETCH(bool, runs);
         QFETCH(int, periodMs);
         QFETCH(int, intervalMs);
         ClockSettings s;
-        s.MSP = MSP;
-        s.MRL = MRL;
+        s.motionPeriodMs = motionPeriodMs;
+        s.horizontalMotion = horizontalMotion;
         ClockRuntime r;
-        r.Dragging = dragging;
+        r.dragging = dragging;
         DriftSchedule drift;
         QCOMPARE(drift.follow(s, r, 1000, false), runs);
         QCOMPARE(drift.running(), runs);
@@ -51,8 +51,8 @@ private Q_SLOTS:
     void followStartsAnewOnlyWhenItMust()
     {
         ClockSettings s;
-        s.MRL = 1;
-        s.MSP = 5;
+        s.horizontalMotion = 1;
+        s.motionPeriodMs = 5;
         ClockRuntime r;
         DriftSchedule drift;
         QVERIFY(drift.follow(s, r, 0, false));
@@ -60,13 +60,13 @@ private Q_SLOTS:
         QCOMPARE(drift.stepsDue(17), qint64(3)); // from the start at 0, not from 10
         QVERIFY(drift.follow(s, r, 20, true));
         QCOMPARE(drift.stepsDue(37), qint64(3));
-        s.MSP = 8;
+        s.motionPeriodMs = 8;
         QVERIFY(drift.follow(s, r, 40, false));
         QCOMPARE(drift.stepsDue(57), qint64(2));
-        r.Dragging = 1;
+        r.dragging = 1;
         QVERIFY(!drift.follow(s, r, 60, false));
         QVERIFY(!drift.running());
-        r.Dragging = 0;
+        r.dragging = 0;
         QVERIFY(drift.follow(s, r, 70, false));
     }
 

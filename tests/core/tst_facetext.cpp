@@ -68,9 +68,9 @@ private Q_SLOTS:
         QFETCH(qint64, uptimeMs);
         QFETCH(QString, expected);
         ClockSettings s;
-        s.TimeType1 = type1;
-        s.TimeType2 = type2;
-        s.TimeType3 = type3;
+        s.faceShows = type1;
+        s.hourForm = type2;
+        s.timePrecision = type3;
         QCOMPARE(faceText(s, time, uptimeMs), expected);
     }
 
@@ -121,9 +121,9 @@ private Q_SLOTS:
         QFETCH(QTime, time);
         QFETCH(QString, expected);
         ClockSettings s;
-        s.TimeType1 = 2; // the dialog shows the time even for a hidden clock
-        s.TimeType2 = type2;
-        s.TimeType3 = type3;
+        s.faceShows = 2; // the dialog shows the time even for a hidden clock
+        s.hourForm = type2;
+        s.timePrecision = type3;
         QCOMPARE(timeStatusText(s, time), expected);
     }
 

@@ -21,7 +21,7 @@ namespace ravix {
 char *toString(const MotionResult &r)
 {
     return QTest::toString(
-        QStringLiteral("(%1, %2) dir %3/%4").arg(r.x).arg(r.y).arg(r.BounceDirX).arg(r.BounceDirY));
+        QStringLiteral("(%1, %2) dir %3/%4").arg(r.x).arg(r.y).arg(r.bounceRightward).arg(r.bounceUpward));
 }
 char *toString(const ScreenPoint &p)
 {
@@ -125,18 +125,19 @@ private Q_SLOTS:
         QFETCH(MotionResult, before);
         QFETCH(MotionResult, after);
         ClockSettings s;
-        s.TimeType1 = type1;
-        s.MRL = mrl;
-        s.MUD = mud;
-        s.MoveW1 = moveW1;
-        s.MoveW2 = moveW2;
-        s.fixviewxy = fixview;
-        s.fixvxy1 = corners / 1000 % 10;
-        s.fixvxy2 = corners / 100 % 10;
-        s.fixvxy3 = corners / 10 % 10;
-        s.fixvxy4 = corners % 10;
-        QCOMPARE(MotionStep(before.x, before.y, w, kh, kW, kH, s, before.BounceDirX, before.BounceDirY),
-                 after);
+        s.faceShows = type1;
+        s.horizontalMotion = mrl;
+        s.verticalMotion = mud;
+        s.horizontalStep = moveW1;
+        s.verticalStep = moveW2;
+        s.pinnedToCorner = fixview;
+        s.pinTopRight = corners / 1000 % 10;
+        s.pinBottomRight = corners / 100 % 10;
+        s.pinTopLeft = corners / 10 % 10;
+        s.pinBottomLeft = corners % 10;
+        QCOMPARE(
+            MotionStep(before.x, before.y, w, kh, kW, kH, s, before.bounceRightward, before.bounceUpward),
+            after);
     }
 
     void clamp_data()
@@ -210,12 +211,12 @@ private Q_SLOTS:
         QFETCH(MotionResult, after);
         QFETCH(ScreenPoint, clamped);
         ClockSettings s;
-        s.MRL = mrl;
-        s.MUD = mud;
-        s.MoveW1 = moveW1;
-        s.MoveW2 = moveW2;
+        s.horizontalMotion = mrl;
+        s.verticalMotion = mud;
+        s.horizontalStep = moveW1;
+        s.verticalStep = moveW2;
         const MotionResult r =
-            MotionStep(before.x, before.y, 100, kh, kW, kH, s, before.BounceDirX, before.BounceDirY);
+            MotionStep(before.x, before.y, 100, kh, kW, kH, s, before.bounceRightward, before.bounceUpward);
         QCOMPARE(r, after);
         QCOMPARE(ClampToScreen(r.x, r.y, 100, kh, kW, kH), clamped);
     }
@@ -298,14 +299,14 @@ private Q_SLOTS:
         QFETCH(MotionResult, preview);
         constexpr int w = 100;
         ClockSettings live;
-        live.MRL = mrl;
-        live.MUD = mud;
-        live.MoveW1 = moveW1;
-        live.MoveW2 = moveW2;
-        live.TimeType1 = type1;
-        live.fixviewxy = fixview; // with the default corner, top right
-        QCOMPARE(MotionStep(before.x, before.y, w, kh, 328 + w, 124 + kh, live, before.BounceDirX,
-                            before.BounceDirY),
+        live.horizontalMotion = mrl;
+        live.verticalMotion = mud;
+        live.horizontalStep = moveW1;
+        live.verticalStep = moveW2;
+        live.faceShows = type1;
+        live.pinnedToCorner = fixview; // with the default corner, top right
+        QCOMPARE(MotionStep(before.x, before.y, w, kh, 328 + w, 124 + kh, live, before.bounceRightward,
+                            before.bounceUpward),
                  clock);
         PendingSettings pending;
         copyToPending(live, pending);
@@ -332,7 +333,7 @@ private Q_SLOTS:
     // wide on a screen 140 wide, 5 a step).
     void clockStepsInARow_data()
     {
-        QTest::addColumn<int>("MRL");
+        QTest::addColumn<int>("horizontalMotion");
         QTest::addColumn<int>("x");
         QTest::addColumn<int>("dirX");
         QTest::addColumn<qint64>("steps");
@@ -346,15 +347,15 @@ private Q_SLOTS:
     }
     void clockStepsInARow()
     {
-        QFETCH(int, MRL);
+        QFETCH(int, horizontalMotion);
         QFETCH(int, x);
         QFETCH(int, dirX);
         QFETCH(qint64, steps);
         QFETCH(int, endX);
         QFETCH(int, endDirX);
         ClockSettings s;
-        s.MRL = MRL;
-        s.MoveW1 = 5;
+        s.horizontalMotion = horizontalMotion;
+        s.horizontalStep = 5;
         QCOMPARE(MotionSteps(x, 20, 100, kh, 140, 90, s, dirX, 0, steps),
                  (MotionResult{endX, 20, endDirX, 0}));
     }
@@ -364,22 +365,22 @@ private Q_SLOTS:
     void bounceTurnsWithTheTick()
     {
         ClockSettings s;
-        s.MRL = 3;
-        s.MoveW1 = 5;
+        s.horizontalMotion = 3;
+        s.horizontalStep = 5;
         MotionResult r = MotionStep(3, 100, 100, kh, kW, kH, s, 0, 0);
         QCOMPARE(r, (MotionResult{-2, 100, 1, 0}));
         const ScreenPoint p = ClampToScreen(r.x, r.y, 100, kh, kW, kH);
         QCOMPARE(p, (ScreenPoint{0, 100}));
-        r = MotionStep(p.x, p.y, 100, kh, kW, kH, s, r.BounceDirX, r.BounceDirY);
+        r = MotionStep(p.x, p.y, 100, kh, kW, kH, s, r.bounceRightward, r.bounceUpward);
         QCOMPARE(r, (MotionResult{5, 100, 1, 0}));
     }
 
     void stepMayMove_data()
     {
         QTest::addColumn<int>("timeType1");
-        QTest::addColumn<int>("fixviewxy");
-        QTest::addColumn<int>("MRL");
-        QTest::addColumn<int>("MUD");
+        QTest::addColumn<int>("pinnedToCorner");
+        QTest::addColumn<int>("horizontalMotion");
+        QTest::addColumn<int>("verticalMotion");
         QTest::addColumn<bool>("mayMove");
         QTest::newRow("still by default") << 0 << 0 << 0 << 0 << false;
         QTest::newRow("drifts left") << 0 << 0 << 1 << 0 << true;
@@ -392,15 +393,15 @@ private Q_SLOTS:
     void stepMayMove()
     {
         QFETCH(int, timeType1);
-        QFETCH(int, fixviewxy);
-        QFETCH(int, MRL);
-        QFETCH(int, MUD);
+        QFETCH(int, pinnedToCorner);
+        QFETCH(int, horizontalMotion);
+        QFETCH(int, verticalMotion);
         QFETCH(bool, mayMove);
         ClockSettings s;
-        s.TimeType1 = timeType1;
-        s.fixviewxy = fixviewxy;
-        s.MRL = MRL;
-        s.MUD = MUD;
+        s.faceShows = timeType1;
+        s.pinnedToCorner = pinnedToCorner;
+        s.horizontalMotion = horizontalMotion;
+        s.verticalMotion = verticalMotion;
         QCOMPARE(ravix::motionMayMove(s), mayMove);
     }
 };

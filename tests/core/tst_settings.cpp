@@ -32,14 +32,14 @@ private Q_SLOTS:
     void defaultsAreTheFirstRunClock()
     {
         const ClockSettings s;
-        QCOMPARE(s.CLBack, 0);
-        QCOMPARE(s.CLLeter, 16776960);
-        QCOMPARE(s.TimeType2, 1);
-        QCOMPARE(s.TimeType3, 1);
-        QCOMPARE(s.Shint, 1);
-        QCOMPARE(s.MSP, 500);
-        QCOMPARE(s.fixvxy1, 1);
-        QCOMPARE(s.AlarmTimeText, QStringLiteral("0:00:00"));
+        QCOMPARE(s.backgroundColour, 0);
+        QCOMPARE(s.textColour, 16776960);
+        QCOMPARE(s.hourForm, 1);
+        QCOMPARE(s.timePrecision, 1);
+        QCOMPARE(s.dateHintPlace, 1);
+        QCOMPARE(s.motionPeriodMs, 500);
+        QCOMPARE(s.pinTopRight, 1);
+        QCOMPARE(s.setTimeText, QStringLiteral("0:00:00"));
         QCOMPARE(WindowPos{}, (WindowPos{360, 150}));
         QVERIFY(AppEntry{}.isEmptySlot());
         QVERIFY(!(AppEntry{QStringLiteral("none"), kNone}.isEmptySlot()));
@@ -48,9 +48,9 @@ private Q_SLOTS:
     void slotAccessorsFollowTheTable()
     {
         ClockSettings s;
-        s.HourWave24 = QStringLiteral("midnight.wav");
-        s.HourUse25 = 1;
-        s.GAP4 = 0;
+        s.slotSoundPath24 = QStringLiteral("midnight.wav");
+        s.slotUsesFile25 = 1;
+        s.showDriveSpace = 0;
         QCOMPARE(hourWave(s, kMidnightSlot), QStringLiteral("midnight.wav"));
         QCOMPARE(hourUse(s, kSetTimeSlot), 1);
         QCOMPARE(hourUse(s, 1), 0);
@@ -85,24 +85,24 @@ private Q_SLOTS:
     void pendingRoundTripsEveryField()
     {
         ClockSettings live;
-        live.MRL = 3;
-        live.Ah = QStringLiteral("9");
-        live.Am = QStringLiteral("05");
-        live.Th = 2;
-        live.HourWave7 = QStringLiteral("/tmp/seven.wav");
-        live.fixvxy4 = 1;
-        live.CLBack = 0x123456;
-        live.CLLeter = 0x654321;
+        live.horizontalMotion = 3;
+        live.setTimeHour = QStringLiteral("9");
+        live.setTimeMinute = QStringLiteral("05");
+        live.countdownHours = 2;
+        live.slotSoundPath7 = QStringLiteral("/tmp/seven.wav");
+        live.pinBottomLeft = 1;
+        live.backgroundColour = 0x123456;
+        live.textColour = 0x654321;
         PendingSettings pending;
         copyToPending(live, pending);
-        QCOMPARE(pending.Th, WholeOrText(2));
-        QCOMPARE(pending.CLBack, 0x123456);
+        QCOMPARE(pending.countdownHours, WholeOrText(2));
+        QCOMPARE(pending.backgroundColour, 0x123456);
 
         ClockSettings committed;
         QVERIFY(commitPending(pending, committed).isEmpty());
-        live.rebuildAlarmTimeText();
+        live.rebuildSetTimeText();
         QCOMPARE(committed, live);
-        QCOMPARE(committed.AlarmTimeText, QStringLiteral("9:05:00"));
+        QCOMPARE(committed.setTimeText, QStringLiteral("9:05:00"));
     }
 
     // A working text that is not a whole number refuses the whole commit: no field is
@@ -110,24 +110,24 @@ private Q_SLOTS:
     void commitRefusesNumbersThatAreNotWhole()
     {
         ClockSettings live;
-        live.Tm = 4;
+        live.countdownMinutes = 4;
         PendingSettings pending;
         copyToPending(live, pending);
-        pending.MRL = 2;
-        pending.Th = WholeOrText(QStringLiteral("7"));
-        pending.Tm = WholeOrText(QStringLiteral("x"));
-        pending.WAh = WholeOrText(QString());
+        pending.horizontalMotion = 2;
+        pending.countdownHours = WholeOrText(QStringLiteral("7"));
+        pending.countdownMinutes = WholeOrText(QStringLiteral("x"));
+        pending.elapsedSetHours = WholeOrText(QString());
         const ClockSettings before = live;
         QCOMPARE(commitPending(pending, live), (QStringList{QStringLiteral("WAh"), QStringLiteral("Tm")}));
         QCOMPARE(live, before);
 
-        pending.Tm = WholeOrText(QStringLiteral(" 12 "));
-        pending.WAh = WholeOrText(QStringLiteral("-3"));
+        pending.countdownMinutes = WholeOrText(QStringLiteral(" 12 "));
+        pending.elapsedSetHours = WholeOrText(QStringLiteral("-3"));
         QVERIFY(commitPending(pending, live).isEmpty());
-        QCOMPARE(live.MRL, 2);
-        QCOMPARE(live.Th, 7);
-        QCOMPARE(live.Tm, 12);
-        QCOMPARE(live.WAh, -3);
+        QCOMPARE(live.horizontalMotion, 2);
+        QCOMPARE(live.countdownHours, 7);
+        QCOMPARE(live.countdownMinutes, 12);
+        QCOMPARE(live.elapsedSetHours, -3);
     }
 };
 

@@ -53,11 +53,11 @@ QByteArray storeOf(const ClockSettings &s, WindowPos pos, int extra = 0)
 QByteArray userStore(int extra = 0)
 {
     ClockSettings s;
-    s.MRL = 1;
-    s.FSZ = 40;
-    s.CLLeter = 0x00ff00;
-    s.UseWav = QStringLiteral("/home/u/chime.wav");
-    s.fixvxy4 = 1;
+    s.horizontalMotion = 1;
+    s.fontSize = 40;
+    s.textColour = 0x00ff00;
+    s.hourlySoundPath = QStringLiteral("/home/u/chime.wav");
+    s.pinBottomLeft = 1;
     return storeOf(s, {700, 700}, extra);
 }
 
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QVERIFY(QDir::setCurrent(m_dir.path()));
         SettingsStore store{QString()};
         ClockSettings s;
-        s.MRL = 3;
+        s.horizontalMotion = 3;
         WindowPos pos;
         AppList apps;
         store.LoadSettings(s, pos, apps);
@@ -197,7 +197,7 @@ private Q_SLOTS:
     void firstRunGivesDefaults()
     {
         ClockSettings s;
-        s.MRL = 9;
+        s.horizontalMotion = 9;
         WindowPos pos{1, 2};
         AppList apps;
         apps[0].path = QStringLiteral("x");
@@ -266,12 +266,12 @@ private Q_SLOTS:
         WindowPos pos;
         AppList apps;
         load(s, pos, apps);
-        QCOMPARE(s.Ah, QString());
-        QCOMPARE(s.Am, QString());
-        QCOMPARE(s.Asec, QStringLiteral("t-Asec"));
-        QCOMPARE(s.fixvxy4, 2);
-        s.rebuildAlarmTimeText();
-        QCOMPARE(s.AlarmTimeText, QStringLiteral("::t-Asec"));
+        QCOMPARE(s.setTimeHour, QString());
+        QCOMPARE(s.setTimeMinute, QString());
+        QCOMPARE(s.setTimeSecond, QStringLiteral("t-Asec"));
+        QCOMPARE(s.pinBottomLeft, 2);
+        s.rebuildSetTimeText();
+        QCOMPARE(s.setTimeText, QStringLiteral("::t-Asec"));
     }
 
     void expandTextIsReadUnexpandedUpToItsZero()
@@ -281,22 +281,22 @@ private Q_SLOTS:
         WindowPos pos;
         AppList apps;
         load(s, pos, apps);
-        QCOMPARE(s.Ah, QStringLiteral("$HOME"));
-        QCOMPARE(s.Am, QString());              // a missing text reads as empty and the reading goes on
-        QCOMPARE(s.Ibar, ClockSettings{}.Ibar); // the first missing number ends it
+        QCOMPARE(s.setTimeHour, QStringLiteral("$HOME"));
+        QCOMPARE(s.setTimeMinute, QString()); // a missing text reads as empty and the reading goes on
+        QCOMPARE(s.taskbarEntry, ClockSettings{}.taskbarEntry); // the first missing number ends it
     }
 
     void saveAndLoadRoundTrip()
     {
         ClockSettings s;
-        s.MRL = 3;
-        s.FSZ = 40;
-        s.CLBack = 0x123456;
-        s.Ah = QStringLiteral("9");
-        s.UseWav = QStringLiteral("/home/u/音 \"x\"\\y.wav");
-        s.HourWave25 = QStringLiteral("C:\\a;b $(c).wav");
-        s.WAh = -1;
-        s.rebuildAlarmTimeText();
+        s.horizontalMotion = 3;
+        s.fontSize = 40;
+        s.backgroundColour = 0x123456;
+        s.setTimeHour = QStringLiteral("9");
+        s.hourlySoundPath = QStringLiteral("/home/u/音 \"x\"\\y.wav");
+        s.slotSoundPath25 = QStringLiteral("C:\\a;b $(c).wav");
+        s.elapsedSetHours = -1;
+        s.rebuildSetTimeText();
         SettingsStore store(m_path);
         QVERIFY(store.SaveSettings(s, -20, 3000));
 
@@ -304,7 +304,7 @@ private Q_SLOTS:
         WindowPos pos;
         AppList apps;
         load(loaded, pos, apps);
-        loaded.rebuildAlarmTimeText();
+        loaded.rebuildSetTimeText();
         QCOMPARE(loaded, s);
         QCOMPARE(pos, (WindowPos{-20, 3000}));
 
@@ -441,14 +441,14 @@ private Q_SLOTS:
         WindowPos pos;
         AppList apps;
         store.LoadSettings(s, pos, apps);
-        QVERIFY(appList ? store.SaveAppList(apps) : store.SaveSettings(s, pos.Wx, pos.Wy));
+        QVERIFY(appList ? store.SaveAppList(apps) : store.SaveSettings(s, pos.left, pos.top));
 
         const QString bak = m_path + QStringLiteral(".bak");
         QCOMPARE(QFileInfo::exists(bak), backup);
         if (backup)
             QCOMPARE(readFile(bak), file);
         // The save wrote the whole key, so a second one loses nothing and keeps no copy.
-        QVERIFY(appList ? store.SaveAppList(apps) : store.SaveSettings(s, pos.Wx, pos.Wy));
+        QVERIFY(appList ? store.SaveAppList(apps) : store.SaveSettings(s, pos.left, pos.top));
         QVERIFY(!QFileInfo::exists(m_path + QStringLiteral(".bak.1")));
     }
 
@@ -464,7 +464,7 @@ private Q_SLOTS:
             WindowPos pos;
             AppList apps;
             store.LoadSettings(s, pos, apps);
-            [[maybe_unused]] const StoreResult saved = store.SaveSettings(s, pos.Wx, pos.Wy);
+            [[maybe_unused]] const StoreResult saved = store.SaveSettings(s, pos.left, pos.top);
             return double(RegKey::nameComparisons() - before);
         };
         const double small = comparisons(10000);
@@ -514,7 +514,7 @@ private Q_SLOTS:
         writeFile(real + QStringLiteral("/settings.reg.tmp-Ab3xY9"), "left by a killed save");
 
         ClockSettings s;
-        s.FSZ = 33;
+        s.fontSize = 33;
         QVERIFY(SettingsStore(m_path).SaveSettings(s, 1, 2));
 
         QVERIFY(QFileInfo(m_path).isSymLink());
@@ -523,7 +523,7 @@ private Q_SLOTS:
         WindowPos pos;
         AppList apps;
         SettingsStore(m_path).LoadSettings(loaded, pos, apps);
-        QCOMPARE(loaded.FSZ, 33);
+        QCOMPARE(loaded.fontSize, 33);
         QCOMPARE(pos, (WindowPos{1, 2}));
         QCOMPARE(QDir(QFileInfo(m_path).absolutePath()).entryList(QDir::Files | QDir::System),
                  QStringList{QStringLiteral("ravix.reg")});
@@ -578,7 +578,7 @@ private Q_SLOTS:
             QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(before)), 0);
         }
         ClockSettings s;
-        s.MRL = 2;
+        s.horizontalMotion = 2;
         QVERIFY(SettingsStore(m_path).SaveSettings(s, 0, 0));
         QCOMPARE(modeOf(file), mode_t(after));
         QVERIFY(readFile(file).contains("\"MRL\"=dword:00000002"));
@@ -591,7 +591,7 @@ private Q_SLOTS:
         const QByteArray before = readFile(m_path);
 
         ClockSettings changed;
-        changed.MRL = 1;
+        changed.horizontalMotion = 1;
         StoreResult settingsResult;
         StoreResult appsResult;
         {
@@ -624,7 +624,7 @@ private Q_SLOTS:
 
         SettingsStore store(m_path);
         ClockSettings changed;
-        changed.MRL = 2;
+        changed.horizontalMotion = 2;
         const StoreResult settingsResult = store.SaveSettings(changed, 7, 8);
         const StoreResult appsResult = store.SaveAppList(AppList{});
         ::close(holder);
@@ -642,7 +642,7 @@ private Q_SLOTS:
         WindowPos pos;
         AppList apps;
         store.LoadSettings(loaded, pos, apps);
-        QCOMPARE(loaded.MRL, 2);
+        QCOMPARE(loaded.horizontalMotion, 2);
     }
 
     // Only the store's own temporaries are swept; a user's files beside it stay.

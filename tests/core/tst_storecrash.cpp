@@ -24,9 +24,10 @@ namespace {
 ClockSettings version(int n)
 {
     ClockSettings s;
-    s.MRL = n;
-    s.UseWav = QStringLiteral("/sounds/%1.wav").arg(n).repeated(50); // long enough to take several writes
-    s.fixvxy4 = n;
+    s.horizontalMotion = n;
+    s.hourlySoundPath =
+        QStringLiteral("/sounds/%1.wav").arg(n).repeated(50); // long enough to take several writes
+    s.pinBottomLeft = n;
     return s;
 }
 
@@ -98,9 +99,9 @@ private Q_SLOTS:
             WindowPos pos;
             AppList apps;
             SettingsStore(path).LoadSettings(loaded, pos, apps);
-            loaded.AlarmTimeText = ClockSettings{}.AlarmTimeText;
+            loaded.setTimeText = ClockSettings{}.setTimeText;
             QVERIFY2(loaded == version(0) || loaded == version(1), where);
-            QVERIFY2(pos.Wx == loaded.MRL, where);
+            QVERIFY2(pos.left == loaded.horizontalMotion, where);
         }
         // Temporaries of killed saves are swept by the next save; only the store and its lock remain.
         QVERIFY(SettingsStore(path).SaveSettings(version(0), 0, 0));

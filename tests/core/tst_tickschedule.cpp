@@ -123,13 +123,13 @@ private Q_SLOTS:
             }
             QVERIFY2(found, qPrintable(value));
         }
-        s.rebuildAlarmTimeText();
+        s.rebuildSetTimeText();
         ClockRuntime r;
         if (countdownEndS >= 0) {
-            r.CountdownRunning = 1;
-            r.CountdownEndHour = countdownEndS / 3600;
-            r.CountdownEndMinute = int(countdownEndS / 60 % 60);
-            r.CountdownEndSecond = int(countdownEndS % 60);
+            r.countdownRunning = 1;
+            r.countdownEndHour = countdownEndS / 3600;
+            r.countdownEndMinute = int(countdownEndS / 60 % 60);
+            r.countdownEndSecond = int(countdownEndS % 60);
         }
         QCOMPARE(msUntilNextTick(s, r, time, uptimeMs), expected);
     }
@@ -164,9 +164,9 @@ private Q_SLOTS:
         QFETCH(qint64, uptimeMs);
         QFETCH(int, expected);
         ClockSettings s;
-        s.TimeType1 = type1;
-        s.TimeType2 = type2;
-        s.TimeType3 = type3;
+        s.faceShows = type1;
+        s.hourForm = type2;
+        s.timePrecision = type3;
         QCOMPARE(msUntilStatusChange(s, time, uptimeMs), expected);
     }
 };

@@ -225,9 +225,9 @@ private Q_SLOTS:
         QFETCH(QString, s);
         QFETCH(bool, numbers);
         PendingSettings pending;
-        pending.Th = WholeOrText(h);
-        pending.Tm = WholeOrText(m);
-        pending.Ts = WholeOrText(s);
+        pending.countdownHours = WholeOrText(h);
+        pending.countdownMinutes = WholeOrText(m);
+        pending.countdownSeconds = WholeOrText(s);
         const auto length = countdownLength(pending);
         QCOMPARE(length.has_value(), numbers);
         if (numbers)

@@ -56,7 +56,7 @@ int writeStore(const QString &path, const QStringList &assignments)
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     ravix::SettingsStore store(path);
-    const ravix::StoreResult saved = store.SaveSettings(settings, pos.Wx, pos.Wy);
+    const ravix::StoreResult saved = store.SaveSettings(settings, pos.left, pos.top);
     if (!saved)
         return fail(saved.message);
     return 0;

@@ -4,8 +4,8 @@
 // page tests.
 #pragma once
 
+#include "clockassembly.h"
 #include "clockmenu.h"
-#include "clockparts.h"
 #include "clockwindow.h"
 #include "fakes.h"
 #include "files.h"
@@ -42,8 +42,8 @@ struct SettingsFixture
     FakeServices fakes;
     SharedState state;
     std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<TForm1> clock;
-    ClockParts parts;
+    std::unique_ptr<ClockWindow> clock;
+    ClockAssembly parts;
 
     // The store holds `stored` (nothing at all when null) with the position `pos`.
     explicit SettingsFixture(const ClockSettings *stored = nullptr, QPoint pos = {360, 150})
@@ -52,17 +52,17 @@ struct SettingsFixture
         if (stored)
             (void)store->SaveSettings(*stored, pos.x(), pos.y());
         fakes.clock.set(QDateTime(QDate(1999, 5, 3), QTime(15, 4, 5, 7)), 3725000);
-        clock = std::make_unique<TForm1>(state, *store, fakes.services());
-        parts = attachClockParts(*clock, state, *store, fakes.services());
+        clock = std::make_unique<ClockWindow>(state, *store, fakes.services());
+        parts = assembleClock(*clock, state, *store, fakes.services());
         clock->show();
     }
     ~SettingsFixture() { clock.reset(); } // the dialog goes with the clock window
 
     // "ポラベルの設定" from the clock's menu; the dialog has become the active window.
-    TForm2 *open()
+    SettingsDialog *open()
     {
         clock->clockMenu().item(QStringLiteral("SetIni"))->trigger();
-        auto *dialog = qobject_cast<TForm2 *>(parts.commands->settingsDialog());
+        auto *dialog = qobject_cast<SettingsDialog *>(parts.commands->settingsDialog());
         if (dialog)
             activate(dialog);
         return dialog;
@@ -261,42 +261,43 @@ inline void expectOnBar(const QWidget *dialog, const char *name, qint32 value)
 // previews show the live colours and font size.
 inline void expectShowsLive(const QWidget *dialog, const ClockSettings &live)
 {
-    expectSelected(dialog, {u"RL4"_qs, u"RL1"_qs, u"RL2"_qs, u"RL3"_qs}, live.MRL);
-    expectSelected(dialog, {u"UD4"_qs, u"UD1"_qs, u"UD2"_qs, u"UD3"_qs}, live.MUD);
-    expectOnBar(dialog, "SpeedBar", live.MSP);
-    expectOnBar(dialog, "MWRL", live.MoveW1);
-    expectOnBar(dialog, "MWUD", live.MoveW2);
-    expectOnBar(dialog, "FontBar", live.FSZ);
-    expectSelected(dialog, {u"HyoujiType1"_qs, u"HyoujiType2"_qs, u"HyoujiType3"_qs}, live.TimeType1);
-    expectSelected(dialog, {u"PreTime12"_qs, u"PreTime24"_qs}, live.TimeType2);
-    if (live.TimeType3 >= 0 && live.TimeType3 <= 2) {
-        expectTicked(dialog, "PreTimeSec", live.TimeType3 >= 1 ? 1 : 0);
-        expectTicked(dialog, "PreTimeMsec", live.TimeType3 == 2 ? 1 : 0);
+    expectSelected(dialog, {u"RL4"_qs, u"RL1"_qs, u"RL2"_qs, u"RL3"_qs}, live.horizontalMotion);
+    expectSelected(dialog, {u"UD4"_qs, u"UD1"_qs, u"UD2"_qs, u"UD3"_qs}, live.verticalMotion);
+    expectOnBar(dialog, "SpeedBar", live.motionPeriodMs);
+    expectOnBar(dialog, "MWRL", live.horizontalStep);
+    expectOnBar(dialog, "MWUD", live.verticalStep);
+    expectOnBar(dialog, "FontBar", live.fontSize);
+    expectSelected(dialog, {u"HyoujiType1"_qs, u"HyoujiType2"_qs, u"HyoujiType3"_qs}, live.faceShows);
+    expectSelected(dialog, {u"PreTime12"_qs, u"PreTime24"_qs}, live.hourForm);
+    if (live.timePrecision >= 0 && live.timePrecision <= 2) {
+        expectTicked(dialog, "PreTimeSec", live.timePrecision >= 1 ? 1 : 0);
+        expectTicked(dialog, "PreTimeMsec", live.timePrecision == 2 ? 1 : 0);
     }
-    expectSelected(dialog, {u"ShintRD1"_qs, u"ShintRD2"_qs, u"ShintRD3"_qs, u"ShintRD4"_qs}, live.Shint);
-    expectTicked(dialog, "YMDCheck1", live.YMD1);
-    expectTicked(dialog, "YMDCheck2", live.YMD2);
-    expectTicked(dialog, "YMDCheck3", live.YMD3);
-    expectTicked(dialog, "FixView", live.fixviewxy);
-    const qint32 corners[] = {live.fixvxy1, live.fixvxy2, live.fixvxy3, live.fixvxy4};
+    expectSelected(dialog, {u"ShintRD1"_qs, u"ShintRD2"_qs, u"ShintRD3"_qs, u"ShintRD4"_qs},
+                   live.dateHintPlace);
+    expectTicked(dialog, "YMDCheck1", live.hintShowsYear);
+    expectTicked(dialog, "YMDCheck2", live.hintShowsEraYear);
+    expectTicked(dialog, "YMDCheck3", live.hintShowsWeekday);
+    expectTicked(dialog, "FixView", live.pinnedToCorner);
+    const qint32 corners[] = {live.pinTopRight, live.pinBottomRight, live.pinTopLeft, live.pinBottomLeft};
     for (int n = 1; n <= 4; ++n)
         if (corners[n - 1] == 0 || corners[n - 1] == 1)
             QCOMPARE(part<QRadioButton>(dialog, QStringLiteral("fixv%1").arg(n))->isChecked(),
                      corners[n - 1] == 1);
-    expectTicked(dialog, "AppTop", live.APTOP);
-    expectTicked(dialog, "IconBar", live.Ibar);
-    expectTicked(dialog, "ExWin", live.EW1);
+    expectTicked(dialog, "AppTop", live.stayOnTop);
+    expectTicked(dialog, "IconBar", live.taskbarEntry);
+    expectTicked(dialog, "ExWin", live.exitCommandEnabled);
     for (int n = 1; n <= 6; ++n)
         expectTicked(dialog, QStringLiteral("GAP%1").arg(n).toLatin1().constData(), gap(live, n));
 
     const QLabel *preview = part<QLabel>(dialog, u"CLPanel"_qs);
-    QCOMPARE(preview->palette().color(QPalette::Window), fromStoredColour(live.CLBack));
-    QCOMPARE(preview->palette().color(QPalette::WindowText), fromStoredColour(live.CLLeter));
-    QCOMPARE(preview->font().pointSize(), qBound(4, live.FSZ, 100));
+    QCOMPARE(preview->palette().color(QPalette::Window), fromStoredColour(live.backgroundColour));
+    QCOMPARE(preview->palette().color(QPalette::WindowText), fromStoredColour(live.textColour));
+    QCOMPARE(preview->font().pointSize(), qBound(4, live.fontSize, 100));
     for (const QString &name : {u"RunTime"_qs, u"RunTime2"_qs}) {
         const QLabel *status = part<QLabel>(dialog, name);
-        QCOMPARE(status->palette().color(QPalette::Window), fromStoredColour(live.CLBack));
-        QCOMPARE(status->palette().color(QPalette::WindowText), fromStoredColour(live.CLLeter));
+        QCOMPARE(status->palette().color(QPalette::Window), fromStoredColour(live.backgroundColour));
+        QCOMPARE(status->palette().color(QPalette::WindowText), fromStoredColour(live.textColour));
     }
 }
 

@@ -45,9 +45,9 @@ private Q_SLOTS:
         FakeSound sound;
         ChimeController chimes(state, sound);
         if (tryVariant)
-            chimes.TryChimeSound(selector, kWave);
+            chimes.tryChime(selector, kWave);
         else
-            chimes.PlayChimeSound(selector, kWave);
+            chimes.playChime(selector, kWave);
         QCOMPARE(sound.played, played);
     }
 
@@ -56,9 +56,9 @@ private Q_SLOTS:
     void timer2HoldsOffAndRearms()
     {
         SharedState state;
-        state.settings.ARMTIME = 1;
-        state.settings.UWav = 1;
-        state.settings.UseWav = kWave;
+        state.settings.hourlyChime = 1;
+        state.settings.hourlyUsesFile = 1;
+        state.settings.hourlySoundPath = kWave;
         FakeSound sound;
         QObject window;
         ChimeController chimes(state, sound, &window);
@@ -74,14 +74,14 @@ private Q_SLOTS:
         chimes.step(kHour, 5000);
         QCOMPARE(sound.played, (QList{Played{kWave, Overlap::DropIfPlaying}}));
         QVERIFY(timer2->isActive());
-        QCOMPARE(state.runtime.ChimeState, 9);
+        QCOMPARE(state.runtime.chimeState, 9);
 
         chimes.step(kHour.addMSecs(500), 5500);
         QCOMPARE(sound.played.size(), 1);
 
         // Let the timer itself end the hold-off, without waiting two seconds.
         timer2->start(1);
-        QTRY_COMPARE(state.runtime.ChimeState, 0);
+        QTRY_COMPARE(state.runtime.chimeState, 0);
         QVERIFY(!timer2->isActive());
         QCOMPARE(rearmed.size(), 1); // so that the window looks for chimes at once
         chimes.step(kHour.addMSecs(700), 5700);
@@ -107,21 +107,21 @@ private Q_SLOTS:
         QFETCH(qint64, stepMs);
         QFETCH(bool, sounds);
         SharedState state;
-        state.settings.Ts = 3;
-        state.settings.TWav = 0;
+        state.settings.countdownSeconds = 3;
+        state.settings.countdownUsesFile = 0;
         FakeSound sound;
         ChimeController chimes(state, sound);
         QSignalSpy captions(&chimes, &ChimeController::countdownCaptionChanged);
         QSignalSpy running(&chimes, &ChimeController::countdownRunningChanged);
         const qint64 startMs = (qint64(1) << 32) + 250;
 
-        chimes.STimerClick(startMs);
-        chimes.STimerClick(startMs + 100);
-        chimes.STimerClick(startMs + 200);
-        QCOMPARE(state.runtime.CountdownRunning, 1);
+        chimes.toggleCountdown(startMs);
+        chimes.toggleCountdown(startMs + 100);
+        chimes.toggleCountdown(startMs + 200);
+        QCOMPARE(state.runtime.countdownRunning, 1);
         for (qint64 ms = 0; ms <= 4000; ms += stepMs)
             chimes.step(kHour.addSecs(60).addMSecs(ms), startMs + 200 + ms);
-        QCOMPARE(state.runtime.CountdownRunning, 0);
+        QCOMPARE(state.runtime.countdownRunning, 0);
         const QList<Played> beep{Played{QStringLiteral("beep"), Overlap::DropIfPlaying}};
         QCOMPARE(sound.played, sounds ? beep : QList<Played>{});
 
@@ -141,19 +141,19 @@ private Q_SLOTS:
     void countdownFromTheDialog()
     {
         SharedState state;
-        state.settings.Tm = 1;
-        state.settings.Ts = 5;
+        state.settings.countdownMinutes = 1;
+        state.settings.countdownSeconds = 5;
         FakeSound sound;
         ChimeController chimes(state, sound);
         QSignalSpy captions(&chimes, &ChimeController::countdownCaptionChanged);
         QSignalSpy running(&chimes, &ChimeController::countdownRunningChanged);
         chimes.startCountdown(10400);
-        QCOMPARE(state.runtime.CountdownRunning, 1);
-        QCOMPARE(state.runtime.CountdownTarget, 75);
+        QCOMPARE(state.runtime.countdownRunning, 1);
+        QCOMPARE(state.runtime.countdownTarget, 75);
         QCOMPARE(captions.last().at(0).toString(), kTimerStopCaption);
         QCOMPARE(running.last().at(0).toBool(), true);
         chimes.stopCountdown();
-        QCOMPARE(state.runtime.CountdownRunning, 0);
+        QCOMPARE(state.runtime.countdownRunning, 0);
         QCOMPARE(captions.last().at(0).toString(), kTimerStartCaption);
         QCOMPARE(running.size(), 2);
         QCOMPARE(running.last().at(0).toBool(), false);
@@ -167,8 +167,8 @@ private Q_SLOTS:
         FakeSound sound;
         ChimeController chimes(state, sound);
         QSignalSpy captions(&chimes, &ChimeController::countdownCaptionChanged);
-        chimes.STimerClick(1000);
-        QCOMPARE(state.runtime.CountdownRunning, 0);
+        chimes.toggleCountdown(1000);
+        QCOMPARE(state.runtime.countdownRunning, 0);
         QCOMPARE(captions.size(), 1);
         QCOMPARE(captions.at(0).at(0).toString(), kTimerStartCaption);
     }

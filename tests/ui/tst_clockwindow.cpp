@@ -1,5 +1,5 @@
+#include "clockassembly.h"
 #include "clockmenu.h"
-#include "clockparts.h"
 #include "clockwindow.h"
 #include "countdown.h"
 #include "facelabel.h"
@@ -45,7 +45,7 @@ struct ClockFixture
     FakeServices fakes;
     SharedState state;
     std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<ClockWindow> window;
 
     explicit ClockFixture(const ClockSettings *stored = nullptr, QPoint pos = {360, 150},
                           const AppList *apps = nullptr)
@@ -56,7 +56,7 @@ struct ClockFixture
         if (apps)
             (void)store->SaveAppList(*apps);
         fakes.clock.set(QDateTime(QDate(1999, 5, 3), QTime(15, 4, 5, 7)), 3725000);
-        window = std::make_unique<TForm1>(state, *store, fakes.services());
+        window = std::make_unique<ClockWindow>(state, *store, fakes.services());
     }
     // The window's parts, found by their object names.
     template<typename T> T *part(const QString &name) const
@@ -156,12 +156,12 @@ private Q_SLOTS:
         QFETCH(QList<int>, gaps);
         QFETCH(QStringList, hidden);
         ClockSettings s;
-        s.GAP1 = gaps[0];
-        s.GAP2 = gaps[1];
-        s.GAP3 = gaps[2];
-        s.GAP4 = gaps[3];
-        s.GAP5 = gaps[4];
-        s.GAP6 = gaps[5];
+        s.showNotepad = gaps[0];
+        s.showExplorer = gaps[1];
+        s.showControlPanel = gaps[2];
+        s.showDriveSpace = gaps[3];
+        s.showScanDisk = gaps[4];
+        s.showDefrag = gaps[5];
         ClockFixture c(&s);
         // What the rules show is drawn too: Qt would otherwise drop a separator that ends
         // the submenu (no program is registered here) from its layout.
@@ -217,10 +217,10 @@ private Q_SLOTS:
     void quitWindowsFollowsEW1()
     {
         ClockSettings s;
-        s.EW1 = 0;
+        s.exitCommandEnabled = 0;
         ClockFixture c(&s);
         QVERIFY(!c.item(QStringLiteral("QuitWindows"))->isEnabled());
-        c.state.settings.EW1 = 1;
+        c.state.settings.exitCommandEnabled = 1;
         c.window->clockMenu().applyExitItem(c.state.settings);
         QVERIFY(c.item(QStringLiteral("QuitWindows"))->isEnabled());
     }
@@ -242,19 +242,19 @@ private Q_SLOTS:
         QFETCH(std::optional<QPoint>, windowSystem);
         QFETCH(QPoint, stored);
         ClockSettings s;
-        s.MRL = 1;
-        s.MoveW1 = 10;
+        s.horizontalMotion = 1;
+        s.horizontalStep = 10;
         ClockFixture c(&s, {300, 200});
         c.fakes.windowSystem.place = windowSystem;
-        c.window->Timer1Timer();
-        c.window->Timer3Timer();
+        c.window->tick();
+        c.window->driftStep();
         QCOMPARE(c.window->pos(), QPoint(290, 200));
         c.item(QStringLiteral("Exit1"))->trigger();
         ClockSettings loaded;
         WindowPos pos;
         AppList apps;
         c.store->LoadSettings(loaded, pos, apps);
-        QCOMPARE(QPoint(pos.Wx, pos.Wy), stored);
+        QCOMPARE(QPoint(pos.left, pos.top), stored);
     }
 
     void closeSaves_data()
@@ -270,11 +270,11 @@ private Q_SLOTS:
         QFETCH(int, timeType1);
         QFETCH(bool, saves);
         ClockSettings s;
-        s.TimeType1 = timeType1;
+        s.faceShows = timeType1;
         ClockFixture c(&s, {50, 60});
         const QByteArray before = readFile(c.store->filePath());
         QVERIFY(!before.isEmpty());
-        QSignalSpy closed(c.window.get(), &TForm1::closed);
+        QSignalSpy closed(c.window.get(), &ClockWindow::closed);
         c.window->move(123, 45);
         c.item(QStringLiteral("Exit1"))->trigger();
         QCOMPARE(closed.size(), 1);
@@ -289,33 +289,33 @@ private Q_SLOTS:
         WindowPos pos;
         AppList apps;
         c.store->LoadSettings(loaded, pos, apps);
-        QCOMPARE(QPoint(pos.Wx, pos.Wy), QPoint(123, 45));
+        QCOMPARE(QPoint(pos.left, pos.top), QPoint(123, 45));
         // A second close (the session ending afterwards) runs nothing again.
         c.window->move(1, 1);
         c.window->close();
         c.store->LoadSettings(loaded, pos, apps);
-        QCOMPARE(QPoint(pos.Wx, pos.Wy), QPoint(123, 45));
+        QCOMPARE(QPoint(pos.left, pos.top), QPoint(123, 45));
         QCOMPARE(closed.size(), 1);
     }
 
     void faceFollowsTheClock()
     {
         ClockFixture c;
-        c.window->Timer1Timer();
+        c.window->tick();
         QCOMPARE(c.label()->text(), QStringLiteral("15:04:05"));
         QCOMPARE(c.window->size(), c.labelSize() + QSize(4, 4));
         const int narrow = c.labelSize().width();
 
-        c.state.settings.TimeType1 = 1;
-        c.window->Timer1Timer();
+        c.state.settings.faceShows = 1;
+        c.window->tick();
         QCOMPARE(c.label()->text(), QStringLiteral("1時間 2分 5秒 経過"));
         QVERIFY(c.labelSize().width() > narrow);
         QCOMPARE(c.window->size(), c.labelSize() + QSize(4, 4));
 
         // The tick tells its readings.
-        QSignalSpy ticked(c.window.get(), &TForm1::ticked);
+        QSignalSpy ticked(c.window.get(), &ClockWindow::ticked);
         c.fakes.clock.advanceMs(1000);
-        c.window->Timer1Timer();
+        c.window->tick();
         QCOMPARE(ticked.size(), 1);
         QCOMPARE(ticked.first().at(1).toLongLong(), 3726000);
         QCOMPARE(c.label()->text(), QStringLiteral("1時間 2分 6秒 経過"));
@@ -340,14 +340,14 @@ private Q_SLOTS:
         QFETCH(QString, face);
         QFETCH(int, nextMs);
         ClockSettings s;
-        s.TimeType3 = 0;
+        s.timePrecision = 0;
         ClockFixture c(&s);
         QTimer *timer1 = c.timer("Timer1");
-        c.window->Timer1Timer();
+        c.window->tick();
         QCOMPARE(c.label()->text(), QStringLiteral("15:04"));
         QCOMPARE(timer1->interval(), 54994); // just past 15:05:00.000 from 15:04:05.007
 
-        QSignalSpy ticked(c.window.get(), &TForm1::ticked);
+        QSignalSpy ticked(c.window.get(), &ClockWindow::ticked);
         c.fakes.clock.jump(QDateTime(QDate(1999, 5, 3), jumpTo), 9000000);
         QCOMPARE(ticked.size(), 1);
         QCOMPARE(c.label()->text(), face);
@@ -360,18 +360,18 @@ private Q_SLOTS:
     void titleFollowsAMillisecondFaceOnceASecond()
     {
         ClockSettings s;
-        s.TimeType3 = 2;
-        s.Ibar = 1;
+        s.timePrecision = 2;
+        s.taskbarEntry = 1;
         ClockFixture c(&s);
-        c.window->Timer1Timer();
+        c.window->tick();
         QCOMPARE(c.window->windowTitle(), QStringLiteral("ポラベル 15:04:05:007"));
         QCOMPARE(c.timer("Timer1")->interval(), 11); // the next sixtieth of a second, at .017
         c.fakes.clock.advanceMs(11);
-        c.window->Timer1Timer();
+        c.window->tick();
         QCOMPARE(c.label()->text(), QStringLiteral("15:04:05:018"));
         QCOMPARE(c.window->windowTitle(), QStringLiteral("ポラベル 15:04:05:007"));
         c.fakes.clock.set(QDateTime(QDate(1999, 5, 3), QTime(15, 4, 6, 1)), 3726000);
-        c.window->Timer1Timer();
+        c.window->tick();
         QCOMPARE(c.window->windowTitle(), QStringLiteral("ポラベル 15:04:06:001"));
     }
 
@@ -405,12 +405,12 @@ private Q_SLOTS:
         QFETCH(QList<bool>, taskbarCalls);
         QFETCH(QString, title);
         ClockSettings s;
-        s.TimeType1 = timeType1;
-        s.Ibar = ibar;
+        s.faceShows = timeType1;
+        s.taskbarEntry = ibar;
         ClockFixture c(&s);
         c.window->show();
-        c.window->Timer1Timer();
-        c.window->Timer1Timer(); // unchanged values are not set again
+        c.window->tick();
+        c.window->tick(); // unchanged values are not set again
         const QString state = !c.window->isVisible()    ? u"withdrawn"_qs
                               : c.window->isMinimized() ? u"iconified"_qs
                                                         : u"normal"_qs;
@@ -426,20 +426,20 @@ private Q_SLOTS:
     void hiddenClockComesBack()
     {
         ClockSettings s;
-        s.TimeType1 = 2;
-        s.Ibar = 1;
+        s.faceShows = 2;
+        s.taskbarEntry = 1;
         ClockFixture c(&s);
-        c.window->Timer1Timer();
+        c.window->tick();
         QVERIFY(c.window->isMinimized());
-        c.state.settings.TimeType1 = 0;
-        c.window->Timer1Timer();
+        c.state.settings.faceShows = 0;
+        c.window->tick();
         QVERIFY(c.window->isVisible());
         QVERIFY(!c.window->isMinimized());
-        c.state.settings.TimeType1 = 2;
-        c.window->Timer1Timer();
+        c.state.settings.faceShows = 2;
+        c.window->tick();
         QVERIFY(c.window->isMinimized());
-        c.state.settings.Ibar = 0;
-        c.window->Timer1Timer();
+        c.state.settings.taskbarEntry = 0;
+        c.window->tick();
         QVERIFY(!c.window->isVisible());
         QVERIFY(!c.window->isMinimized());
     }
@@ -463,9 +463,9 @@ private Q_SLOTS:
         QFETCH(QString, windowHint);
         QFETCH(QString, trayHint);
         ClockSettings s;
-        s.Shint = shint;
+        s.dateHintPlace = shint;
         ClockFixture c(&s);
-        c.window->Timer1Timer();
+        c.window->tick();
         QCOMPARE(c.window->toolTip(), windowHint);
         QCOMPARE(c.tray()->Hint(), trayHint);
     }
@@ -475,13 +475,13 @@ private Q_SLOTS:
     void dateHintAfterChanges()
     {
         ClockSettings s;
-        s.Shint = 3;
+        s.dateHintPlace = 3;
         ClockFixture c(&s);
-        c.window->Timer1Timer();
+        c.window->tick();
         c.tray()->setHint(QStringLiteral("ポラベル"));
         c.window->setHintSwitch(false);
         QCOMPARE(c.window->toolTip(), QString());
-        c.window->Timer1Timer();
+        c.window->tick();
         QCOMPARE(c.tray()->Hint(), QStringLiteral("5月3日"));
         c.window->setHintSwitch(true);
         QCOMPARE(c.window->toolTip(), QStringLiteral("5月3日"));
@@ -504,7 +504,7 @@ private Q_SLOTS:
         QFETCH(QString, where);
         ClockSettings s;
         ClockFixture c(&s, stored);
-        c.window->Timer1Timer();
+        c.window->tick();
         const QStringList parts = where.split(u' ');
         const int x = parts[0] == u"R" ? 800 - c.window->width() : parts[0].toInt();
         const int y = parts[1] == u"B" ? 600 - c.window->height() : parts[1].toInt();
@@ -532,17 +532,17 @@ private Q_SLOTS:
         QFETCH(int, stored);
         QFETCH(int, points);
         ClockSettings s;
-        s.FSZ = stored;
+        s.fontSize = stored;
         ClockFixture c(&s);
-        c.window->Timer1Timer();
+        c.window->tick();
         QCOMPARE(c.label()->font().pointSize(), points);
-        QCOMPARE(c.state.settings.FSZ, stored);
+        QCOMPARE(c.state.settings.fontSize, stored);
         c.window->close();
         ClockSettings saved;
         WindowPos pos;
         AppList apps;
         c.store->LoadSettings(saved, pos, apps);
-        QCOMPARE(saved.FSZ, stored);
+        QCOMPARE(saved.fontSize, stored);
     }
 
     // On a desktop of several screens the primary one need not start at (0, 0): the clock
@@ -550,18 +550,18 @@ private Q_SLOTS:
     void primaryScreenWithAnOffset()
     {
         ClockSettings s;
-        s.MRL = 1;
-        s.MoveW1 = 10;
+        s.horizontalMotion = 1;
+        s.horizontalStep = 10;
         ClockFixture c(&s, {5000, 5000});
         c.fakes.screen.setGeometry(QRect(1920, 100, 800, 600));
-        c.window->Timer1Timer();
+        c.window->tick();
         const QPoint bottomRight(1920 + 800 - c.window->width(), 100 + 600 - c.window->height());
         QCOMPARE(c.window->pos(), bottomRight);
         c.window->move(1925, 300);
-        c.window->Timer3Timer();
+        c.window->driftStep();
         QCOMPARE(c.window->pos(), QPoint(bottomRight.x(), 300)); // wrapped at the screen's own left edge
         c.window->move(1000, 50);
-        c.window->Timer1Timer();
+        c.window->tick();
         QCOMPARE(c.window->pos(), QPoint(1920, 100));
     }
 
@@ -613,17 +613,17 @@ private Q_SLOTS:
         QFETCH(QString, place);
         const QRect left(0, 0, 800, 600);
         ClockSettings s;
-        s.MRL = mrl;
-        s.MoveW1 = step;
+        s.horizontalMotion = mrl;
+        s.horizontalStep = step;
         ClockFixture c(&s, stored);
         c.fakes.screen.setMonitors({left, QRect(800, 0, 800, 600)});
         const QStringList words = run.split(u' ');
         for (qsizetype i = 0; i < words.size(); ++i) {
             const QString &word = words[i];
             if (word == u"tick") {
-                c.window->Timer1Timer();
+                c.window->tick();
             } else if (word == u"step") {
-                c.window->Timer3Timer();
+                c.window->driftStep();
             } else if (word == u"unplug") {
                 c.fakes.screen.setMonitors({left});
             } else if (word == u"narrow") {
@@ -656,18 +656,18 @@ private Q_SLOTS:
     void placeAnsweredIsTheClocksRecord()
     {
         ClockSettings s;
-        s.MRL = 1;
-        s.MoveW1 = 5;
+        s.horizontalMotion = 1;
+        s.horizontalStep = 5;
         ClockFixture c(&s, {300, 200});
-        c.window->Timer1Timer();
+        c.window->tick();
         c.fakes.windowSystem.answer(c.window.get(), {100, 50});
         QCOMPARE(c.window->pos(), QPoint(300, 200)); // Qt has not heard of it
-        c.window->Timer3Timer();
+        c.window->driftStep();
         QCOMPARE(c.window->pos(), QPoint(95, 50));
         c.fakes.windowSystem.answer(c.window.get(), {95, 50});
         c.fakes.windowSystem.answer(c.window.get(), {40, 60});
-        c.state.settings.TimeType1 = 1; // a wider face
-        c.window->Timer1Timer();
+        c.state.settings.faceShows = 1; // a wider face
+        c.window->tick();
         QCOMPARE(c.window->pos(), QPoint(40, 60));
         QCOMPARE(c.window->size(), c.labelSize() + QSize(4, 4));
         c.fakes.windowSystem.answer(c.window.get(), {10, 20});
@@ -676,24 +676,24 @@ private Q_SLOTS:
         WindowPos pos;
         AppList apps;
         c.store->LoadSettings(saved, pos, apps);
-        QCOMPARE(QPoint(pos.Wx, pos.Wy), QPoint(10, 20));
+        QCOMPARE(QPoint(pos.left, pos.top), QPoint(10, 20));
     }
 
     // A bounce turns past the edge; the window is back on it before the next step.
     void bounceTurnIsPulledBackAtOnce()
     {
         ClockSettings s;
-        s.MRL = 3;
-        s.MoveW1 = 5;
+        s.horizontalMotion = 3;
+        s.horizontalStep = 5;
         ClockFixture c(&s, {3, 200});
-        c.window->Timer1Timer();
-        c.window->Timer3Timer();
+        c.window->tick();
+        c.window->driftStep();
         QCOMPARE(c.window->x(), -2);
-        QCOMPARE(c.state.runtime.BounceDirX, 1);
+        QCOMPARE(c.state.runtime.bounceRightward, 1);
         QCOMPARE(c.timer("Timer1")->remainingTime(), 0); // the tick is due at once
-        c.window->Timer1Timer();
+        c.window->tick();
         QCOMPARE(c.window->x(), 0);
-        c.window->Timer3Timer();
+        c.window->driftStep();
         QCOMPARE(c.window->x(), 5);
     }
 
@@ -701,15 +701,15 @@ private Q_SLOTS:
     void menuEndsADrag()
     {
         ClockSettings s;
-        s.MRL = 3;
+        s.horizontalMotion = 3;
         ClockFixture c(&s, {300, 200});
         sendMouse(c.label(), QEvent::MouseButtonPress, Qt::LeftButton, {10, 10});
-        QCOMPARE(c.state.runtime.Dragging, 1);
+        QCOMPARE(c.state.runtime.dragging, 1);
         QVERIFY(!c.timer("Timer1")->isActive());
         // As the menu announces itself on opening (showing it here would make the test
         // program the active one for the tests after it).
         Q_EMIT c.part<QMenu>(QStringLiteral("PopupMenu1"))->aboutToShow();
-        QCOMPARE(c.state.runtime.Dragging, 0);
+        QCOMPARE(c.state.runtime.dragging, 0);
         QVERIFY(c.timer("Timer1")->isActive());
         QVERIFY(c.timer("Timer3")->isActive());
     }
@@ -728,19 +728,19 @@ private Q_SLOTS:
         QFETCH(QPoint, moved);
         QFETCH(bool, timersStopped);
         ClockSettings s;
-        s.MRL = 3;
+        s.horizontalMotion = 3;
         ClockFixture c(&s, {300, 200});
         QWidget *label = c.label();
         sendMouse(label, QEvent::MouseButtonPress, button, {10, 10});
         sendMouse(label, QEvent::MouseMove, button, {30, 5});
         QCOMPARE(c.window->pos(), QPoint(300, 200) + moved);
-        QCOMPARE(c.state.runtime.Dragging, timersStopped ? 1 : 0);
+        QCOMPARE(c.state.runtime.dragging, timersStopped ? 1 : 0);
         QCOMPARE(c.timer("Timer1")->isActive(), !timersStopped);
         QCOMPARE(c.timer("Timer3")->isActive(), !timersStopped);
         // The pointer is back at (10, 10) of the moved label: releasing there moves no further.
         sendMouse(label, QEvent::MouseButtonRelease, button, {10, 10});
         QCOMPARE(c.window->pos(), QPoint(300, 200) + moved);
-        QCOMPARE(c.state.runtime.Dragging, 0);
+        QCOMPARE(c.state.runtime.dragging, 0);
         QVERIFY(c.timer("Timer1")->isActive());
         QVERIFY(c.timer("Timer3")->isActive());
     }
@@ -748,7 +748,7 @@ private Q_SLOTS:
     void doubleClickAsksToEndWindows()
     {
         ClockFixture c;
-        QSignalSpy asked(c.window.get(), &TForm1::exitWindowsRequested);
+        QSignalSpy asked(c.window.get(), &ClockWindow::exitWindowsRequested);
         QWidget *label = c.label();
         sendMouse(label, QEvent::MouseButtonPress, Qt::LeftButton, {5, 5});
         sendMouse(label, QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5});
@@ -762,21 +762,21 @@ private Q_SLOTS:
     void motionStep()
     {
         ClockSettings s;
-        s.MRL = 1;
-        s.MoveW1 = 5;
-        s.MSP = 40;
+        s.horizontalMotion = 1;
+        s.horizontalStep = 5;
+        s.motionPeriodMs = 40;
         ClockFixture c(&s, {300, 200});
         QCOMPARE(c.timer("Timer3")->interval(), 40);
-        c.window->Timer3Timer();
+        c.window->driftStep();
         QCOMPARE(c.window->pos(), QPoint(295, 200));
-        QCOMPARE(c.state.runtime.BounceDirX, 0);
+        QCOMPARE(c.state.runtime.bounceRightward, 0);
 
         // A clock that cannot move lets the drift timer sleep until it can again.
-        c.state.settings.MRL = 0;
-        c.window->Timer1Timer();
+        c.state.settings.horizontalMotion = 0;
+        c.window->tick();
         QVERIFY(!c.timer("Timer3")->isActive());
-        c.state.settings.MUD = 2;
-        c.window->Timer1Timer();
+        c.state.settings.verticalMotion = 2;
+        c.window->tick();
         QVERIFY(c.timer("Timer3")->isActive());
     }
 
@@ -796,14 +796,14 @@ private Q_SLOTS:
         QFETCH(QList<int>, runsAfterMs);
         QFETCH(QList<int>, xs);
         ClockSettings s;
-        s.MRL = 1;
-        s.MoveW1 = 1;
-        s.MSP = 5;
+        s.horizontalMotion = 1;
+        s.horizontalStep = 1;
+        s.motionPeriodMs = 5;
         ClockFixture c(&s, {300, 200});
         QCOMPARE(c.timer("Timer3")->interval(), 17);
         for (qsizetype i = 0; i < runsAfterMs.size(); ++i) {
             c.fakes.clock.advanceMs(runsAfterMs[i]);
-            c.window->Timer3Timer();
+            c.window->driftStep();
             QCOMPARE(c.window->x(), xs[i]);
         }
     }
@@ -816,13 +816,13 @@ private Q_SLOTS:
         SharedState state;
         SettingsStore store(dir.filePath(QStringLiteral("morvane/ravix.reg")));
         const Services none;
-        TForm1 window(state, store, none);
-        const ClockParts parts = attachClockParts(window, state, store, none);
-        window.Timer1Timer();
+        ClockWindow window(state, store, none);
+        const ClockAssembly parts = assembleClock(window, state, store, none);
+        window.tick();
         QCOMPARE(window.findChild<FaceLabel *>(QStringLiteral("Label1"))->text(),
                  faceText(state.settings, QTime(0, 0), 0));
         const QPoint before = window.pos();
-        window.Timer3Timer();
+        window.driftStep();
         QCOMPARE(window.pos(), before); // no screen to move across
         window.findChild<QAction *>(QStringLiteral("QuitWindows"))->trigger();
         QVERIFY(parts.commands->exitDialog());
@@ -835,12 +835,12 @@ private Q_SLOTS:
     void chimesFollowTheTick()
     {
         ClockSettings s;
-        s.ARMTIME = 1; // every hour
-        s.UWav = 0;    // the beep
+        s.hourlyChime = 1;    // every hour
+        s.hourlyUsesFile = 0; // the beep
         ClockFixture c(&s);
-        attachClockParts(*c.window, c.state, *c.store, c.fakes.services());
+        assembleClock(*c.window, c.state, *c.store, c.fakes.services());
         c.fakes.clock.set(QDateTime(QDate(2024, 3, 1), QTime(15, 0, 0, 200)), 5000);
-        c.window->Timer1Timer();
+        c.window->tick();
         QCOMPARE(c.fakes.sound.played.size(), 1);
         QTimer *timer2 = c.timer("Timer2");
         QVERIFY(timer2->isActive());
@@ -852,16 +852,16 @@ private Q_SLOTS:
     void countdownItem()
     {
         ClockSettings s;
-        s.Ts = 3;
+        s.countdownSeconds = 3;
         ClockFixture c(&s);
-        attachClockParts(*c.window, c.state, *c.store, c.fakes.services());
+        assembleClock(*c.window, c.state, *c.store, c.fakes.services());
         QAction *stimer = c.item(QStringLiteral("STimer"));
         QCOMPARE(stimer->text(), kTimerStartCaption);
         stimer->trigger();
-        QCOMPARE(c.state.runtime.CountdownRunning, 1);
+        QCOMPARE(c.state.runtime.countdownRunning, 1);
         QCOMPARE(stimer->text(), kTimerStopCaption);
         stimer->trigger();
-        QCOMPARE(c.state.runtime.CountdownRunning, 0);
+        QCOMPARE(c.state.runtime.countdownRunning, 0);
         QCOMPARE(stimer->text(), kTimerStartCaption);
     }
 
@@ -870,12 +870,12 @@ private Q_SLOTS:
     void countdownMovesTheTick()
     {
         ClockSettings s;
-        s.TimeType3 = 0;
-        s.Ts = 3;
+        s.timePrecision = 0;
+        s.countdownSeconds = 3;
         ClockFixture c(&s);
-        attachClockParts(*c.window, c.state, *c.store, c.fakes.services());
+        assembleClock(*c.window, c.state, *c.store, c.fakes.services());
         QTimer *timer1 = c.timer("Timer1");
-        c.window->Timer1Timer();
+        c.window->tick();
         QCOMPARE(timer1->interval(), 54994);
         c.item(QStringLiteral("STimer"))->trigger();
         QCOMPARE(timer1->interval(), 3001); // the uptime 3725000 ms ends its countdown at 3728 s
@@ -887,24 +887,24 @@ private Q_SLOTS:
     void doubleClickOpensTheExitDialog()
     {
         ClockFixture c;
-        const ClockParts parts = attachClockParts(*c.window, c.state, *c.store, c.fakes.services());
+        const ClockAssembly parts = assembleClock(*c.window, c.state, *c.store, c.fakes.services());
         sendMouse(c.label(), QEvent::MouseButtonDblClick, Qt::LeftButton, {5, 5});
         sendMouse(c.label(), QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5});
         QVERIFY(parts.commands->exitDialog());
-        QCOMPARE(c.state.runtime.DialogOpen, 1);
+        QCOMPARE(c.state.runtime.dialogOpen, 1);
     }
 
     void frameShowsWhetherTheClockIsActive()
     {
         ClockSettings s;
-        s.TimeType1 = 2; // nothing shown, so the program is not the active one
+        s.faceShows = 2; // nothing shown, so the program is not the active one
         ClockFixture c(&s);
-        c.window->Timer1Timer();
+        c.window->tick();
         QVERIFY(QGuiApplication::applicationState() != Qt::ApplicationActive);
         const QColor active = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
         QVERIFY(c.window->palette().color(QPalette::Window) != active);
 
-        c.state.settings.TimeType1 = 0;
+        c.state.settings.faceShows = 0;
         c.window->show();
         c.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(c.window.get()));
@@ -976,10 +976,10 @@ private Q_SLOTS:
         QFETCH(bool, closed);
         QFETCH(bool, menu);
         ClockSettings s;
-        s.TimeType1 = timeType1;
+        s.faceShows = timeType1;
         ClockFixture c(&s);
         c.window->show();
-        c.window->Timer1Timer();
+        c.window->tick();
         if (closed)
             c.window->close();
         QMenu *popup = c.part<QMenu>(QStringLiteral("PopupMenu1"));

@@ -24,7 +24,8 @@ QString boxesText(const QWidget *dialog)
 }
 QString pendingText(const PendingSettings &p)
 {
-    return p.Th.toText() + u'|' + p.Tm.toText() + u'|' + p.Ts.toText();
+    return p.countdownHours.toText() + u'|' + p.countdownMinutes.toText() + u'|' +
+           p.countdownSeconds.toText();
 }
 QString menuCaption(SettingsFixture &f)
 {
@@ -79,18 +80,18 @@ private Q_SLOTS:
         QFETCH(QStringList, steps);
         QFETCH(QString, shown);
         ClockSettings stored;
-        stored.Th = 1;
-        stored.Tm = 2;
-        stored.Ts = 3;
+        stored.countdownHours = 1;
+        stored.countdownMinutes = 2;
+        stored.countdownSeconds = 3;
         SettingsFixture f(&stored);
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         QCOMPARE(boxesText(dialog), u"1|2|3"_qs);
         for (const QString &step : steps)
             act(dialog, step);
         QCOMPARE(boxesText(dialog), shown);
         QCOMPARE(pendingText(f.state.pending), shown);
         QVERIFY(!shownBox(dialog, u"NotNumberError"_qs));
-        QCOMPARE(f.state.settings.Th, 1); // nothing is live before Start or a commit
+        QCOMPARE(f.state.settings.countdownHours, 1); // nothing is live before Start or a commit
     }
 
     // Minutes 30 first, then hours 10, and the hours box left for Start: the countdown
@@ -99,7 +100,7 @@ private Q_SLOTS:
     void armedLengthIsTheOneShown()
     {
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         act(dialog, u"Tmin=30"_qs);
         typeInto(box(dialog, 0), u"10"_qs);
         act(dialog, u"Button3"_qs);
@@ -110,7 +111,7 @@ private Q_SLOTS:
         const qint64 lengthMs = (10 * 60 + 30) * 60 * 1000;
         for (const qint64 after : {lengthMs - 1000, lengthMs}) {
             f.fakes.clock.jump(startedAt.addMSecs(after), startUptimeMs + after);
-            QCOMPARE(f.state.runtime.CountdownRunning, after < lengthMs ? 1 : 0);
+            QCOMPARE(f.state.runtime.countdownRunning, after < lengthMs ? 1 : 0);
             QCOMPARE(f.fakes.sound.played.size(), after < lengthMs ? 0 : 1);
         }
     }
@@ -128,9 +129,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, then);
         ClockSettings stored;
-        stored.Ts = 30;
+        stored.countdownSeconds = 30;
         SettingsFixture f(&stored);
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         typeInto(box(dialog, 2), u"3x"_qs);
         leave(box(dialog, 2));
         expectBox(dialog, u"NotNumberError"_qs, kNotNumber);
@@ -139,9 +140,9 @@ private Q_SLOTS:
             expectBox(dialog, u"NotNumberError"_qs, kNotNumber);
         }
         QCOMPARE(boxesText(dialog), u"0|0|3x"_qs);
-        QCOMPARE(f.state.pending.Ts.toText(), u"3x"_qs);
-        QCOMPARE(f.state.settings.Ts, 30);
-        QCOMPARE(f.state.runtime.CountdownRunning, 0);
+        QCOMPARE(f.state.pending.countdownSeconds.toText(), u"3x"_qs);
+        QCOMPARE(f.state.settings.countdownSeconds, 30);
+        QCOMPARE(f.state.runtime.countdownRunning, 0);
         QCOMPARE(menuCaption(f), kTimerStartCaption);
     }
 
@@ -150,16 +151,16 @@ private Q_SLOTS:
     void startAtZero()
     {
         ClockSettings stored;
-        stored.Tm = 5;
+        stored.countdownMinutes = 5;
         SettingsFixture f(&stored);
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         act(dialog, u"Button16"_qs);
         act(dialog, u"Button3"_qs);
-        QCOMPARE(f.state.settings.Tm, 0);
-        QCOMPARE(f.state.runtime.CountdownRunning, 0);
+        QCOMPARE(f.state.settings.countdownMinutes, 0);
+        QCOMPARE(f.state.runtime.countdownRunning, 0);
         QVERIFY(button(dialog, "Button3")->isEnabled());
         f.clock->clockMenu().item(QStringLiteral("STimer"))->trigger();
-        QCOMPARE(f.state.runtime.CountdownRunning, 0);
+        QCOMPARE(f.state.runtime.countdownRunning, 0);
         QCOMPARE(menuCaption(f), kTimerStartCaption);
     }
 
@@ -168,17 +169,17 @@ private Q_SLOTS:
     void startAndStop()
     {
         ClockSettings stored;
-        stored.TWav = 0;
+        stored.countdownUsesFile = 0;
         SettingsFixture f(&stored);
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         act(dialog, u"Tmin=1"_qs);
         act(dialog, u"Tsec=5"_qs);
         click(radio(dialog, "Twav2"));
         act(dialog, u"Button3"_qs);
-        QCOMPARE(f.state.settings.Tm, 1);
-        QCOMPARE(f.state.settings.Ts, 5);
-        QCOMPARE(f.state.settings.TWav, 1);
-        QCOMPARE(f.state.runtime.CountdownRunning, 1);
+        QCOMPARE(f.state.settings.countdownMinutes, 1);
+        QCOMPARE(f.state.settings.countdownSeconds, 5);
+        QCOMPARE(f.state.settings.countdownUsesFile, 1);
+        QCOMPARE(f.state.runtime.countdownRunning, 1);
         auto *leftT = part<QLabel>(dialog, u"LeftT"_qs);
         QCOMPARE(leftT->text(), u"残り 0時間 1分 5秒"_qs);
         QVERIFY(!button(dialog, "Button3")->isEnabled());
@@ -189,7 +190,7 @@ private Q_SLOTS:
         QTRY_COMPARE(leftT->text(), u"残り 0時間 1分 4秒"_qs);
 
         act(dialog, u"Button4"_qs);
-        QCOMPARE(f.state.runtime.CountdownRunning, 0);
+        QCOMPARE(f.state.runtime.countdownRunning, 0);
         QCOMPARE(leftT->text(), QString());
         QVERIFY(button(dialog, "Button3")->isEnabled());
         QVERIFY(!button(dialog, "Button4")->isEnabled());
@@ -201,9 +202,9 @@ private Q_SLOTS:
     void menuWhileOpen()
     {
         ClockSettings stored;
-        stored.Ts = 30;
+        stored.countdownSeconds = 30;
         SettingsFixture f(&stored);
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         showPageOf(box(dialog, 0));
         QAction *sTimer = f.clock->clockMenu().item(QStringLiteral("STimer"));
         sTimer->trigger();
@@ -223,21 +224,21 @@ private Q_SLOTS:
         const QString wave = files.filePath(u"end.wav"_qs);
         QVERIFY(QFile(wave).open(QIODevice::WriteOnly));
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         auto *twavFile = part<QLabel>(dialog, u"TwavFile"_qs);
         QCOMPARE(twavFile->text(), u"一般の警告音"_qs);
         click(radio(dialog, "Twav2"));
-        QCOMPARE(f.state.pending.TWav, 1);
+        QCOMPARE(f.state.pending.countdownUsesFile, 1);
         QCOMPARE(twavFile->text(), QString());
         click(button(dialog, "Button9"));
         click(button(dialog, "Button8"));
         answerOpenDialog(dialog, QString());
-        QCOMPARE(f.state.pending.TMWav, QString());
+        QCOMPARE(f.state.pending.countdownSoundPath, QString());
         click(radio(dialog, "Twav1"));
         click(button(dialog, "Button8"));
         answerOpenDialog(dialog, wave);
-        QCOMPARE(f.state.pending.TMWav, wave);
-        QCOMPARE(f.state.pending.TWav, 1);
+        QCOMPARE(f.state.pending.countdownSoundPath, wave);
+        QCOMPARE(f.state.pending.countdownUsesFile, 1);
         QVERIFY(radio(dialog, "Twav2")->isChecked());
         QCOMPARE(twavFile->text(), wave);
         click(button(dialog, "Button9"));
@@ -245,7 +246,7 @@ private Q_SLOTS:
         click(button(dialog, "Button9"));
         QCOMPARE(f.fakes.sound.played,
                  (QList<Played>{{QString(), Overlap::Interrupt}, {wave, Overlap::Interrupt}, {u"beep"_qs}}));
-        QCOMPARE(f.state.settings.TMWav, QString()); // nothing live before a commit
+        QCOMPARE(f.state.settings.countdownSoundPath, QString()); // nothing live before a commit
     }
 };
 

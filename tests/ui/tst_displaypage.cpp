@@ -46,7 +46,7 @@ private Q_SLOTS:
     void previewAtFirst()
     {
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         QCOMPARE(preview(dialog)->size(), QSize(371, 78));
         QCOMPARE(preview(dialog)->text(), u"12:34:56"_qs);
         QVERIFY(preview(dialog)->font().bold());
@@ -74,31 +74,32 @@ private Q_SLOTS:
         QFETCH(bool, milliseconds);
         QFETCH(int, type3);
         ClockSettings settings;
-        settings.TimeType3 = stored;
+        settings.timePrecision = stored;
         SettingsFixture f(&settings);
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         click(checkBox(dialog, clicked.toLatin1().constData()));
         QCOMPARE(checkBox(dialog, "PreTimeSec")->isChecked(), seconds);
         QCOMPARE(checkBox(dialog, "PreTimeMsec")->isChecked(), milliseconds);
-        QCOMPARE(f.state.pending.TimeType3, type3);
+        QCOMPARE(f.state.pending.timePrecision, type3);
     }
 
     // The four option groups are independent of each other.
     void optionGroups()
     {
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         click(radio(dialog, "HyoujiType3"));
         click(radio(dialog, "PreTime12"));
         click(radio(dialog, "ShintRD4"));
         click(radio(dialog, "fixv3"));
         click(checkBox(dialog, "YMDCheck2"));
         const PendingSettings &p = f.state.pending;
-        QCOMPARE(p.TimeType1, 2);
-        QCOMPARE(p.TimeType2, 0);
-        QCOMPARE(p.Shint, 3);
-        QCOMPARE(p.YMD2, 1);
-        QCOMPARE((QList<int>{p.fixvxy1, p.fixvxy2, p.fixvxy3, p.fixvxy4}), (QList<int>{0, 0, 1, 0}));
+        QCOMPARE(p.faceShows, 2);
+        QCOMPARE(p.hourForm, 0);
+        QCOMPARE(p.dateHintPlace, 3);
+        QCOMPARE(p.hintShowsEraYear, 1);
+        QCOMPARE((QList<int>{p.pinTopRight, p.pinBottomRight, p.pinTopLeft, p.pinBottomLeft}),
+                 (QList<int>{0, 0, 1, 0}));
         for (const char *name : {"HyoujiType3", "PreTime12", "ShintRD4", "fixv3"})
             QVERIFY2(radio(dialog, name)->isChecked(), name);
     }
@@ -124,25 +125,26 @@ private Q_SLOTS:
         QFETCH(int, selected);
         QFETCH(QList<int>, loaded);
         ClockSettings settings;
-        settings.fixviewxy = fixview;
-        settings.fixvxy1 = stored[0];
-        settings.fixvxy2 = stored[1];
-        settings.fixvxy3 = stored[2];
-        settings.fixvxy4 = stored[3];
+        settings.pinnedToCorner = fixview;
+        settings.pinTopRight = stored[0];
+        settings.pinBottomRight = stored[1];
+        settings.pinTopLeft = stored[2];
+        settings.pinBottomLeft = stored[3];
         SettingsFixture f(&settings);
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         const PendingSettings &p = f.state.pending;
         for (int n = 1; n <= 4; ++n)
             QCOMPARE(radio(dialog, QStringLiteral("fixv%1").arg(n).toLatin1().constData())->isChecked(),
                      n == selected);
-        QCOMPARE((QList<int>{p.fixvxy1, p.fixvxy2, p.fixvxy3, p.fixvxy4}), loaded);
+        QCOMPARE((QList<int>{p.pinTopRight, p.pinBottomRight, p.pinTopLeft, p.pinBottomLeft}), loaded);
         QCOMPARE(checkBox(dialog, "FixView")->isChecked(), fixview == 1);
 
         click(radio(dialog, "fixv2"));
-        QCOMPARE((QList<int>{p.fixvxy1, p.fixvxy2, p.fixvxy3, p.fixvxy4}), (QList<int>{0, 1, 0, 0}));
-        QCOMPARE(p.fixviewxy, fixview);
+        QCOMPARE((QList<int>{p.pinTopRight, p.pinBottomRight, p.pinTopLeft, p.pinBottomLeft}),
+                 (QList<int>{0, 1, 0, 0}));
+        QCOMPARE(p.pinnedToCorner, fixview);
         click(checkBox(dialog, "FixView"));
-        QCOMPARE(p.fixviewxy, fixview == 1 ? 0 : 1);
+        QCOMPARE(p.pinnedToCorner, fixview == 1 ? 0 : 1);
     }
 
     // The font bar sets the working size and the preview's at once; the clock's face
@@ -150,10 +152,10 @@ private Q_SLOTS:
     void fontSize()
     {
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         QCOMPARE(bar(dialog, "FontBar")->value(), 15);
         key(bar(dialog, "FontBar"), Qt::Key_Right);
-        QCOMPARE(f.state.pending.FSZ, 16);
+        QCOMPARE(f.state.pending.fontSize, 16);
         QCOMPARE(preview(dialog)->font().pointSize(), 16);
         QCOMPARE(f.clock->findChild<FaceLabel *>(u"Label1"_qs)->font().pointSize(), 15);
         click(button(dialog, "Button1"));
@@ -166,11 +168,11 @@ private Q_SLOTS:
     void colours()
     {
         ClockSettings stored;
-        stored.CLBack = 0x000080;  // dark red
-        stored.CLLeter = 0x00ff00; // green
+        stored.backgroundColour = 0x000080; // dark red
+        stored.textColour = 0x00ff00;       // green
         SettingsFixture f(&stored);
         FaceLabel *face = f.clock->findChild<FaceLabel *>(u"Label1"_qs);
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         QColor startedAt;
         pickColour(dialog, "Button5", Qt::blue, true, &startedAt);
         QCOMPARE(startedAt, QColor(128, 0, 0));
@@ -195,10 +197,10 @@ private Q_SLOTS:
         // Picked, then Update: live, on the face and in the store (red in the low byte).
         pickColour(dialog, "Button6", QColor(1, 2, 3), true);
         click(button(dialog, "Button1"));
-        QCOMPARE(f.state.settings.CLLeter, 0x030201);
+        QCOMPARE(f.state.settings.textColour, 0x030201);
         QCOMPARE(face->palette().color(QPalette::WindowText), QColor(1, 2, 3));
-        QCOMPARE(f.storedSettings().CLLeter, 0x030201);
-        QCOMPARE(f.storedSettings().CLBack, 0x000080);
+        QCOMPARE(f.storedSettings().textColour, 0x030201);
+        QCOMPARE(f.storedSettings().backgroundColour, 0x000080);
     }
 };
 

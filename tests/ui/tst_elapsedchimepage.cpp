@@ -36,16 +36,16 @@ private Q_SLOTS:
         QFETCH(int, uwav2);
         QFETCH(QString, label);
         ClockSettings stored;
-        stored.WT1 = wt[0];
-        stored.WT2 = wt[1];
-        stored.WT3 = wt[2];
-        stored.WT4 = wt[3];
-        stored.UWav2 = uwav2;
-        stored.UseWav2 = u"/snd/bell.wav"_qs;
-        stored.WAh = 12;
-        stored.WAm = 34;
+        stored.elapsedChime10Min = wt[0];
+        stored.elapsedChime30Min = wt[1];
+        stored.elapsedChimeHour = wt[2];
+        stored.elapsedChimeSet = wt[3];
+        stored.elapsedUsesFile = uwav2;
+        stored.elapsedSoundPath = u"/snd/bell.wav"_qs;
+        stored.elapsedSetHours = 12;
+        stored.elapsedSetMinutes = 34;
         SettingsFixture f(&stored);
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         for (int g = 0; g < 4; ++g) {
             for (qsizetype i = 0; i < kGroups[g].size(); ++i)
                 QCOMPARE(radio(dialog, kGroups[g][i].toLatin1().constData())->isChecked(), i == wt[g]);
@@ -63,21 +63,21 @@ private Q_SLOTS:
     void groupsIndependent()
     {
         ClockSettings stored;
-        stored.WT2 = 2;
-        stored.WT4 = 1;
+        stored.elapsedChime30Min = 2;
+        stored.elapsedChimeSet = 1;
         SettingsFixture f(&stored);
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         click(radio(dialog, "WAR2"));
         click(radio(dialog, "WAR5"));
-        QCOMPARE(f.state.pending.WT1, 2);
-        QCOMPARE(f.state.pending.WT2, 2);
-        QCOMPARE(f.state.pending.WT3, 1);
-        QCOMPARE(f.state.pending.WT4, 1);
+        QCOMPARE(f.state.pending.elapsedChime10Min, 2);
+        QCOMPARE(f.state.pending.elapsedChime30Min, 2);
+        QCOMPARE(f.state.pending.elapsedChimeHour, 1);
+        QCOMPARE(f.state.pending.elapsedChimeSet, 1);
         QVERIFY(radio(dialog, "WAR4")->isChecked());
         QVERIFY(radio(dialog, "WAR7")->isChecked());
         click(radio(dialog, "NOT4"));
-        QCOMPARE(f.state.pending.WT4, 0);
-        QCOMPARE(f.state.pending.WT1, 2);
+        QCOMPARE(f.state.pending.elapsedChimeSet, 0);
+        QCOMPARE(f.state.pending.elapsedChime10Min, 2);
     }
 
     // Leaving WR1 or WR2 keeps the set time within 1000 hours and whole minutes below 60;
@@ -126,10 +126,10 @@ private Q_SLOTS:
         QFETCH(QString, minutes);
         QFETCH(bool, told);
         ClockSettings stored;
-        stored.WAh = 2;
-        stored.WAm = 5;
+        stored.elapsedSetHours = 2;
+        stored.elapsedSetMinutes = 5;
         SettingsFixture f(&stored);
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         auto *box = part<QLineEdit>(dialog, edit);
         typeInto(box, typed);
         leave(box);
@@ -139,8 +139,8 @@ private Q_SLOTS:
             QVERIFY(!shownBox(dialog, u"NotWholeError"_qs));
         QCOMPARE(part<QLineEdit>(dialog, u"WR1"_qs)->text(), hours);
         QCOMPARE(part<QLineEdit>(dialog, u"WR2"_qs)->text(), minutes);
-        QCOMPARE(f.state.pending.WAh.toText(), hours);
-        QCOMPARE(f.state.pending.WAm.toText(), minutes);
+        QCOMPARE(f.state.pending.elapsedSetHours.toText(), hours);
+        QCOMPARE(f.state.pending.elapsedSetMinutes.toText(), minutes);
     }
 
     // The shared sound: WAVE without a file, a file loaded (and a load cancelled), the
@@ -151,10 +151,10 @@ private Q_SLOTS:
         const QString wave = files.filePath(u"chime.WAV"_qs);
         QVERIFY(QFile(wave).open(QIODevice::WriteOnly));
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         auto *label = part<QLabel>(dialog, u"AWaveFile2"_qs);
         click(radio(dialog, "Awav4"));
-        QCOMPARE(f.state.pending.UWav2, 1);
+        QCOMPARE(f.state.pending.elapsedUsesFile, 1);
         QCOMPARE(label->text(), QString());
         click(button(dialog, "TestHear2"));
 
@@ -162,14 +162,14 @@ private Q_SLOTS:
         click(button(dialog, "WLOAD2"));
         answerOpenDialog(dialog, QString());
         QVERIFY(radio(dialog, "Awav3")->isChecked());
-        QCOMPARE(f.state.pending.UWav2, 0);
+        QCOMPARE(f.state.pending.elapsedUsesFile, 0);
         QCOMPARE(label->text(), u"一般の警告音"_qs);
 
         click(button(dialog, "WLOAD2"));
         answerOpenDialog(dialog, wave);
         QVERIFY(radio(dialog, "Awav4")->isChecked());
-        QCOMPARE(f.state.pending.UWav2, 1);
-        QCOMPARE(f.state.pending.UseWav2, wave);
+        QCOMPARE(f.state.pending.elapsedUsesFile, 1);
+        QCOMPARE(f.state.pending.elapsedSoundPath, wave);
         QCOMPARE(label->text(), wave);
         click(button(dialog, "TestHear2"));
         click(radio(dialog, "Awav3"));
@@ -177,7 +177,7 @@ private Q_SLOTS:
         click(button(dialog, "TestHear2"));
         click(radio(dialog, "Awav4"));
         QCOMPARE(label->text(), wave);
-        QCOMPARE(f.state.pending.UseWav2, wave);
+        QCOMPARE(f.state.pending.elapsedSoundPath, wave);
         QCOMPARE(f.fakes.sound.played,
                  (QList<Played>{{QString(), Overlap::Interrupt}, {wave, Overlap::Interrupt}, {u"beep"_qs}}));
     }
@@ -202,7 +202,7 @@ private Q_SLOTS:
         QFETCH(QString, edit);
         QFETCH(QString, leftBox);
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         auto *box = part<QLineEdit>(dialog, edit);
         typeInto(box, u"1x"_qs);
         leave(box);
@@ -224,14 +224,14 @@ private Q_SLOTS:
     void activationDropsTheChimeEdits()
     {
         ClockSettings stored;
-        stored.WT1 = 1;
-        stored.WAm = 20;
-        stored.HourUse3 = 1;
-        stored.HourWave3 = u"/s/3.wav"_qs;
-        stored.HUW = 1;
-        stored.Ts = 7;
+        stored.elapsedChime10Min = 1;
+        stored.elapsedSetMinutes = 20;
+        stored.slotUsesFile3 = 1;
+        stored.slotSoundPath3 = u"/s/3.wav"_qs;
+        stored.perSlotSounds = 1;
+        stored.countdownSeconds = 7;
         SettingsFixture f(&stored);
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         click(radio(dialog, "WAR2"));
         typeInto(part<QLineEdit>(dialog, u"WR2"_qs), u"45"_qs);
         click(radio(dialog, "Awav4"));

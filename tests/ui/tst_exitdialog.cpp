@@ -24,14 +24,15 @@ class TestExitDialog : public QObject
     std::unique_ptr<QWidget> m_clock;
 
     // A control of the dialog by its name.
-    template<typename T = QWidget> static T *part(const TForm4 *dialog, const char *name)
+    template<typename T = QWidget> static T *part(const ExitDialog *dialog, const char *name)
     {
         return dialog->findChild<T *>(QString::fromLatin1(name));
     }
 
-    TForm4 *open()
+    ExitDialog *open()
     {
-        return openOneDialog(m_runtime, [this] { return new TForm4(m_runtime, m_session, m_clock.get()); });
+        return openOneDialog(m_runtime,
+                             [this] { return new ExitDialog(m_runtime, m_session, m_clock.get()); });
     }
 
 private Q_SLOTS:
@@ -59,7 +60,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, choices);
         QFETCH(Mode, expected);
-        QPointer<TForm4> dialog = open();
+        QPointer<ExitDialog> dialog = open();
         QVERIFY(dialog);
         for (const QString &name : choices)
             QTest::mouseClick(dialog->findChild<QRadioButton *>(name), Qt::LeftButton);
@@ -73,11 +74,11 @@ private Q_SLOTS:
         QVERIFY(part<QLabel>(dialog, "EXMESS")->isVisible());
         QCOMPARE(part<QLabel>(dialog, "EXMESS")->text(), u"処理中です。　しばらくお待ちください。"_qs);
         QVERIFY(dialog->isVisible());
-        QCOMPARE(m_runtime.DialogOpen, 1);
+        QCOMPARE(m_runtime.dialogOpen, 1);
 
         // A refusal leaves the message until the close box.
         dialog->close();
-        QCOMPARE(m_runtime.DialogOpen, 0);
+        QCOMPARE(m_runtime.dialogOpen, 0);
         QCOMPARE(m_session.requests.size(), 1);
     }
 
@@ -85,7 +86,7 @@ private Q_SLOTS:
     // after OK.
     void captionsFit()
     {
-        TForm4 *dialog = open();
+        ExitDialog *dialog = open();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QCOMPARE(test::clippedCaptions(dialog), QStringList{});
         const auto *option = part<QRadioButton>(dialog, "RadioButton1");
@@ -109,24 +110,24 @@ private Q_SLOTS:
     void closing()
     {
         QFETCH(bool, closeBox);
-        QPointer<TForm4> first = open();
+        QPointer<ExitDialog> first = open();
         QVERIFY(first);
         QTest::mouseClick(part<QRadioButton>(first, "RadioButton2"), Qt::LeftButton);
-        QCOMPARE(m_runtime.ExitMode, 1);
+        QCOMPARE(m_runtime.exitChoice, 1);
         if (closeBox)
             first->close();
         else
             QTest::mouseClick(part<QPushButton>(first, "CNX"), Qt::LeftButton);
-        QCOMPARE(m_runtime.DialogOpen, 0);
+        QCOMPARE(m_runtime.dialogOpen, 0);
         QVERIFY(m_session.requests.isEmpty());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(first);
         QVERIFY(!first->isVisible());
 
-        TForm4 *second = open();
+        ExitDialog *second = open();
         QVERIFY(second);
         QVERIFY(second != first);
-        QCOMPARE(m_runtime.ExitMode, 0);
+        QCOMPARE(m_runtime.exitChoice, 0);
         QVERIFY(part<QRadioButton>(second, "RadioButton1")->isChecked());
         QVERIFY(!part<QRadioButton>(second, "RadioButton2")->isChecked());
         QTest::mouseClick(part<QPushButton>(second, "OkEx"), Qt::LeftButton);

@@ -100,7 +100,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, left);
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         auto *box = part<QLineEdit>(dialog, edit);
         typeInto(box, typed);
         leave(box);
@@ -110,20 +110,20 @@ private Q_SLOTS:
             QVERIFY(!shownBox(dialog, u"NotWholeError"_qs));
         QCOMPARE(box->text(), left);
         const PendingSettings &p = f.state.pending;
-        QCOMPARE(edit == u"ARh" ? p.Ah : edit == u"ARm" ? p.Am : p.Asec, left);
+        QCOMPARE(edit == u"ARh" ? p.setTimeHour : edit == u"ARm" ? p.setTimeMinute : p.setTimeSecond, left);
     }
 
     void frequency()
     {
         ClockSettings stored;
-        stored.ARMTIME = 5;
+        stored.hourlyChime = 5;
         SettingsFixture f(&stored);
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         QVERIFY(radio(dialog, "ARM6")->isChecked());
         click(radio(dialog, "ARM3"));
-        QCOMPARE(f.state.pending.ARMTIME, 2);
+        QCOMPARE(f.state.pending.hourlyChime, 2);
         click(radio(dialog, "ARM1"));
-        QCOMPARE(f.state.pending.ARMTIME, 0);
+        QCOMPARE(f.state.pending.hourlyChime, 0);
     }
 
     // With one sound for all (HourCheck off) only row 0 switches and loads; with a sound
@@ -159,16 +159,16 @@ private Q_SLOTS:
         QFETCH(QString, heard);
         QFETCH(bool, loads);
         ClockSettings stored;
-        stored.HUW = huw;
-        stored.HourUse5 = 1;
-        stored.HourWave5 = u"/s/5.wav"_qs;
-        stored.HourUse14 = 1;
-        stored.HourWave14 = u"/s/14.wav"_qs;
-        stored.HourWave15 = u"/s/15.wav"_qs;
-        stored.HourUse25 = 1;
-        stored.HourWave25 = u"/s/25.wav"_qs;
+        stored.perSlotSounds = huw;
+        stored.slotUsesFile5 = 1;
+        stored.slotSoundPath5 = u"/s/5.wav"_qs;
+        stored.slotUsesFile14 = 1;
+        stored.slotSoundPath14 = u"/s/14.wav"_qs;
+        stored.slotSoundPath15 = u"/s/15.wav"_qs;
+        stored.slotUsesFile25 = 1;
+        stored.slotSoundPath25 = u"/s/25.wav"_qs;
         SettingsFixture f(&stored);
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         QCOMPARE(checkBox(dialog, "HourCheck")->isChecked(), huw == 1);
         QCOMPARE(label(dialog, u"norm"_qs)->isEnabled(), huw == 0);
         QCOMPARE(label(dialog, u"u12"_qs)->isEnabled(), huw == 1);
@@ -179,7 +179,8 @@ private Q_SLOTS:
         if (loads)
             answerOpenDialog(dialog, QString()); // cancelled: nothing changes
         const PendingSettings &p = f.state.pending;
-        const qint32 flags[] = {p.UWav, p.HourUse5, p.HourUse7, p.HourUse14, p.HourUse15, p.HourUse25};
+        const qint32 flags[] = {p.hourlyUsesFile, p.slotUsesFile5,  p.slotUsesFile7,
+                                p.slotUsesFile14, p.slotUsesFile15, p.slotUsesFile25};
         const int rows[] = {0, 5, 7, 14, 15, 25};
         for (int i = 0; i < 6; ++i)
             if (rows[i] == row)
@@ -199,13 +200,13 @@ private Q_SLOTS:
     void hourCheck()
     {
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         click(checkBox(dialog, "HourCheck"));
-        QCOMPARE(f.state.pending.HUW, 1);
+        QCOMPARE(f.state.pending.perSlotSounds, 1);
         QVERIFY(!label(dialog, u"norm"_qs)->isEnabled());
         QVERIFY(label(dialog, u"u1"_qs)->isEnabled());
         click(checkBox(dialog, "HourCheck"));
-        QCOMPARE(f.state.pending.HUW, 0);
+        QCOMPARE(f.state.pending.perSlotSounds, 0);
         QVERIFY(label(dialog, u"norm"_qs)->isEnabled());
         QVERIFY(!label(dialog, u"u24"_qs)->isEnabled());
     }
@@ -217,22 +218,22 @@ private Q_SLOTS:
         const QString wave = files.filePath(u"three.wav"_qs);
         QVERIFY(QFile(wave).open(QIODevice::WriteOnly));
         ClockSettings stored;
-        stored.HUW = 1;
+        stored.perSlotSounds = 1;
         SettingsFixture f(&stored);
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         act(dialog, u"u3 twice"_qs);
         answerOpenDialog(dialog, wave);
-        QCOMPARE(f.state.pending.HourWave3, wave);
-        QCOMPARE(f.state.pending.HourUse3, 1);
+        QCOMPARE(f.state.pending.slotSoundPath3, wave);
+        QCOMPARE(f.state.pending.slotUsesFile3, 1);
         act(dialog, u"P3"_qs);
         expectPanel(dialog, 3, 0);
         QCOMPARE(label(dialog, u"u3"_qs)->text(), kBeepText);
         act(dialog, u"P3"_qs);
         expectPanel(dialog, 3, 1);
         QCOMPARE(label(dialog, u"u3"_qs)->text(), wave);
-        QCOMPARE(f.state.pending.HourUse3, 1);
-        QCOMPARE(f.state.pending.HourWave3, wave);
-        QCOMPARE(f.state.settings.HourWave3, QString()); // nothing live before a commit
+        QCOMPARE(f.state.pending.slotUsesFile3, 1);
+        QCOMPARE(f.state.pending.slotSoundPath3, wave);
+        QCOMPARE(f.state.settings.slotSoundPath3, QString()); // nothing live before a commit
     }
 
     // The open-file dialog shows WAVE files whatever the case of their ending.
@@ -242,7 +243,7 @@ private Q_SLOTS:
         for (const QString &name : {u"a.wav"_qs, u"B.WAV"_qs, u"c.Wav"_qs, u"d.txt"_qs})
             QVERIFY(QFile(files.filePath(name)).open(QIODevice::WriteOnly));
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         auto *open = part<QFileDialog>(dialog, u"OpenDialog1"_qs);
         QCOMPARE(open->nameFilters(), QStringList{u"*.WAV"_qs});
         open->setDirectory(files.path());
@@ -269,7 +270,7 @@ private Q_SLOTS:
     void accessibleNames()
     {
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         QCOMPARE(label(dialog, u"P5"_qs)->accessibleName(), u"５時 の音の種類"_qs);
         QCOMPARE(label(dialog, u"u5"_qs)->accessibleName(), u"５時 のファイル"_qs);
         QCOMPARE(label(dialog, u"sitei"_qs)->accessibleName(), u"指定 のファイル"_qs);

@@ -74,7 +74,7 @@ class TestMenuCommands : public QObject
     void run(const QString &command)
     {
         if (command == u"dblclick"_qs)
-            m_commands->Label1DblClick();
+            m_commands->faceDoubleClicked();
         else
             trigger(command);
     }
@@ -124,7 +124,7 @@ private Q_SLOTS:
         QCOMPARE(open->parentWidget(), m_clock.get());
         // Its title bar has the close box alone, asked for before it was shown.
         QCOMPARE(m_fakes->windowSystem.closeBoxOnly, QList<QWidget *>{open.data()});
-        QCOMPARE(m_state->runtime.DialogOpen, 1);
+        QCOMPARE(m_state->runtime.dialogOpen, 1);
         const int windowsBefore = int(m_clock->findChildren<QWidget *>().size());
 
         run(second);
@@ -132,18 +132,18 @@ private Q_SLOTS:
         QCOMPARE(dialogOf(first), open.data());
 
         open->close();
-        QCOMPARE(m_state->runtime.DialogOpen, 0);
+        QCOMPARE(m_state->runtime.dialogOpen, 0);
         run(second);
         QWidget *next = dialogOf(secondKind);
         QVERIFY(next);
         QVERIFY(next != open);
         QVERIFY(next->isVisible());
-        QCOMPARE(m_state->runtime.DialogOpen, 1);
+        QCOMPARE(m_state->runtime.dialogOpen, 1);
     }
 
     void doubleClickByExitSwitch_data()
     {
-        QTest::addColumn<int>("EW1");
+        QTest::addColumn<int>("exitCommandEnabled");
         QTest::addColumn<bool>("opens");
         QTest::newRow("off") << 0 << false;
         QTest::newRow("on") << 1 << true;
@@ -152,12 +152,12 @@ private Q_SLOTS:
 
     void doubleClickByExitSwitch()
     {
-        QFETCH(int, EW1);
+        QFETCH(int, exitCommandEnabled);
         QFETCH(bool, opens);
-        m_state->settings.EW1 = EW1;
-        m_commands->Label1DblClick();
+        m_state->settings.exitCommandEnabled = exitCommandEnabled;
+        m_commands->faceDoubleClicked();
         QCOMPARE(m_commands->exitDialog() != nullptr, opens);
-        QCOMPARE(m_state->runtime.DialogOpen, opens ? 1 : 0);
+        QCOMPARE(m_state->runtime.dialogOpen, opens ? 1 : 0);
     }
 
     void registeredProgram_data()
@@ -241,7 +241,7 @@ private Q_SLOTS:
         const QList<QStringList> expected =
             started.isEmpty() ? QList<QStringList>{} : QList<QStringList>{started};
         QCOMPARE(m_fakes->processes.started, expected);
-        QCOMPARE(m_state->runtime.DialogOpen, 0);
+        QCOMPARE(m_state->runtime.dialogOpen, 0);
     }
 };
 

@@ -34,7 +34,7 @@ private Q_SLOTS:
     void previewAtFirst()
     {
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         QCOMPARE(part<QFrame>(dialog, u"MovePanel"_qs)->size(), QSize(377, 145));
         QCOMPARE(moveLabel(dialog)->geometry(), QRect(165, 62, 44, 16));
         QCOMPARE(moveLabel(dialog)->text(), u"12:34:56"_qs);
@@ -45,16 +45,16 @@ private Q_SLOTS:
     void userActions()
     {
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         click(radio(dialog, "RL3"));
         click(radio(dialog, "UD1"));
-        QCOMPARE(f.state.pending.MRL, 3);
-        QCOMPARE(f.state.pending.MUD, 1);
+        QCOMPARE(f.state.pending.horizontalMotion, 3);
+        QCOMPARE(f.state.pending.verticalMotion, 1);
         key(bar(dialog, "MWRL"), Qt::Key_Right);
         key(bar(dialog, "MWUD"), Qt::Key_End);
-        QCOMPARE(f.state.pending.MoveW1, 2);
-        QCOMPARE(f.state.pending.MoveW2, 20);
-        QCOMPARE(f.state.settings.MoveW1, 1); // live only on commit
+        QCOMPARE(f.state.pending.horizontalStep, 2);
+        QCOMPARE(f.state.pending.verticalStep, 20);
+        QCOMPARE(f.state.settings.horizontalStep, 1); // live only on commit
     }
 
     // One tick of the preview from a place and a direction, and the next.
@@ -92,18 +92,18 @@ private Q_SLOTS:
         QFETCH(QPoint, afterOne);
         QFETCH(QPoint, afterTwo);
         ClockSettings stored;
-        stored.MRL = mrl;
-        stored.MUD = mud;
-        stored.MoveW1 = moveW1;
-        stored.MoveW2 = moveW2;
-        stored.MSP = 60000; // no tick of its own during the test
+        stored.horizontalMotion = mrl;
+        stored.verticalMotion = mud;
+        stored.horizontalStep = moveW1;
+        stored.verticalStep = moveW2;
+        stored.motionPeriodMs = 60000; // no tick of its own during the test
         SettingsFixture f(&stored);
-        f.state.runtime.BounceDirX = clockDirX;
-        TForm2 *dialog = f.open();
+        f.state.runtime.bounceRightward = clockDirX;
+        SettingsDialog *dialog = f.open();
         moveLabel(dialog)->move(start);
-        motionPage(dialog)->MoveTimerTimer();
+        motionPage(dialog)->previewStep();
         QCOMPARE(moveLabel(dialog)->pos(), afterOne);
-        motionPage(dialog)->MoveTimerTimer();
+        motionPage(dialog)->previewStep();
         QCOMPARE(moveLabel(dialog)->pos(), afterTwo);
     }
 
@@ -112,21 +112,21 @@ private Q_SLOTS:
     void directionAndPlace()
     {
         ClockSettings stored;
-        stored.MRL = 1;
-        stored.MoveW1 = 5;
-        stored.MSP = 60000;
+        stored.horizontalMotion = 1;
+        stored.horizontalStep = 5;
+        stored.motionPeriodMs = 60000;
         SettingsFixture f(&stored);
-        f.state.runtime.BounceDirX = 1;
-        TForm2 *dialog = f.open();
-        motionPage(dialog)->MoveTimerTimer();
+        f.state.runtime.bounceRightward = 1;
+        SettingsDialog *dialog = f.open();
+        motionPage(dialog)->previewStep();
         QCOMPARE(moveLabel(dialog)->pos(), QPoint(160, 62));
         click(radio(dialog, "RL3"));
-        motionPage(dialog)->MoveTimerTimer();
+        motionPage(dialog)->previewStep();
         QCOMPARE(moveLabel(dialog)->pos(), QPoint(155, 62));
 
         f.clockAndBack(dialog); // working MRL 1 again, the clock's direction rightward
         click(radio(dialog, "RL3"));
-        motionPage(dialog)->MoveTimerTimer();
+        motionPage(dialog)->previewStep();
         QCOMPARE(moveLabel(dialog)->pos(), QPoint(160, 62));
     }
 
@@ -151,19 +151,19 @@ private Q_SLOTS:
         QFETCH(int, interval);
         QFETCH(int, clockInterval);
         ClockSettings settings;
-        settings.MSP = stored;
-        settings.MRL = 1;
+        settings.motionPeriodMs = stored;
+        settings.horizontalMotion = 1;
         SettingsFixture f(&settings);
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         QCOMPARE(bar(dialog, "SpeedBar")->value(), shown);
-        QCOMPARE(f.state.pending.MSP, stored);
+        QCOMPARE(f.state.pending.motionPeriodMs, stored);
         QCOMPARE(moveTimer(dialog)->isActive(), interval != 0);
         if (interval != 0)
             QCOMPARE(moveTimer(dialog)->interval(), interval);
 
         key(bar(dialog, "SpeedBar"), Qt::Key_Home);
         key(bar(dialog, "SpeedBar"), Qt::Key_End);
-        QCOMPARE(f.state.pending.MSP, 500);
+        QCOMPARE(f.state.pending.motionPeriodMs, 500);
         QVERIFY(moveTimer(dialog)->isActive());
         QCOMPARE(moveTimer(dialog)->interval(), 500);
         // The clock's own drift is left as stored until the commit.
@@ -174,16 +174,16 @@ private Q_SLOTS:
     void stepsDueInAFrame()
     {
         ClockSettings stored;
-        stored.MRL = 1;
-        stored.MoveW1 = 2;
-        stored.MSP = 5;
+        stored.horizontalMotion = 1;
+        stored.horizontalStep = 2;
+        stored.motionPeriodMs = 5;
         SettingsFixture f(&stored);
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         f.fakes.clock.advanceMs(16);
-        motionPage(dialog)->MoveTimerTimer(); // 3 steps of 5 ms
+        motionPage(dialog)->previewStep(); // 3 steps of 5 ms
         QCOMPARE(moveLabel(dialog)->pos(), QPoint(159, 62));
         f.fakes.clock.advanceMs(16);
-        motionPage(dialog)->MoveTimerTimer(); // 32 ms: 6 steps in all
+        motionPage(dialog)->previewStep(); // 32 ms: 6 steps in all
         QCOMPARE(moveLabel(dialog)->pos(), QPoint(153, 62));
     }
 };

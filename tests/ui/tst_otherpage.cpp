@@ -50,7 +50,7 @@ private Q_SLOTS:
         ClockSettings settings;
         settings.*row->clockInt = stored;
         SettingsFixture f(&settings);
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         QCheckBox *box = part<QCheckBox>(dialog, name);
         QCOMPARE(box->text(), caption);
         QCOMPARE(box->isChecked(), stored == 1); // a new dialog's box starts unticked
@@ -65,7 +65,7 @@ private Q_SLOTS:
     void toolsGroup()
     {
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         auto *group = part<QGroupBox>(dialog, u"GroupBox5"_qs);
         QCOMPARE(group->title(), u"外部アプリケーション"_qs);
         for (int n = 1; n <= 6; ++n)
@@ -89,7 +89,7 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(QList<bool>, calls);
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         click(checkBox(dialog, "AppTop"));
         QVERIFY(f.fakes.windowSystem.keepAboveCalls.isEmpty());
         click(ravix::test::button(dialog, button.toLatin1().constData()));
@@ -102,7 +102,7 @@ private Q_SLOTS:
     void startAtLogin()
     {
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         QCheckBox *box = checkBox(dialog, "AutoStart");
         QCOMPARE(box->text(), u"ログイン時に起動する"_qs);
         QVERIFY(!box->isChecked());
@@ -132,7 +132,7 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         click(checkBox(dialog, "AutoStart"));
         click(button(dialog, "Button2"));
         auto *box = dialog->findChild<QMessageBox *>(u"AutostartError"_qs);
@@ -140,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(box->text(), u"'ログイン時に起動する' の設定に失敗しました"_qs);
         QVERIFY(box->informativeText().contains(folder));
         QVERIFY(dialog->isVisible());
-        QCOMPARE(f.state.runtime.DialogOpen, 1);
+        QCOMPARE(f.state.runtime.dialogOpen, 1);
         box->accept();
         QVERIFY(QFile::remove(folder));
     }
@@ -148,7 +148,7 @@ private Q_SLOTS:
     void versionPage()
     {
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         QCOMPARE(part<QLabel>(dialog, u"StaticText1"_qs)->text(), u"ポラベル Ver 1.99 For Windows95/98"_qs);
         QVERIFY(part<QLabel>(dialog, u"StaticText1"_qs)->font().bold());
         QCOMPARE(part<QLabel>(dialog, u"Label23"_qs)->text(), u"サポートURL： "_qs);

@@ -38,13 +38,13 @@ class TestRegistrationDialog : public QObject
     std::unique_ptr<QWidget> m_clock; // stands in for the clock window that owns the dialogs
     QList<AppList> m_applied;         // the list each time the menu was brought up to date
 
-    TForm3 *open()
+    RegistrationDialog *open()
     {
-        TForm3 *dialog =
-            openOneDialog(m_state->runtime, [this] { return new TForm3(*m_state, *m_store, m_clock.get()); });
+        RegistrationDialog *dialog = openOneDialog(
+            m_state->runtime, [this] { return new RegistrationDialog(*m_state, *m_store, m_clock.get()); });
         if (!dialog)
             return nullptr;
-        connect(dialog, &TForm3::appListChanged, this, [this] { m_applied << m_state->apps; });
+        connect(dialog, &RegistrationDialog::appListChanged, this, [this] { m_applied << m_state->apps; });
         activate(dialog);
         return dialog;
     }
@@ -77,19 +77,19 @@ class TestRegistrationDialog : public QObject
         QLineEdit *title;    // APt1..APt10
         QPushButton *remove; // DEL1..DEL10
     };
-    static Row row(const TForm3 *dialog, int n)
+    static Row row(const RegistrationDialog *dialog, int n)
     {
         return {dialog->findChild<QPushButton *>(QStringLiteral("Button%1").arg(n + 1)),
                 dialog->findChild<QLineEdit *>(QStringLiteral("APp%1").arg(n)),
                 dialog->findChild<QLineEdit *>(QStringLiteral("APt%1").arg(n)),
                 dialog->findChild<QPushButton *>(QStringLiteral("DEL%1").arg(n))};
     }
-    static QPushButton *button(const TForm3 *dialog, const QString &name)
+    static QPushButton *button(const RegistrationDialog *dialog, const QString &name)
     {
         return dialog->findChild<QPushButton *>(name);
     }
 
-    static QStringList shown(const TForm3 *dialog, int n)
+    static QStringList shown(const RegistrationDialog *dialog, int n)
     {
         const Row r = row(dialog, n);
         return {r.path->text(), r.title->text()};
@@ -190,7 +190,7 @@ private Q_SLOTS:
         m_state->apps[size_t(otherSlot - 1)] = other;
         m_state->apps[size_t(n - 1)] = AppEntry{before.at(0), before.at(1)};
 
-        QPointer<TForm3> dialog = open();
+        QPointer<RegistrationDialog> dialog = open();
         QVERIFY(dialog);
         const Row edited = row(dialog, n);
         for (const QString &action : actions) {
@@ -223,10 +223,10 @@ private Q_SLOTS:
         QCOMPARE(m_applied.size(), 1);
         QCOMPARE(m_applied.first(), m_state->apps);
         QCOMPARE(loadStored(), m_state->apps);
-        QCOMPARE(m_state->runtime.DialogOpen, 0);
+        QCOMPARE(m_state->runtime.dialogOpen, 0);
         QTRY_VERIFY(!dialog);
 
-        QPointer<TForm3> again = open();
+        QPointer<RegistrationDialog> again = open();
         QVERIFY(again);
         QCOMPARE(shown(again, n), reopen);
         QCOMPARE(shown(again, otherSlot), (QStringList{other.path, other.title}));
@@ -236,7 +236,7 @@ private Q_SLOTS:
     // Cancel; and a line of text fits in the height of the edits.
     void captionsFit()
     {
-        TForm3 *dialog = open();
+        RegistrationDialog *dialog = open();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QCOMPARE(test::clippedCaptions(dialog), QStringList{});
         for (const QLineEdit *edit : dialog->findChildren<QLineEdit *>()) {
@@ -248,7 +248,7 @@ private Q_SLOTS:
 
     void okWithoutChangesRewritesAllValues()
     {
-        TForm3 *dialog = open();
+        RegistrationDialog *dialog = open();
         QVERIFY(dialog);
         QTest::mouseClick(button(dialog, u"Button1"_qs), Qt::LeftButton);
         const QByteArray stored = readFile(m_store->filePath());
@@ -273,7 +273,7 @@ private Q_SLOTS:
         const QByteArray storedBefore = readFile(m_store->filePath());
         const AppList appsBefore = m_state->apps;
 
-        QPointer<TForm3> dialog = open();
+        QPointer<RegistrationDialog> dialog = open();
         QVERIFY(dialog);
         QTest::mouseClick(row(dialog, 1).remove, Qt::LeftButton);
         type(row(dialog, 2).path, u"/bin/new"_qs);
@@ -282,7 +282,7 @@ private Q_SLOTS:
         else
             QTest::mouseClick(button(dialog, u"Button22"_qs), Qt::LeftButton);
 
-        QCOMPARE(m_state->runtime.DialogOpen, 0);
+        QCOMPARE(m_state->runtime.dialogOpen, 0);
         QTRY_VERIFY(!dialog);
         QCOMPARE(m_state->apps, appsBefore);
         QVERIFY(m_applied.isEmpty());
@@ -305,7 +305,7 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
 
-        TForm3 *dialog = open();
+        RegistrationDialog *dialog = open();
         QVERIFY(dialog);
         type(row(dialog, 3).title, u"Mine"_qs);
 
@@ -334,7 +334,7 @@ private Q_SLOTS:
 
     void failedSaveIsToldAndKeepsTheDialog()
     {
-        QPointer<TForm3> dialog = open();
+        QPointer<RegistrationDialog> dialog = open();
         QVERIFY(dialog);
         type(row(dialog, 1).path, u"/bin/ed"_qs);
 
@@ -352,11 +352,11 @@ private Q_SLOTS:
         QVERIFY(box->isVisible());
         QCOMPARE(box->text(), u"'APPATH1' の設定に失敗しました"_qs);
         QVERIFY(dialog->isVisible());
-        QCOMPARE(m_state->runtime.DialogOpen, 1);
+        QCOMPARE(m_state->runtime.dialogOpen, 1);
 
         box->accept();
         QTest::mouseClick(button(dialog, u"Button22"_qs), Qt::LeftButton);
-        QCOMPARE(m_state->runtime.DialogOpen, 0);
+        QCOMPARE(m_state->runtime.dialogOpen, 0);
         QTRY_VERIFY(!dialog);
     }
 };

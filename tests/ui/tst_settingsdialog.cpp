@@ -23,31 +23,31 @@ namespace {
 ClockSettings unusual()
 {
     ClockSettings s;
-    s.MRL = 3;
-    s.MUD = 2;
-    s.MSP = 120;
-    s.MoveW1 = 7;
-    s.MoveW2 = 13;
-    s.FSZ = 40;
-    s.TimeType1 = 1;
-    s.TimeType2 = 0;
-    s.TimeType3 = 2;
-    s.Shint = 3;
-    s.YMD1 = 1;
-    s.YMD3 = 1;
-    s.fixviewxy = 1;
-    s.fixvxy1 = 0;
-    s.fixvxy3 = 1;
-    s.APTOP = 0;
-    s.Ibar = 1;
-    s.EW1 = 0;
-    s.GAP1 = 0;
-    s.GAP3 = 0;
-    s.GAP5 = 0;
-    s.CLBack = 0x123456;
-    s.CLLeter = 0xabcdef;
-    s.Th = 2;
-    s.WAh = 30;
+    s.horizontalMotion = 3;
+    s.verticalMotion = 2;
+    s.motionPeriodMs = 120;
+    s.horizontalStep = 7;
+    s.verticalStep = 13;
+    s.fontSize = 40;
+    s.faceShows = 1;
+    s.hourForm = 0;
+    s.timePrecision = 2;
+    s.dateHintPlace = 3;
+    s.hintShowsYear = 1;
+    s.hintShowsWeekday = 1;
+    s.pinnedToCorner = 1;
+    s.pinTopRight = 0;
+    s.pinTopLeft = 1;
+    s.stayOnTop = 0;
+    s.taskbarEntry = 1;
+    s.exitCommandEnabled = 0;
+    s.showNotepad = 0;
+    s.showControlPanel = 0;
+    s.showScanDisk = 0;
+    s.backgroundColour = 0x123456;
+    s.textColour = 0xabcdef;
+    s.countdownHours = 2;
+    s.elapsedSetHours = 30;
     return s;
 }
 
@@ -55,16 +55,16 @@ ClockSettings unusual()
 ClockSettings outOfRange()
 {
     ClockSettings s;
-    s.MSP = 0;
-    s.MoveW1 = 25;
-    s.MoveW2 = -4;
-    s.FSZ = 200;
-    s.MRL = 7;
-    s.TimeType2 = 5;
-    s.TimeType3 = 9;
-    s.Shint = -1;
-    s.YMD2 = 2;
-    s.GAP4 = 3;
+    s.motionPeriodMs = 0;
+    s.horizontalStep = 25;
+    s.verticalStep = -4;
+    s.fontSize = 200;
+    s.horizontalMotion = 7;
+    s.hourForm = 5;
+    s.timePrecision = 9;
+    s.dateHintPlace = -1;
+    s.hintShowsEraYear = 2;
+    s.showDriveSpace = 3;
     return s;
 }
 
@@ -96,9 +96,9 @@ private Q_SLOTS:
     void windowAndFrame()
     {
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         QVERIFY(dialog);
-        QCOMPARE(f.state.runtime.DialogOpen, 1);
+        QCOMPARE(f.state.runtime.dialogOpen, 1);
         QCOMPARE(dialog->windowTitle(), u"ポラベル - 設定"_qs);
         QCOMPARE(dialog->size(), QSize(527, 462));
         QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
@@ -151,7 +151,7 @@ private Q_SLOTS:
     void captionsFitAndEveryControlHasAName()
     {
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         auto *tabs = part<QTabWidget>(dialog, u"TabSheet"_qs);
         for (int page = 0; page < tabs->count(); ++page) {
             tabs->setCurrentIndex(page);
@@ -239,7 +239,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, caption);
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         QWidget *control = part<QWidget>(dialog, name);
         QVERIFY(control);
         if (const auto *group = qobject_cast<QGroupBox *>(control))
@@ -267,7 +267,7 @@ private Q_SLOTS:
         QFETCH(int, maximum);
         QFETCH(int, tick);
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         const QSlider *slider = part<QSlider>(dialog, name);
         QVERIFY(slider);
         QCOMPARE(slider->minimum(), minimum);
@@ -297,7 +297,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QRect, place);
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         QWidget *control = part<QWidget>(dialog, name);
         QVERIFY(control);
         QWidget *page = control;
@@ -323,7 +323,7 @@ private Q_SLOTS:
     {
         QFETCH(ClockSettings, stored);
         SettingsFixture f(&stored);
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         QVERIFY(dialog);
         QString differs;
         QVERIFY2(workingCopyIsLive(f.state.pending, f.state.settings, &differs), qPrintable(differs));
@@ -342,11 +342,11 @@ private Q_SLOTS:
     void returnsThatAreNoActivation()
     {
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         click(radio(dialog, "RL2"));
         Q_EMIT qApp->focusWindowChanged(nullptr);
         Q_EMIT qApp->focusWindowChanged(dialog->windowHandle());
-        QCOMPARE(f.state.pending.MRL, 2);
+        QCOMPARE(f.state.pending.horizontalMotion, 2);
 
         auto *colours = part<QColorDialog>(dialog, u"ColorDialog1"_qs);
         click(button(dialog, "Button5"));
@@ -354,7 +354,7 @@ private Q_SLOTS:
         SettingsFixture::activate(colours);
         colours->reject();
         SettingsFixture::activate(dialog);
-        QCOMPARE(f.state.pending.MRL, 2);
+        QCOMPARE(f.state.pending.horizontalMotion, 2);
         QVERIFY(radio(dialog, "RL2")->isChecked());
     }
 
@@ -377,7 +377,7 @@ private Q_SLOTS:
         QFETCH(bool, committed);
         QFETCH(bool, closed);
         SettingsFixture f;
-        QPointer<TForm2> dialog = f.open();
+        QPointer<SettingsDialog> dialog = f.open();
         click(radio(dialog, "RL1"));
         for (const QString &step : how.split(u' ')) {
             if (step == u"close"_qs) {
@@ -390,18 +390,18 @@ private Q_SLOTS:
                 click(button(dialog, step.toLatin1().constData()));
             }
         }
-        QCOMPARE(f.state.settings.MRL, committed ? 1 : 0);
+        QCOMPARE(f.state.settings.horizontalMotion, committed ? 1 : 0);
         QCOMPARE(f.storedBytes().isEmpty(), !committed);
         if (committed)
-            QCOMPARE(f.storedSettings().MRL, 1);
-        QCOMPARE(f.state.runtime.DialogOpen, closed ? 0 : 1);
+            QCOMPARE(f.storedSettings().horizontalMotion, 1);
+        QCOMPARE(f.state.runtime.dialogOpen, closed ? 0 : 1);
         if (!closed) {
             QVERIFY(dialog->isVisible());
             return;
         }
         QTRY_VERIFY(!dialog);
         // The menu opens a new dialog at once, from the live settings.
-        TForm2 *again = f.open();
+        SettingsDialog *again = f.open();
         QVERIFY(again);
         QCOMPARE(radio(again, "RL1")->isChecked(), committed);
     }
@@ -410,12 +410,12 @@ private Q_SLOTS:
     void commitAppliesToTheClock()
     {
         ClockSettings stored;
-        stored.Shint = 2;
+        stored.dateHintPlace = 2;
         SettingsFixture f(&stored);
         TIconTray *tray = f.clock->findChild<TIconTray *>(u"IconTray1"_qs);
         f.clock->tickNow();
         QVERIFY(tray->Hint() != u"ポラベル"_qs); // the date
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
 
         click(radio(dialog, "ShintRD1"));
         key(bar(dialog, "SpeedBar"), Qt::Key_Home);
@@ -427,12 +427,12 @@ private Q_SLOTS:
         click(button(dialog, "Button1"));
 
         const ClockSettings &live = f.state.settings;
-        QCOMPARE(live.Shint, 0);
+        QCOMPARE(live.dateHintPlace, 0);
         QCOMPARE(tray->Hint(), u"ポラベル"_qs);
         QVERIFY(!f.clock->hintSwitch());
-        QCOMPARE(live.MSP, 1);
+        QCOMPARE(live.motionPeriodMs, 1);
         QCOMPARE(f.clock->findChild<QTimer *>(u"Timer3"_qs)->interval(), 1);
-        QCOMPARE(live.FSZ, 17);
+        QCOMPARE(live.fontSize, 17);
         QCOMPARE(f.clock->findChild<FaceLabel *>(u"Label1"_qs)->font().pointSize(), 17);
         const ClockMenu &menu = f.clock->clockMenu();
         for (const char *tool : {"N4", "N5", "N11", "N6", "N8", "N9", "N7", "N10", "N13"})
@@ -454,11 +454,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("trayHint");
         QTest::addColumn<bool>("taskbarEntry");
         ClockSettings minutes;
-        minutes.TimeType3 = 0;
+        minutes.timePrecision = 0;
         ClockSettings noHint = minutes;
-        noHint.Shint = 0;
+        noHint.dateHintPlace = 0;
         ClockSettings hidden = minutes;
-        hidden.TimeType1 = 2;
+        hidden.faceShows = 2;
         const QString date = u"5月3日"_qs;
         const QString own = u"ポラベル"_qs;
         QTest::newRow("seconds shown")
@@ -480,7 +480,7 @@ private Q_SLOTS:
         QFETCH(QString, trayHint);
         QFETCH(bool, taskbarEntry);
         SettingsFixture f(&stored);
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         QTimer *tick = f.clock->findChild<QTimer *>(u"Timer1"_qs);
         QVERIFY(tick->remainingTime() > 1000);
         auto *label = f.clock->findChild<FaceLabel *>(u"Label1"_qs);
@@ -508,12 +508,12 @@ private Q_SLOTS:
     void chimeDueRightAfterAnUpdate()
     {
         ClockSettings stored;
-        stored.TimeType3 = 0;
-        stored.Ah = u"15"_qs;
-        stored.Am = u"04"_qs;
-        stored.Asec = u"06"_qs;
+        stored.timePrecision = 0;
+        stored.setTimeHour = u"15"_qs;
+        stored.setTimeMinute = u"04"_qs;
+        stored.setTimeSecond = u"06"_qs;
         SettingsFixture f(&stored); // 15:04:05.007
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         click(radio(dialog, "ARM6"));
         click(button(dialog, "Button1"));
         f.fakes.clock.advanceMs(1000);
@@ -524,10 +524,10 @@ private Q_SLOTS:
     void newSpeedTimesTheNextStep()
     {
         ClockSettings stored;
-        stored.MRL = 1;
-        stored.MSP = 40;
+        stored.horizontalMotion = 1;
+        stored.motionPeriodMs = 40;
         SettingsFixture f(&stored);
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         QTimer *drift = f.clock->findChild<QTimer *>(u"Timer3"_qs);
         QCOMPARE(drift->interval(), 40);
         key(bar(dialog, "SpeedBar"), Qt::Key_End);
@@ -552,7 +552,7 @@ private Q_SLOTS:
         QFETCH(QString, fileLabel);
         SettingsFixture f;
         const QString path = f.dir.filePath(u"later.wav"_qs);
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         click(part<QPushButton>(dialog, load));
         auto *files = dialog->findChild<QFileDialog *>(u"OpenDialog1"_qs);
         QTRY_VERIFY(files->isVisible());
@@ -570,10 +570,10 @@ private Q_SLOTS:
     void storeWrites()
     {
         ClockSettings stored;
-        stored.TimeType1 = 2;
+        stored.faceShows = 2;
         SettingsFixture f(&stored, {123, 45});
         QVERIFY(QFile::remove(f.store->filePath()));
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         click(button(dialog, "Button1"));
         const QByteArray first = f.storedBytes();
         QVERIFY(first.contains("\"Wx\"=dword:0000007b"));
@@ -595,10 +595,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, button);
         SettingsFixture f;
-        QSignalSpy closed(f.clock.get(), &TForm1::closed);
-        TForm2 *dialog = f.open();
+        QSignalSpy closed(f.clock.get(), &ClockWindow::closed);
+        SettingsDialog *dialog = f.open();
         click(radio(dialog, "RL3"));
-        f.state.pending.Tm = WholeOrText(u"1x"_qs);
+        f.state.pending.countdownMinutes = WholeOrText(u"1x"_qs);
         const ClockSettings before = f.state.settings;
         click(ravix::test::button(dialog, button.toLatin1().constData()));
 
@@ -608,7 +608,7 @@ private Q_SLOTS:
         QCOMPARE(f.state.settings, before);
         QVERIFY(f.storedBytes().isEmpty());
         QVERIFY(dialog->isVisible());
-        QCOMPARE(f.state.runtime.DialogOpen, 1);
+        QCOMPARE(f.state.runtime.dialogOpen, 1);
         QCOMPARE(closed.count(), 0);
         box->accept();
     }
@@ -624,8 +624,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, button);
         SettingsFixture f;
-        QSignalSpy closed(f.clock.get(), &TForm1::closed);
-        TForm2 *dialog = f.open();
+        QSignalSpy closed(f.clock.get(), &ClockWindow::closed);
+        SettingsDialog *dialog = f.open();
         click(radio(dialog, "RL2"));
 
         {
@@ -637,9 +637,9 @@ private Q_SLOTS:
         auto *box = dialog->findChild<QMessageBox *>(u"SaveError"_qs);
         QVERIFY(box);
         QCOMPARE(box->text(), u"'MRL' の設定に失敗しました"_qs);
-        QCOMPARE(f.state.settings.MRL, 2); // live already, as the commit went
+        QCOMPARE(f.state.settings.horizontalMotion, 2); // live already, as the commit went
         QVERIFY(dialog->isVisible());
-        QCOMPARE(f.state.runtime.DialogOpen, 1);
+        QCOMPARE(f.state.runtime.dialogOpen, 1);
         QCOMPARE(closed.count(), 0);
         box->accept();
     }
@@ -647,18 +647,18 @@ private Q_SLOTS:
     void endTheClock()
     {
         SettingsFixture f;
-        QSignalSpy closed(f.clock.get(), &TForm1::closed);
-        TForm2 *dialog = f.open();
+        QSignalSpy closed(f.clock.get(), &ClockWindow::closed);
+        SettingsDialog *dialog = f.open();
         click(radio(dialog, "UD2"));
         click(button(dialog, "Button17"));
         QCOMPARE(closed.count(), 1);
-        QCOMPARE(f.storedSettings().MUD, 2);
+        QCOMPARE(f.storedSettings().verticalMotion, 2);
     }
 
     void keyboard()
     {
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         auto *tabs = part<QTabWidget>(dialog, u"TabSheet"_qs);
         QWidget *focus = button(dialog, "Button7");
         focus->setFocus();
@@ -706,7 +706,7 @@ private Q_SLOTS:
         QFETCH(bool, forward);
         QFETCH(QStringList, expected);
         SettingsFixture f;
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         part<QTabWidget>(dialog, u"TabSheet"_qs)->setCurrentIndex(page);
         part<QWidget>(dialog, from)->setFocus();
         QStringList visited;
@@ -748,11 +748,11 @@ private Q_SLOTS:
         QFETCH(QString, runTime);
         QFETCH(int, wakeAtMost);
         ClockSettings stored;
-        stored.TimeType2 = type2;
-        stored.TimeType3 = type3;
+        stored.hourForm = type2;
+        stored.timePrecision = type3;
         SettingsFixture f(&stored);
         f.fakes.clock.set(QDateTime(QDate(2024, 1, 2), time), uptimeMs);
-        TForm2 *dialog = f.open();
+        SettingsDialog *dialog = f.open();
         auto *timeTimer = part<QTimer>(dialog, u"TimeTimer"_qs);
         QVERIFY(!timeTimer->isActive());
         part<QTabWidget>(dialog, u"TabSheet"_qs)->setCurrentIndex(6);

@@ -8,55 +8,55 @@
 namespace ravix {
 
 ChimeController::ChimeController(SharedState &state, SoundPlayer &sound, QObject *parent)
-    : QObject(parent), m_state(state), m_sound(sound), m_timer2(new QTimer(this))
+    : QObject(parent), m_state(state), m_sound(sound), m_holdOffTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("ChimeController"));
-    m_timer2->setObjectName(QStringLiteral("Timer2"));
-    m_timer2->setInterval(kChimeHoldOffMs);
-    m_timer2->setSingleShot(true);
+    m_holdOffTimer->setObjectName(QStringLiteral("Timer2"));
+    m_holdOffTimer->setInterval(kChimeHoldOffMs);
+    m_holdOffTimer->setSingleShot(true);
     // The tick runs once a second: a hold-off that ended late would let it pass over the
     // next second's trigger.
-    m_timer2->setTimerType(Qt::PreciseTimer);
-    connect(m_timer2, &QTimer::timeout, this, &ChimeController::Timer2Timer);
+    m_holdOffTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_holdOffTimer, &QTimer::timeout, this, &ChimeController::endHoldOff);
 }
 
 void ChimeController::step(const QDateTime &now, qint64 uptimeMs)
 {
-    const int runningBefore = m_state.runtime.CountdownRunning;
+    const int runningBefore = m_state.runtime.countdownRunning;
     const ChimeStepResult r = chimeStep(m_state.settings, m_state.runtime, now.time(), uptimeMs);
     if (r.sound)
-        PlayChimeSound(r.sound->selector, r.sound->path);
+        playChime(r.sound->selector, r.sound->path);
     if (r.countdownEnded)
         tellCountdown(runningBefore);
     if (r.startHoldOff)
-        m_timer2->start();
+        m_holdOffTimer->start();
 }
 
 void ChimeController::stop()
 {
-    m_timer2->stop();
+    m_holdOffTimer->stop();
 }
 
-void ChimeController::STimerClick(qint64 uptimeMs)
+void ChimeController::toggleCountdown(qint64 uptimeMs)
 {
-    const int runningBefore = m_state.runtime.CountdownRunning;
+    const int runningBefore = m_state.runtime.countdownRunning;
     (void)countdownMenuCommand(m_state.settings, m_state.runtime, uptimeMs);
     tellCountdown(runningBefore);
 }
 
 void ChimeController::startCountdown(qint64 uptimeMs)
 {
-    const int runningBefore = m_state.runtime.CountdownRunning;
+    const int runningBefore = m_state.runtime.countdownRunning;
     const ClockSettings &s = m_state.settings;
-    armCountdown(m_state.runtime, uptimeMs, s.Th, s.Tm, s.Ts);
-    m_state.runtime.CountdownRunning = 1;
+    armCountdown(m_state.runtime, uptimeMs, s.countdownHours, s.countdownMinutes, s.countdownSeconds);
+    m_state.runtime.countdownRunning = 1;
     tellCountdown(runningBefore);
 }
 
 void ChimeController::stopCountdown()
 {
-    const int runningBefore = m_state.runtime.CountdownRunning;
-    m_state.runtime.CountdownRunning = 0;
+    const int runningBefore = m_state.runtime.countdownRunning;
+    m_state.runtime.countdownRunning = 0;
     tellCountdown(runningBefore);
 }
 
@@ -64,11 +64,11 @@ void ChimeController::tellCountdown(int runningBefore)
 {
     Q_EMIT countdownCaptionChanged(countdownCaption(m_state.runtime));
     // A start while running re-arms it: the end moment has moved all the same.
-    if (runningBefore != m_state.runtime.CountdownRunning || m_state.runtime.CountdownRunning == 1)
-        Q_EMIT countdownRunningChanged(m_state.runtime.CountdownRunning == 1);
+    if (runningBefore != m_state.runtime.countdownRunning || m_state.runtime.countdownRunning == 1)
+        Q_EMIT countdownRunningChanged(m_state.runtime.countdownRunning == 1);
 }
 
-void ChimeController::PlayChimeSound(qint32 selector, const QString &path)
+void ChimeController::playChime(qint32 selector, const QString &path)
 {
     if (selector == 0)
         m_sound.beep();
@@ -76,7 +76,7 @@ void ChimeController::PlayChimeSound(qint32 selector, const QString &path)
         m_sound.playWave(path, SoundPlayer::Overlap::DropIfPlaying);
 }
 
-void ChimeController::TryChimeSound(qint32 selector, const QString &path)
+void ChimeController::tryChime(qint32 selector, const QString &path)
 {
     if (selector == 0)
         m_sound.beep();
@@ -84,10 +84,10 @@ void ChimeController::TryChimeSound(qint32 selector, const QString &path)
         m_sound.playWave(path, SoundPlayer::Overlap::Interrupt);
 }
 
-void ChimeController::Timer2Timer()
+void ChimeController::endHoldOff()
 {
     endChimeHoldOff(m_state.runtime);
-    m_timer2->stop();
+    m_holdOffTimer->stop();
     Q_EMIT holdOffEnded();
 }
 

@@ -28,7 +28,7 @@ public:
     void stop();
 
     // The menu item STimer: starts the countdown with the stored length, or stops it.
-    void STimerClick(qint64 uptimeMs);
+    void toggleCountdown(qint64 uptimeMs);
     // The settings dialog's Start and Stop: the countdown with the length in the live
     // settings (which must not be all zero), and its stop.
     void startCountdown(qint64 uptimeMs);
@@ -36,10 +36,10 @@ public:
 
     // A chime's sound: 0 the warning beep, 1 the WAVE file, which is dropped while a
     // sound of the clock is still playing; other selectors sound nothing.
-    void PlayChimeSound(qint32 selector, const QString &path);
+    void playChime(qint32 selector, const QString &path);
     // The settings dialog's try buttons: 0 the beep, anything else the file, cutting
     // off a sound that is still playing.
-    void TryChimeSound(qint32 selector, const QString &path);
+    void tryChime(qint32 selector, const QString &path);
 
 Q_SIGNALS:
     // The caption that the menu item STimer shows now.
@@ -53,11 +53,11 @@ Q_SIGNALS:
 private:
     void tellCountdown(int runningBefore);
     // The end of the hold-off.
-    void Timer2Timer();
+    void endHoldOff();
 
     SharedState &m_state;
     SoundPlayer &m_sound;
-    QTimer *m_timer2;
+    QTimer *m_holdOffTimer;
 };
 
 } // namespace ravix

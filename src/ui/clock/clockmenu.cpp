@@ -142,7 +142,7 @@ void ClockMenu::applyTools(const ClockSettings &settings)
 
 void ClockMenu::applyExitItem(const ClockSettings &settings)
 {
-    item(QStringLiteral("QuitWindows"))->setEnabled(settings.EW1 != 0);
+    item(QStringLiteral("QuitWindows"))->setEnabled(settings.exitCommandEnabled != 0);
 }
 
 void ClockMenu::applyPrograms(const AppList &apps)

@@ -65,7 +65,7 @@ void showHintsAtOnce()
 
 } // namespace
 
-TForm1::TForm1(SharedState &state, SettingsStore &store, const Services &services, QWidget *parent)
+ClockWindow::ClockWindow(SharedState &state, SettingsStore &store, const Services &services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_state(state),
       m_store(store), m_services(services)
 {
@@ -83,23 +83,23 @@ TForm1::TForm1(SharedState &state, SettingsStore &store, const Services &service
     // on another monitor: the clock goes with it.
     connect(m_mover, &WindowMover::placeTakenOver, this, [this] { m_monitorKept = false; });
 
-    m_label1 = new FaceLabel(this);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setAutoFillBackground(true);
-    m_label1->move(kLabelMargin, kLabelMargin);
+    m_faceLabel = new FaceLabel(this);
+    m_faceLabel->setObjectName(QStringLiteral("Label1"));
+    m_faceLabel->setAutoFillBackground(true);
+    m_faceLabel->move(kLabelMargin, kLabelMargin);
     // A right click on the face opens the window's menu.
-    m_label1->setContextMenuPolicy(Qt::NoContextMenu);
-    m_label1->installEventFilter(this);
+    m_faceLabel->setContextMenuPolicy(Qt::NoContextMenu);
+    m_faceLabel->installEventFilter(this);
     setContextMenuPolicy(Qt::CustomContextMenu);
 
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setSingleShot(true);
-    m_timer1->setTimerType(Qt::PreciseTimer);
-    connect(m_timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    m_timer3 = new QTimer(this);
-    m_timer3->setObjectName(QStringLiteral("Timer3"));
-    connect(m_timer3, &QTimer::timeout, this, &TForm1::Timer3Timer);
+    m_tickTimer = new QTimer(this);
+    m_tickTimer->setObjectName(QStringLiteral("Timer1"));
+    m_tickTimer->setSingleShot(true);
+    m_tickTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_tickTimer, &QTimer::timeout, this, &ClockWindow::tick);
+    m_driftTimer = new QTimer(this);
+    m_driftTimer->setObjectName(QStringLiteral("Timer3"));
+    connect(m_driftTimer, &QTimer::timeout, this, &ClockWindow::driftStep);
 
     m_menu = new ClockMenu(this);
     connect(this, &QWidget::customContextMenuRequested, this,
@@ -107,25 +107,25 @@ TForm1::TForm1(SharedState &state, SettingsStore &store, const Services &service
     // The menu takes the mouse, so the release that would end a drag never reaches the
     // face: opening the menu (from the face or the tray icon) ends the drag instead.
     connect(m_menu->popupMenu(), &QMenu::aboutToShow, this, [this] {
-        if (m_state.runtime.Dragging == 1)
+        if (m_state.runtime.dragging == 1)
             endDrag();
     });
-    connect(m_menu->item(QStringLiteral("Exit1")), &QAction::triggered, this, &TForm1::Exit1Click);
+    connect(m_menu->item(QStringLiteral("Exit1")), &QAction::triggered, this, &ClockWindow::endClock);
 
     // The tray icon is there before the settings are applied, with its own hint.
     createIconTray();
-    FormCreate();
+    loadAndApply();
 
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, &TForm1::tickNow);
-    connect(&m_services.screen(), &ScreenInfo::changed, this, &TForm1::tickNow);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &ClockWindow::tickNow);
+    connect(&m_services.screen(), &ScreenInfo::changed, this, &ClockWindow::tickNow);
     // The tick sleeps until the next change it expects; a clock set or a machine back
     // from sleep has moved that moment.
-    connect(&m_services.clock(), &Clock::jumped, this, &TForm1::tickNow);
+    connect(&m_services.clock(), &Clock::jumped, this, &ClockWindow::tickNow);
 }
 
-TForm1::~TForm1() = default;
+ClockWindow::~ClockWindow() = default;
 
-void TForm1::createIconTray()
+void ClockWindow::createIconTray()
 {
     m_iconTray = new TIconTray(m_services.notificationArea(), this);
     m_iconTray->setObjectName(QStringLiteral("IconTray1"));
@@ -146,46 +146,46 @@ void TForm1::createIconTray()
     m_iconTray->loaded();
 }
 
-void TForm1::FormCreate()
+void ClockWindow::loadAndApply()
 {
     ClockSettings &s = m_state.settings;
     showHintsAtOnce();
     setToolTipDuration(kHintDurationMs);
-    m_state.runtime.CountdownRunning = 0;
-    m_state.runtime.DialogOpen = 0;
+    m_state.runtime.countdownRunning = 0;
+    m_state.runtime.dialogOpen = 0;
     WindowPos pos;
     m_store.LoadSettings(s, pos, m_state.apps);
     m_menu->applyPrograms(m_state.apps);
     m_menu->applyTools(s);
     applyMotionPeriod();
     applyLabelLook();
-    s.rebuildAlarmTimeText();
+    s.rebuildSetTimeText();
     applyWindowStyle();
-    m_mover->moveTo(QPoint(limitedPlace(pos.Wx), limitedPlace(pos.Wy)), WindowMover::Move::Once);
+    m_mover->moveTo(QPoint(limitedPlace(pos.left), limitedPlace(pos.top)), WindowMover::Move::Once);
     m_menu->applyExitItem(s);
-    m_state.runtime.ExitMode = 0;
-    setHintSwitch(s.Shint == 1 || s.Shint == 3);
-    m_timer1->start(0);
+    m_state.runtime.exitChoice = 0;
+    setHintSwitch(s.dateHintPlace == 1 || s.dateHintPlace == 3);
+    m_tickTimer->start(0);
 }
 
-void TForm1::applyLabelLook()
+void ClockWindow::applyLabelLook()
 {
     const ClockSettings &s = m_state.settings;
-    QPalette palette = m_label1->palette();
-    palette.setColor(QPalette::Window, fromStoredColour(s.CLBack));
-    palette.setColor(QPalette::WindowText, fromStoredColour(s.CLLeter));
-    m_label1->setPalette(palette);
+    QPalette palette = m_faceLabel->palette();
+    palette.setColor(QPalette::Window, fromStoredColour(s.backgroundColour));
+    palette.setColor(QPalette::WindowText, fromStoredColour(s.textColour));
+    m_faceLabel->setPalette(palette);
     QFont face = font();
     face.setFamilies(japaneseFamilies());
     face.setBold(true);
     face.setPointSize(facePointSize(s));
-    m_label1->setFont(face);
-    m_label1->fitToText();
+    m_faceLabel->setFont(face);
+    m_faceLabel->fitToText();
 }
 
-void TForm1::applyWindowStyle()
+void ClockWindow::applyWindowStyle()
 {
-    const qint32 aptop = m_state.settings.APTOP;
+    const qint32 aptop = m_state.settings.stayOnTop;
     if (aptop != 0 && aptop != 1)
         return;
     const bool above = aptop == 1;
@@ -195,44 +195,44 @@ void TForm1::applyWindowStyle()
     m_services.windowSystem().setKeepAbove(this, above);
 }
 
-void TForm1::applyMotionPeriod()
+void ClockWindow::applyMotionPeriod()
 {
     keepMotionTimer(true);
 }
 
-void TForm1::keepMotionTimer(bool restart)
+void ClockWindow::keepMotionTimer(bool restart)
 {
     if (m_closeStepDone) {
-        m_timer3->stop();
+        m_driftTimer->stop();
         return;
     }
     const bool start =
         m_drift.follow(m_state.settings, m_state.runtime, m_services.clock().uptimeMs(), restart);
     if (start) {
-        m_timer3->start(m_drift.timerIntervalMs());
+        m_driftTimer->start(m_drift.timerIntervalMs());
     } else if (!m_drift.running()) {
         // Asleep until the tick finds that the settings let the window move again.
-        m_timer3->stop();
-        m_timer3->setInterval(m_drift.timerIntervalMs());
+        m_driftTimer->stop();
+        m_driftTimer->setInterval(m_drift.timerIntervalMs());
     }
 }
 
-QPoint TForm1::placeToStore()
+QPoint ClockWindow::placeToStore()
 {
     // Where the window really stands, as the window system has it: the clock's own record
     // may hold moves that the window system never carried out.
     return m_services.windowSystem().placeOf(this).value_or(m_mover->place());
 }
 
-StoreResult TForm1::applyCommittedSettings()
+StoreResult ClockWindow::applyCommittedSettings()
 {
     const QPoint place = placeToStore();
     const ClockSettings &s = m_state.settings;
     applyLabelLook();
     // Hint 2 and 3 leave the tray's hint to the tick, which puts the date there.
-    if (s.Shint >= 0 && s.Shint <= 3)
-        setHintSwitch(s.Shint == 1 || s.Shint == 3);
-    if (s.Shint == 0 || s.Shint == 1)
+    if (s.dateHintPlace >= 0 && s.dateHintPlace <= 3)
+        setHintSwitch(s.dateHintPlace == 1 || s.dateHintPlace == 3);
+    if (s.dateHintPlace == 0 || s.dateHintPlace == 1)
         restoreTrayHint();
     applyMotionPeriod();
     applyWindowStyle();
@@ -244,7 +244,7 @@ StoreResult TForm1::applyCommittedSettings()
     return saved;
 }
 
-void TForm1::setHintSwitch(bool on)
+void ClockWindow::setHintSwitch(bool on)
 {
     m_hintSwitch = on;
     const QString shown = on ? m_hintText : QString();
@@ -252,22 +252,22 @@ void TForm1::setHintSwitch(bool on)
         setToolTip(shown);
 }
 
-void TForm1::restoreTrayHint()
+void ClockWindow::restoreTrayHint()
 {
     if (m_iconTray)
         m_iconTray->setHint(kCaption);
 }
 
-void TForm1::tickNow()
+void ClockWindow::tickNow()
 {
     // Not while it is stopped (drag, close), nor from inside the tick itself.
-    if (!m_timer1->isActive())
+    if (!m_tickTimer->isActive())
         return;
-    m_timer1->stop();
-    Timer1Timer();
+    m_tickTimer->stop();
+    tick();
 }
 
-void TForm1::bringToFront()
+void ClockWindow::bringToFront()
 {
     if (m_closeStepDone)
         return;
@@ -279,7 +279,7 @@ void TForm1::bringToFront()
     }
 }
 
-void TForm1::setVisibleTracked(bool visible)
+void ClockWindow::setVisibleTracked(bool visible)
 {
     if (m_hiddenInTaskbar)
         setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -289,14 +289,14 @@ void TForm1::setVisibleTracked(bool visible)
     m_taskbarShown.reset();
 }
 
-void TForm1::applyVisibility()
+void ClockWindow::applyVisibility()
 {
     const ClockSettings &s = m_state.settings;
-    if (s.TimeType1 == 2) {
+    if (s.faceShows == 2) {
         // A withdrawn window has no taskbar entry. A hidden clock that keeps its entry
         // stays iconified instead: the window manager lists it in the taskbar and shows
         // nothing of it on the screen. Brought back from the taskbar, it goes again.
-        if (s.Ibar == 1) {
+        if (s.taskbarEntry == 1) {
             if (!isVisible() || !isMinimized()) {
                 showMinimized();
                 m_hiddenInTaskbar = true;
@@ -305,12 +305,12 @@ void TForm1::applyVisibility()
         } else if (isVisible()) {
             setVisibleTracked(false);
         }
-    } else if (s.TimeType1 < 2 && (!isVisible() || m_hiddenInTaskbar)) {
+    } else if (s.faceShows < 2 && (!isVisible() || m_hiddenInTaskbar)) {
         setVisibleTracked(true);
     }
 }
 
-void TForm1::Timer1Timer()
+void ClockWindow::tick()
 {
     if (m_closeStepDone)
         return;
@@ -323,19 +323,19 @@ void TForm1::Timer1Timer()
     applyFrameColour();
     setTaskbar(face, now.time());
     setFace(face);
-    if (s.Shint > 0)
+    if (s.dateHintPlace > 0)
         setDateHint(now.date());
     fitToLabel();
     Q_EMIT ticked(now, uptimeMs);
     clampToScreen();
 
-    if (m_closeStepDone || m_state.runtime.Dragging != 0)
+    if (m_closeStepDone || m_state.runtime.dragging != 0)
         return;
     keepMotionTimer(false);
-    m_timer1->start(msUntilNextTick(s, m_state.runtime, now.time(), uptimeMs));
+    m_tickTimer->start(msUntilNextTick(s, m_state.runtime, now.time(), uptimeMs));
 }
 
-void TForm1::applyFrameColour()
+void ClockWindow::applyFrameColour()
 {
     const QPalette system = QGuiApplication::palette();
     QColor colour = system.color(QPalette::Active, QPalette::Highlight);
@@ -351,12 +351,12 @@ void TForm1::applyFrameColour()
     setPalette(own);
 }
 
-void TForm1::setTaskbar(const QString &face, const QTime &timeOfDay)
+void ClockWindow::setTaskbar(const QString &face, const QTime &timeOfDay)
 {
     const ClockSettings &s = m_state.settings;
-    if (s.Ibar != 0 && s.Ibar != 1)
+    if (s.taskbarEntry != 0 && s.taskbarEntry != 1)
         return;
-    const bool shown = s.Ibar == 1;
+    const bool shown = s.taskbarEntry == 1;
     if (m_taskbarShown != shown) {
         m_services.windowSystem().setTaskbarEntry(this, shown);
         m_taskbarShown = shown;
@@ -374,28 +374,28 @@ void TForm1::setTaskbar(const QString &face, const QTime &timeOfDay)
     m_titleSecond = second;
 }
 
-void TForm1::setFace(const QString &face)
+void ClockWindow::setFace(const QString &face)
 {
     if (m_face == face)
         return;
     m_face = face;
-    m_label1->showFace(face);
+    m_faceLabel->showFace(face);
 }
 
-void TForm1::setDateHint(const QDate &date)
+void ClockWindow::setDateHint(const QDate &date)
 {
     const ClockSettings &s = m_state.settings;
-    const DateHintKey key{date, s.YMD1, s.YMD2, s.YMD3};
+    const DateHintKey key{date, s.hintShowsYear, s.hintShowsEraYear, s.hintShowsWeekday};
     if (m_dateHintKey != key) {
         m_dateHint = dateHintText(s, date);
         m_dateHintKey = key;
     }
-    if (s.Shint == 1 || s.Shint == 3) {
+    if (s.dateHintPlace == 1 || s.dateHintPlace == 3) {
         m_hintText = m_dateHint;
         setHintSwitch(m_hintSwitch);
     }
     // The commit may have put the tray's own hint back in between, hence the second check.
-    if ((s.Shint == 2 || s.Shint == 3) && m_iconTray &&
+    if ((s.dateHintPlace == 2 || s.dateHintPlace == 3) && m_iconTray &&
         (m_trayHint != m_dateHint || m_iconTray->Hint() != m_trayHintStored)) {
         m_iconTray->setHint(m_dateHint);
         m_trayHint = m_dateHint;
@@ -403,12 +403,12 @@ void TForm1::setDateHint(const QDate &date)
     }
 }
 
-void TForm1::fitToLabel()
+void ClockWindow::fitToLabel()
 {
-    m_mover->resize(m_label1->size() + QSize(2 * kLabelMargin, 2 * kLabelMargin));
+    m_mover->resize(m_faceLabel->size() + QSize(2 * kLabelMargin, 2 * kLabelMargin));
 }
 
-void TForm1::clampToScreen()
+void ClockWindow::clampToScreen()
 {
     const QPoint at = m_mover->place();
     const QRect screen = holdingMonitor(at);
@@ -421,7 +421,7 @@ void TForm1::clampToScreen()
     m_mover->moveTo(QPoint(p.x + screen.x(), p.y + screen.y()), WindowMover::Move::Once);
 }
 
-QRect TForm1::holdingMonitor(const QPoint &at)
+QRect ClockWindow::holdingMonitor(const QPoint &at)
 {
     const QList<QRect> monitors = m_services.screen().monitors();
     const QRect window(at, size());
@@ -437,7 +437,7 @@ QRect TForm1::holdingMonitor(const QPoint &at)
     return m_monitor;
 }
 
-void TForm1::Timer3Timer()
+void ClockWindow::driftStep()
 {
     // Without a screen there is nothing to move across.
     const QPoint at = m_mover->place();
@@ -450,77 +450,77 @@ void TForm1::Timer3Timer()
     ClockRuntime &rt = m_state.runtime;
     const MotionResult r =
         MotionSteps(at.x() - screen.x(), at.y() - screen.y(), width(), height(), screen.width(),
-                    screen.height(), m_state.settings, rt.BounceDirX, rt.BounceDirY, steps);
-    rt.BounceDirX = r.BounceDirX;
-    rt.BounceDirY = r.BounceDirY;
+                    screen.height(), m_state.settings, rt.bounceRightward, rt.bounceUpward, steps);
+    rt.bounceRightward = r.bounceRightward;
+    rt.bounceUpward = r.bounceUpward;
     const QPoint target(r.x + screen.x(), r.y + screen.y());
-    m_mover->moveTo(target,
-                    m_state.settings.fixviewxy == 0 ? WindowMover::Move::Drift : WindowMover::Move::Once);
+    m_mover->moveTo(target, m_state.settings.pinnedToCorner == 0 ? WindowMover::Move::Drift
+                                                                 : WindowMover::Move::Once);
     // A bounce turns past the edge; the next tick puts the window back on it before the
     // next step, as it would if the tick ran continuously.
-    if (!screen.contains(QRect(target, size())) && m_timer1->isActive())
-        m_timer1->start(0);
+    if (!screen.contains(QRect(target, size())) && m_tickTimer->isActive())
+        m_tickTimer->start(0);
 }
 
-void TForm1::Exit1Click()
+void ClockWindow::endClock()
 {
     close();
 }
 
-void TForm1::Label1MouseDown(Qt::MouseButton button, int labelX, int labelY)
+void ClockWindow::facePressed(Qt::MouseButton button, int labelX, int labelY)
 {
     ClockRuntime &rt = m_state.runtime;
-    if (button != Qt::LeftButton || rt.Dragging != 0)
+    if (button != Qt::LeftButton || rt.dragging != 0)
         return;
-    m_timer1->stop();
-    rt.DragStartX = labelX;
-    rt.DragStartY = labelY;
-    rt.Dragging = 1;
+    m_tickTimer->stop();
+    rt.dragStartX = labelX;
+    rt.dragStartY = labelY;
+    rt.dragging = 1;
     keepMotionTimer(false);
 }
 
-void TForm1::Label1MouseMove(int labelX, int labelY)
+void ClockWindow::faceDragged(int labelX, int labelY)
 {
     const ClockRuntime &rt = m_state.runtime;
-    if (rt.Dragging != 1)
+    if (rt.dragging != 1)
         return;
-    m_mover->moveTo(m_mover->place() + QPoint(labelX - rt.DragStartX, labelY - rt.DragStartY),
+    m_mover->moveTo(m_mover->place() + QPoint(labelX - rt.dragStartX, labelY - rt.dragStartY),
                     WindowMover::Move::Once);
 }
 
-void TForm1::Label1MouseUp(Qt::MouseButton, int labelX, int labelY)
+void ClockWindow::faceReleased(Qt::MouseButton, int labelX, int labelY)
 {
-    if (m_state.runtime.Dragging != 1)
+    if (m_state.runtime.dragging != 1)
         return;
-    Label1MouseMove(labelX, labelY);
+    faceDragged(labelX, labelY);
     endDrag();
 }
 
-void TForm1::endDrag()
+void ClockWindow::endDrag()
 {
-    m_state.runtime.Dragging = 0;
+    m_state.runtime.dragging = 0;
     // Dropped on another monitor, the clock stays there.
     m_monitorKept = false;
     if (m_closeStepDone)
         return;
-    m_timer1->start(0);
+    m_tickTimer->start(0);
     applyMotionPeriod();
 }
 
-void TForm1::Label1DblClick()
+void ClockWindow::faceDoubleClicked()
 {
     Q_EMIT exitWindowsRequested();
 }
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
+bool ClockWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_label1)
+    if (watched != m_faceLabel)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const auto *e = static_cast<QMouseEvent *>(event);
         const QPoint p = e->position().toPoint();
-        Label1MouseDown(e->button(), p.x(), p.y());
+        facePressed(e->button(), p.x(), p.y());
         break;
     }
     case QEvent::MouseButtonDblClick: {
@@ -528,19 +528,19 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         const auto *e = static_cast<QMouseEvent *>(event);
         const QPoint p = e->position().toPoint();
         if (e->button() == Qt::LeftButton)
-            Label1DblClick();
-        Label1MouseDown(e->button(), p.x(), p.y());
+            faceDoubleClicked();
+        facePressed(e->button(), p.x(), p.y());
         break;
     }
     case QEvent::MouseMove: {
         const QPoint p = static_cast<QMouseEvent *>(event)->position().toPoint();
-        Label1MouseMove(p.x(), p.y());
+        faceDragged(p.x(), p.y());
         break;
     }
     case QEvent::MouseButtonRelease: {
         const auto *e = static_cast<QMouseEvent *>(event);
         const QPoint p = e->position().toPoint();
-        Label1MouseUp(e->button(), p.x(), p.y());
+        faceReleased(e->button(), p.x(), p.y());
         break;
     }
     default:
@@ -549,51 +549,51 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::changeEvent(QEvent *event)
+void ClockWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange)
         tickNow();
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void ClockWindow::closeEvent(QCloseEvent *event)
 {
     const bool first = !m_closeStepDone;
-    FormCloseQuery();
+    runCloseStep();
     event->accept();
     if (first)
         Q_EMIT closed();
 }
 
-void TForm1::FormCloseQuery()
+void ClockWindow::runCloseStep()
 {
     if (m_closeStepDone)
         return;
     m_closeStepDone = true;
     delete m_iconTray;
     m_iconTray = nullptr;
-    m_timer1->stop();
-    m_timer3->stop();
+    m_tickTimer->stop();
+    m_driftTimer->stop();
     Q_EMIT timersStopped();
     m_saveFailed = !saveWithPosition(m_closeWatched);
 }
 
-void TForm1::closeUnwatched()
+void ClockWindow::closeUnwatched()
 {
     m_closeWatched = false;
     close();
 }
 
-void TForm1::commitSessionData()
+void ClockWindow::commitSessionData()
 {
     if (!m_closeStepDone)
         (void)saveWithPosition(false);
 }
 
-bool TForm1::saveWithPosition(bool watched)
+bool ClockWindow::saveWithPosition(bool watched)
 {
     // A hidden clock stores nothing.
-    if (m_state.settings.TimeType1 >= 2)
+    if (m_state.settings.faceShows >= 2)
         return true;
     const QPoint at = placeToStore();
     const StoreResult saved = m_store.SaveSettings(m_state.settings, at.x(), at.y());

@@ -28,14 +28,15 @@ class FaceLabel;
 class TIconTray;
 class WindowMover;
 
-class TForm1 : public QWidget
+class ClockWindow : public QWidget
 {
     Q_OBJECT
 public:
     // Loads the settings from the store into the state and applies them (the window is
     // not shown yet). The state, the store and the services must outlive the window.
-    TForm1(SharedState &state, SettingsStore &store, const Services &services, QWidget *parent = nullptr);
-    ~TForm1() override;
+    ClockWindow(SharedState &state, SettingsStore &store, const Services &services,
+                QWidget *parent = nullptr);
+    ~ClockWindow() override;
 
     // The pop-up menu, which the face and the tray icon open.
     ClockMenu &clockMenu() const { return *m_menu; }
@@ -76,9 +77,9 @@ public:
 
     // The tick (Timer1), the drift step (Timer3), and the menu's "ポラベルの終了", which
     // closes the window through its close step.
-    void Timer1Timer();
-    void Timer3Timer();
-    void Exit1Click();
+    void tick();
+    void driftStep();
+    void endClock();
 
 Q_SIGNALS:
     // Every tick, with its readings of the time of day and of the uptime, once the face
@@ -98,8 +99,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormCreate();
-    void FormCloseQuery();
+    void loadAndApply();
+    void runCloseStep();
     // Saves with the window's position; a failure is shown in a box, or told on standard
     // error when nobody watches. False when the save failed.
     bool saveWithPosition(bool watched);
@@ -108,10 +109,10 @@ private:
     void applyWindowStyle();  // kept above others by APTOP
     void applyMotionPeriod(); // the drift timer every MSP ms
     void restoreTrayHint();   // the tray icon's own hint instead of the date
-    void Label1MouseDown(Qt::MouseButton button, int x, int y);
-    void Label1MouseMove(int x, int y);
-    void Label1MouseUp(Qt::MouseButton button, int x, int y);
-    void Label1DblClick();
+    void facePressed(Qt::MouseButton button, int x, int y);
+    void faceDragged(int x, int y);
+    void faceReleased(Qt::MouseButton button, int x, int y);
+    void faceDoubleClicked();
     void setVisibleTracked(bool visible);
     // Tick step 1: shows or hides the window by TimeType1.
     void applyVisibility();
@@ -135,11 +136,11 @@ private:
     SharedState &m_state;
     SettingsStore &m_store;
     Services m_services;
-    FaceLabel *m_label1 = nullptr;  // the face
-    ClockMenu *m_menu = nullptr;    // PopupMenu1
-    QTimer *m_timer1 = nullptr;     // the tick: single-shot, rescheduled after every run
-    QTimer *m_timer3 = nullptr;     // the drift step every MSP ms, asleep while it cannot move
-    WindowMover *m_mover = nullptr; // where the window stands, and how it is moved
+    FaceLabel *m_faceLabel = nullptr; // the face
+    ClockMenu *m_menu = nullptr;      // PopupMenu1
+    QTimer *m_tickTimer = nullptr;    // the tick: single-shot, rescheduled after every run
+    QTimer *m_driftTimer = nullptr;   // the drift step every MSP ms, asleep while it cannot move
+    WindowMover *m_mover = nullptr;   // where the window stands, and how it is moved
     DriftSchedule m_drift;
     QRect m_monitor;              // the monitor that holds the clock
     bool m_monitorChosen = false; // chosen once at start, when there was a monitor
@@ -163,7 +164,7 @@ private:
     struct DateHintKey
     {
         QDate date;
-        qint32 YMD1, YMD2, YMD3;
+        qint32 hintShowsYear, hintShowsEraYear, hintShowsWeekday;
         bool operator==(const DateHintKey &) const = default;
     };
     std::optional<DateHintKey> m_dateHintKey;

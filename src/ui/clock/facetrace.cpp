@@ -8,7 +8,7 @@
 
 namespace ravix {
 
-void traceFacesIfAsked(TForm1 &window)
+void traceFacesIfAsked(ClockWindow &window)
 {
     const QString path = qEnvironmentVariable("RAVIX_TRACE_FACE");
     const auto *face = window.findChild<FaceLabel *>(QStringLiteral("Label1"));
@@ -21,7 +21,7 @@ void traceFacesIfAsked(TForm1 &window)
     }
     // Directly, inside the tick: the line's moment is the moment the face was set.
     QObject::connect(
-        &window, &TForm1::ticked, file,
+        &window, &ClockWindow::ticked, file,
         [file, face] {
             file->write(QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ' ' +
                         face->text().toUtf8() + '\n');

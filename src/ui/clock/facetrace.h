@@ -6,10 +6,10 @@
 
 namespace ravix {
 
-class TForm1;
+class ClockWindow;
 
 // Follows `window`'s tick when RAVIX_TRACE_FACE names a file that can be opened for
 // appending; does nothing otherwise. The trace lives as long as the window.
-void traceFacesIfAsked(TForm1 &window);
+void traceFacesIfAsked(ClockWindow &window);
 
 } // namespace ravix

@@ -20,14 +20,14 @@ MenuCommands::MenuCommands(SharedState &state, SettingsStore &store, const Servi
     const auto onItem = [this](const QString &name, auto handler) {
         connect(m_menu.item(name), &QAction::triggered, this, handler);
     };
-    onItem(QStringLiteral("SetIni"), [this] { SetIniClick(); });
-    onItem(QStringLiteral("AddApp"), [this] { AddAppClick(); });
-    onItem(QStringLiteral("QuitWindows"), [this] { QuitWindowsClick(); });
+    onItem(QStringLiteral("SetIni"), [this] { openSettings(); });
+    onItem(QStringLiteral("AddApp"), [this] { openRegistration(); });
+    onItem(QStringLiteral("QuitWindows"), [this] { openExitDialog(); });
     for (const BuiltInTool &tool : builtInTools())
         onItem(QString::fromLatin1(tool.itemName), [this, &tool] { toolClick(tool); });
     for (int slot = 1; slot <= kAppSlotCount; ++slot) {
         const QAction *program = m_menu.item(ClockMenu::programItemName(slot));
-        onItem(ClockMenu::programItemName(slot), [this, program] { APexe(program); });
+        onItem(ClockMenu::programItemName(slot), [this, program] { runProgram(program); });
     }
 }
 
@@ -38,7 +38,7 @@ template<typename Dialog> Dialog *MenuCommands::withCloseBoxOnly(Dialog *dialog)
     return dialog;
 }
 
-void MenuCommands::SetIniClick()
+void MenuCommands::openSettings()
 {
     if (!m_makeSettingsDialog)
         return;
@@ -47,32 +47,34 @@ void MenuCommands::SetIniClick()
         m_settingsDialog = dialog;
 }
 
-void MenuCommands::AddAppClick()
+void MenuCommands::openRegistration()
 {
-    TForm3 *dialog = openOneDialog(
-        m_state.runtime, [this] { return withCloseBoxOnly(new TForm3(m_state, m_store, m_window)); });
+    RegistrationDialog *dialog = openOneDialog(m_state.runtime, [this] {
+        return withCloseBoxOnly(new RegistrationDialog(m_state, m_store, m_window));
+    });
     if (!dialog)
         return;
     m_registrationDialog = dialog;
     // The list the dialog registered shows in the menu at once.
-    connect(dialog, &TForm3::appListChanged, this, [this] { m_menu.applyPrograms(m_state.apps); });
+    connect(dialog, &RegistrationDialog::appListChanged, this,
+            [this] { m_menu.applyPrograms(m_state.apps); });
 }
 
-void MenuCommands::QuitWindowsClick()
+void MenuCommands::openExitDialog()
 {
-    if (TForm4 *dialog = openOneDialog(m_state.runtime, [this] {
-            return withCloseBoxOnly(new TForm4(m_state.runtime, m_services.session(), m_window));
+    if (ExitDialog *dialog = openOneDialog(m_state.runtime, [this] {
+            return withCloseBoxOnly(new ExitDialog(m_state.runtime, m_services.session(), m_window));
         }))
         m_exitDialog = dialog;
 }
 
-void MenuCommands::Label1DblClick()
+void MenuCommands::faceDoubleClicked()
 {
-    if (m_state.settings.EW1 != 0)
-        QuitWindowsClick();
+    if (m_state.settings.exitCommandEnabled != 0)
+        openExitDialog();
 }
 
-void MenuCommands::APexe(const QAction *item)
+void MenuCommands::runProgram(const QAction *item)
 {
     const int slot = ClockMenu::programSlot(item);
     if (slot == 0)
@@ -86,14 +88,14 @@ void MenuCommands::toolClick(const BuiltInTool &tool)
         LaunchCommandLine(m_services.processes(), *line, m_isProgram);
 }
 
-TForm3 *MenuCommands::registrationDialog() const
+RegistrationDialog *MenuCommands::registrationDialog() const
 {
-    return qobject_cast<TForm3 *>(m_registrationDialog.data());
+    return qobject_cast<RegistrationDialog *>(m_registrationDialog.data());
 }
 
-TForm4 *MenuCommands::exitDialog() const
+ExitDialog *MenuCommands::exitDialog() const
 {
-    return qobject_cast<TForm4 *>(m_exitDialog.data());
+    return qobject_cast<ExitDialog *>(m_exitDialog.data());
 }
 
 } // namespace ravix

@@ -19,8 +19,8 @@ class QWidget;
 namespace ravix {
 
 class ClockMenu;
-class TForm3;
-class TForm4;
+class RegistrationDialog;
+class ExitDialog;
 
 class MenuCommands : public QObject
 {
@@ -36,18 +36,18 @@ public:
     void setSettingsDialogMaker(DialogMaker make) { m_makeSettingsDialog = std::move(make); }
 
     // A double-click on the face: the exit command while the exit-Windows switch is on.
-    void Label1DblClick();
+    void faceDoubleClicked();
 
     // The dialogs last opened (nullptr once destroyed).
     QWidget *settingsDialog() const { return m_settingsDialog; }
-    TForm3 *registrationDialog() const;
-    TForm4 *exitDialog() const;
+    RegistrationDialog *registrationDialog() const;
+    ExitDialog *exitDialog() const;
 
 private:
-    void SetIniClick();
-    void AddAppClick();
-    void QuitWindowsClick();
-    void APexe(const QAction *item);
+    void openSettings();
+    void openRegistration();
+    void openExitDialog();
+    void runProgram(const QAction *item);
     void toolClick(const BuiltInTool &tool);
     // Every dialog of the menu has the close box as its only title-bar button.
     template<typename Dialog> Dialog *withCloseBoxOnly(Dialog *dialog);

@@ -15,27 +15,27 @@ class QRadioButton;
 
 namespace ravix {
 
-class TForm4 : public QWidget
+class ExitDialog : public QWidget
 {
     Q_OBJECT
 public:
     // Sets the runtime's exit mode back to power-off, which the dialog shows chosen.
-    TForm4(ClockRuntime &runtime, SessionEnder &session, QWidget *owner);
+    ExitDialog(ClockRuntime &runtime, SessionEnder &session, QWidget *owner);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void layOut(QRadioButton *powerOff, QRadioButton *restart);
-    void OkExClick();
-    void CNXClick();
+    void okClicked();
+    void cancelClicked();
 
     ClockRuntime &m_runtime;
     SessionEnder &m_session;
-    QGroupBox *m_groupEX = nullptr;
-    QPushButton *m_okEx = nullptr;
-    QPushButton *m_cnx = nullptr;
-    QLabel *m_exmess = nullptr;
+    QGroupBox *m_choices = nullptr;
+    QPushButton *m_ok = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QLabel *m_waitMessage = nullptr;
 };
 
 } // namespace ravix

@@ -13,12 +13,12 @@ namespace ravix {
 // or nullptr when another one is open (or `make` gave none).
 template<typename Make> auto openOneDialog(ClockRuntime &runtime, Make &&make) -> decltype(make())
 {
-    if (runtime.DialogOpen != 0)
+    if (runtime.dialogOpen != 0)
         return nullptr;
     auto *dialog = make();
     if (!dialog)
         return nullptr;
-    runtime.DialogOpen = 1;
+    runtime.dialogOpen = 1;
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
@@ -28,7 +28,7 @@ template<typename Make> auto openOneDialog(ClockRuntime &runtime, Make &&make) -
 // To be called from every dialog's close event and close buttons.
 inline void dialogClosed(ClockRuntime &runtime)
 {
-    runtime.DialogOpen = 0;
+    runtime.dialogOpen = 0;
 }
 
 // Places a dialog at the centre of the screen it is on.

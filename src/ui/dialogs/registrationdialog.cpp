@@ -44,7 +44,7 @@ QLabel *heading(const QString &text, const QRect &place, const char *name, QWidg
 
 } // namespace
 
-TForm3::TForm3(SharedState &state, SettingsStore &store, QWidget *owner)
+RegistrationDialog::RegistrationDialog(SharedState &state, SettingsStore &store, QWidget *owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_state(state), m_store(store)
 {
@@ -73,34 +73,34 @@ TForm3::TForm3(SharedState &state, SettingsStore &store, QWidget *owner)
         row.remove->setGeometry(482, top, 46, 21);
 
         connect(row.browse, &QPushButton::clicked, this, [this, n] { browse(n); });
-        connect(row.path, &QLineEdit::textChanged, this, [this, n] { APloc(n); });
-        connect(row.title, &QLineEdit::textChanged, this, [this, n] { APtitl(n); });
-        connect(row.remove, &QPushButton::clicked, this, [this, n] { Kesu(n); });
+        connect(row.path, &QLineEdit::textChanged, this, [this, n] { pathEdited(n); });
+        connect(row.title, &QLineEdit::textChanged, this, [this, n] { titleEdited(n); });
+        connect(row.remove, &QPushButton::clicked, this, [this, n] { clearRow(n); });
     }
 
     auto *ok = new QPushButton(QStringLiteral("Ｏ   Ｋ"), this);
     ok->setObjectName(QStringLiteral("Button1"));
     ok->setGeometry(120, 276, 100, 27);
-    connect(ok, &QPushButton::clicked, this, &TForm3::Button1Click);
+    connect(ok, &QPushButton::clicked, this, &RegistrationDialog::okClicked);
     auto *cancel = new QPushButton(QStringLiteral("キャンセル"), this);
     cancel->setObjectName(QStringLiteral("Button22"));
     cancel->setGeometry(316, 276, 100, 27);
-    connect(cancel, &QPushButton::clicked, this, &TForm3::Button22Click);
+    connect(cancel, &QPushButton::clicked, this, &RegistrationDialog::cancelClicked);
 
     // Programs here carry no extension: the classic filter comes first, then every file.
-    m_openDialog1 = new QFileDialog(this);
-    m_openDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    m_openDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    m_openDialog1->setFileMode(QFileDialog::ExistingFile);
-    m_openDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    m_openDialog1->setNameFilters(
+    m_fileDialog = new QFileDialog(this);
+    m_fileDialog->setObjectName(QStringLiteral("OpenDialog1"));
+    m_fileDialog->setOption(QFileDialog::DontUseNativeDialog);
+    m_fileDialog->setFileMode(QFileDialog::ExistingFile);
+    m_fileDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    m_fileDialog->setNameFilters(
         {QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝ (*.EXE)"), QStringLiteral("すべてのファイル (*)")});
 
-    connect(new ActivationWatch(this), &ActivationWatch::activated, this, &TForm3::FormActivate);
+    connect(new ActivationWatch(this), &ActivationWatch::activated, this, &RegistrationDialog::reload);
     centreOnScreen(this);
 }
 
-void TForm3::FormActivate()
+void RegistrationDialog::reload()
 {
     for (int n = 1; n <= kAppSlotCount; ++n) {
         const AppEntry &stored = m_state.apps[size_t(n - 1)];
@@ -112,7 +112,7 @@ void TForm3::FormActivate()
     }
 }
 
-void TForm3::APloc(int n)
+void RegistrationDialog::pathEdited(int n)
 {
     const Row &row = m_rows[size_t(n - 1)];
     if (row.path->text().isEmpty()) {
@@ -124,13 +124,13 @@ void TForm3::APloc(int n)
     pending(n).path = row.path->text();
 }
 
-void TForm3::APtitl(int n)
+void RegistrationDialog::titleEdited(int n)
 {
     const QString text = m_rows[size_t(n - 1)].title->text();
     pending(n).title = text.isEmpty() ? kNone : text;
 }
 
-void TForm3::Kesu(int n)
+void RegistrationDialog::clearRow(int n)
 {
     const Row &row = m_rows[size_t(n - 1)];
     row.title->setText(QString());
@@ -139,11 +139,11 @@ void TForm3::Kesu(int n)
     pending(n).title = kNone;
 }
 
-void TForm3::browse(int n)
+void RegistrationDialog::browse(int n)
 {
-    if (m_openDialog1->exec() != QDialog::Accepted)
+    if (m_fileDialog->exec() != QDialog::Accepted)
         return;
-    const QStringList picked = m_openDialog1->selectedFiles();
+    const QStringList picked = m_fileDialog->selectedFiles();
     if (picked.isEmpty())
         return;
     const Row &row = m_rows[size_t(n - 1)];
@@ -151,7 +151,7 @@ void TForm3::browse(int n)
     pending(n).path = row.path->text();
 }
 
-void TForm3::Button1Click()
+void RegistrationDialog::okClicked()
 {
     m_state.apps = m_state.pendingApps;
     Q_EMIT appListChanged();
@@ -167,13 +167,13 @@ void TForm3::Button1Click()
     close();
 }
 
-void TForm3::Button22Click()
+void RegistrationDialog::cancelClicked()
 {
     dialogClosed(m_state.runtime);
     close();
 }
 
-void TForm3::closeEvent(QCloseEvent *event)
+void RegistrationDialog::closeEvent(QCloseEvent *event)
 {
     dialogClosed(m_state.runtime);
     event->accept();

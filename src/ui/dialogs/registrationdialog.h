@@ -19,7 +19,7 @@ class QPushButton;
 
 namespace ravix {
 
-class TForm3 : public QWidget
+class RegistrationDialog : public QWidget
 {
     Q_OBJECT
 Q_SIGNALS:
@@ -27,7 +27,7 @@ Q_SIGNALS:
     void appListChanged();
 
 public:
-    TForm3(SharedState &state, SettingsStore &store, QWidget *owner);
+    RegistrationDialog(SharedState &state, SettingsStore &store, QWidget *owner);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -41,20 +41,20 @@ private:
         QPushButton *remove = nullptr; // DEL1..DEL10
     };
 
-    void FormActivate();
+    void reload();
     // The handlers of a row, n = 1..10.
-    void APloc(int n);
-    void APtitl(int n);
-    void Kesu(int n);
+    void pathEdited(int n);
+    void titleEdited(int n);
+    void clearRow(int n);
     void browse(int n);
-    void Button1Click();
-    void Button22Click();
+    void okClicked();
+    void cancelClicked();
     AppEntry &pending(int n) { return m_state.pendingApps[size_t(n - 1)]; }
 
     SharedState &m_state;
     SettingsStore &m_store;
     std::array<Row, kAppSlotCount> m_rows; // row n is element n - 1
-    QFileDialog *m_openDialog1 = nullptr;
+    QFileDialog *m_fileDialog = nullptr;
 };
 
 } // namespace ravix

@@ -31,10 +31,12 @@ struct BoxRow
     int left;
 };
 constexpr BoxRow kBoxRows[] = {
-    {"Thr", "Th", "Button10", "Button11", u"時間", u"時間を増やす", u"時間を減らす", &PendingSettings::Th,
-     16},
-    {"Tmin", "Tm", "Button12", "Button13", u"分", u"分を増やす", u"分を減らす", &PendingSettings::Tm, 120},
-    {"Tsec", "Ts", "Button14", "Button15", u"秒", u"秒を増やす", u"秒を減らす", &PendingSettings::Ts, 208},
+    {"Thr", "Th", "Button10", "Button11", u"時間", u"時間を増やす", u"時間を減らす",
+     &PendingSettings::countdownHours, 16},
+    {"Tmin", "Tm", "Button12", "Button13", u"分", u"分を増やす", u"分を減らす",
+     &PendingSettings::countdownMinutes, 120},
+    {"Tsec", "Ts", "Button14", "Button15", u"秒", u"秒を増やす", u"秒を減らす",
+     &PendingSettings::countdownSeconds, 208},
 };
 
 // The end sound, in GroupBox6.
@@ -54,7 +56,8 @@ const SoundChoiceRow kEndSound = {
     .tryPlace = QRect(276, 18, 64, 25),
     .label = QRect(0, 50, 340, 19),
     .otherFlagShowsPath = true,
-    .sound = {&ClockSettings::TWav, &ClockSettings::TMWav, &PendingSettings::TWav, &PendingSettings::TMWav},
+    .sound = {&ClockSettings::countdownUsesFile, &ClockSettings::countdownSoundPath,
+              &PendingSettings::countdownUsesFile, &PendingSettings::countdownSoundPath},
 };
 
 constexpr int kBoxTop = 52;
@@ -120,15 +123,15 @@ CountdownPage::CountdownPage(const SettingsPageContext &context, QWidget *parent
     setTabOrder(m_boxes[1], m_boxes[2]);
 
     connect(makeButton(this, "Button16", QStringLiteral("リセット"), QRect(300, kBoxTop - 1, 80, 25)),
-            &QPushButton::clicked, this, &CountdownPage::Button16Click);
+            &QPushButton::clicked, this, &CountdownPage::resetClicked);
 
-    m_leftT = makeStaticText(this, "LeftT", QString(), QRect(16, 100, 193, 19), true);
-    m_leftT->setAccessibleName(QStringLiteral("残り時間"));
+    m_timeLeft = makeStaticText(this, "LeftT", QString(), QRect(16, 100, 193, 19), true);
+    m_timeLeft->setAccessibleName(QStringLiteral("残り時間"));
     m_start = makeButton(this, "Button3", QStringLiteral("スタート"), QRect(220, 97, 78, 25));
     m_stop = makeButton(this, "Button4", QStringLiteral("ストップ"), QRect(302, 97, 78, 25));
     m_stop->setEnabled(false);
-    connect(m_start, &QPushButton::clicked, this, &CountdownPage::Button3Click);
-    connect(m_stop, &QPushButton::clicked, this, &CountdownPage::Button4Click);
+    connect(m_start, &QPushButton::clicked, this, &CountdownPage::startClicked);
+    connect(m_stop, &QPushButton::clicked, this, &CountdownPage::stopClicked);
 
     QGroupBox *groupBox6 = makeGroup(this, "GroupBox6", QString(), QRect(8, 136, 377, 104));
     m_endSound = new SoundChoice(kEndSound, context, groupBox6);
@@ -143,24 +146,25 @@ CountdownPage::CountdownPage(const SettingsPageContext &context, QWidget *parent
 void CountdownPage::loadControls(const ClockSettings &live)
 {
     m_endSound->loadControls(live);
-    showRunning(context().state.runtime.CountdownRunning == 1);
+    showRunning(context().state.runtime.countdownRunning == 1);
 }
 
 void CountdownPage::loadShown(const ClockSettings &live)
 {
     m_endSound->loadShown(live);
-    showTexts({QString::number(live.Th), QString::number(live.Tm), QString::number(live.Ts)});
+    showTexts({QString::number(live.countdownHours), QString::number(live.countdownMinutes),
+               QString::number(live.countdownSeconds)});
 }
 
 std::optional<int> CountdownPage::refreshStatus(const QDateTime &, qint64 uptimeMs)
 {
     const ClockRuntime &runtime = context().state.runtime;
-    showRunning(runtime.CountdownRunning == 1);
-    if (runtime.CountdownRunning != 1)
+    showRunning(runtime.countdownRunning == 1);
+    if (runtime.countdownRunning != 1)
         return std::nullopt; // nothing changes until the countdown starts, which is told
     const QString left = remainingText(countdownRemaining(runtime, uptimeMs));
-    if (m_leftT->text() != left)
-        m_leftT->setText(left);
+    if (m_timeLeft->text() != left)
+        m_timeLeft->setText(left);
     return msUntilNextUptimeSecond(uptimeMs);
 }
 
@@ -203,12 +207,12 @@ void CountdownPage::arrowClick(CountdownBox box, int step)
     showTexts(*after);
 }
 
-void CountdownPage::Button16Click()
+void CountdownPage::resetClicked()
 {
     showTexts({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
 }
 
-void CountdownPage::Button3Click()
+void CountdownPage::startClicked()
 {
     // The live length must stay numbers: text that is not one is refused before anything
     // is copied.
@@ -218,17 +222,17 @@ void CountdownPage::Button3Click()
         return;
     }
     ClockSettings &live = context().state.settings;
-    live.Th = (*length)[0];
-    live.Tm = (*length)[1];
-    live.Ts = (*length)[2];
-    if (live.Th == 0 && live.Tm == 0 && live.Ts == 0)
+    live.countdownHours = (*length)[0];
+    live.countdownMinutes = (*length)[1];
+    live.countdownSeconds = (*length)[2];
+    if (live.countdownHours == 0 && live.countdownMinutes == 0 && live.countdownSeconds == 0)
         return;
-    live.TWav = pending().TWav;
-    live.TMWav = pending().TMWav;
+    live.countdownUsesFile = pending().countdownUsesFile;
+    live.countdownSoundPath = pending().countdownSoundPath;
     context().chimes.startCountdown(context().services.clock().uptimeMs());
 }
 
-void CountdownPage::Button4Click()
+void CountdownPage::stopClicked()
 {
     context().chimes.stopCountdown();
 }
@@ -238,7 +242,7 @@ void CountdownPage::showRunning(bool running)
     m_start->setEnabled(!running);
     m_stop->setEnabled(running);
     if (!running)
-        m_leftT->clear();
+        m_timeLeft->clear();
 }
 
 void CountdownPage::tellNotNumber()

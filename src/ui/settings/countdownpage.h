@@ -33,16 +33,16 @@ private:
     void showTexts(const CountdownTexts &texts);
     void fieldCheck(CountdownBox box);           // leaving Thr, Tmin or Tsec
     void arrowClick(CountdownBox box, int step); // Button10 .. Button15
-    void Button16Click();                        // リセット
-    void Button3Click();                         // スタート
-    void Button4Click();                         // ストップ
+    void resetClicked();                         // リセット
+    void startClicked();                         // スタート
+    void stopClicked();                          // ストップ
     void showRunning(bool running);
     void tellNotNumber();
 
     QList<QLineEdit *> m_boxes; // Thr, Tmin, Tsec
     QPushButton *m_start = nullptr;
     QPushButton *m_stop = nullptr;
-    QLabel *m_leftT = nullptr;
+    QLabel *m_timeLeft = nullptr;
     SoundChoice *m_endSound = nullptr;
 };
 

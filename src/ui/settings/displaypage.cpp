@@ -37,15 +37,15 @@ struct OptionRow
 };
 // clang-format off
 constexpr OptionRow kOptionRows[] = {
-    {"HyoujiType1", u"現在時刻を表示", Holder::Panel4, {8, 6}, {&ClockSettings::TimeType1, &PendingSettings::TimeType1, 0}},
-    {"HyoujiType2", u"Windows起動後の経過時間を表示", Holder::Panel4, {8, 92}, {&ClockSettings::TimeType1, &PendingSettings::TimeType1, 1}},
-    {"HyoujiType3", u"時計を表示しない", Holder::Panel4, {8, 112}, {&ClockSettings::TimeType1, &PendingSettings::TimeType1, 2}},
-    {"PreTime12", u"12時間表示", Holder::GroupBox9, {10, 18}, {&ClockSettings::TimeType2, &PendingSettings::TimeType2, 0}},
-    {"PreTime24", u"24時間表示", Holder::GroupBox9, {110, 18}, {&ClockSettings::TimeType2, &PendingSettings::TimeType2, 1}},
-    {"ShintRD1", u"表示しない", Holder::Panel5, {8, 26}, {&ClockSettings::Shint, &PendingSettings::Shint, 0}},
-    {"ShintRD2", u"時計で表示", Holder::Panel5, {100, 26}, {&ClockSettings::Shint, &PendingSettings::Shint, 1}},
-    {"ShintRD3", u"トレイで表示", Holder::Panel5, {192, 26}, {&ClockSettings::Shint, &PendingSettings::Shint, 2}},
-    {"ShintRD4", u"両方で表示", Holder::Panel5, {284, 26}, {&ClockSettings::Shint, &PendingSettings::Shint, 3}},
+    {"HyoujiType1", u"現在時刻を表示", Holder::Panel4, {8, 6}, {&ClockSettings::faceShows, &PendingSettings::faceShows, 0}},
+    {"HyoujiType2", u"Windows起動後の経過時間を表示", Holder::Panel4, {8, 92}, {&ClockSettings::faceShows, &PendingSettings::faceShows, 1}},
+    {"HyoujiType3", u"時計を表示しない", Holder::Panel4, {8, 112}, {&ClockSettings::faceShows, &PendingSettings::faceShows, 2}},
+    {"PreTime12", u"12時間表示", Holder::GroupBox9, {10, 18}, {&ClockSettings::hourForm, &PendingSettings::hourForm, 0}},
+    {"PreTime24", u"24時間表示", Holder::GroupBox9, {110, 18}, {&ClockSettings::hourForm, &PendingSettings::hourForm, 1}},
+    {"ShintRD1", u"表示しない", Holder::Panel5, {8, 26}, {&ClockSettings::dateHintPlace, &PendingSettings::dateHintPlace, 0}},
+    {"ShintRD2", u"時計で表示", Holder::Panel5, {100, 26}, {&ClockSettings::dateHintPlace, &PendingSettings::dateHintPlace, 1}},
+    {"ShintRD3", u"トレイで表示", Holder::Panel5, {192, 26}, {&ClockSettings::dateHintPlace, &PendingSettings::dateHintPlace, 2}},
+    {"ShintRD4", u"両方で表示", Holder::Panel5, {284, 26}, {&ClockSettings::dateHintPlace, &PendingSettings::dateHintPlace, 3}},
 };
 // clang-format on
 
@@ -58,17 +58,19 @@ struct YmdRow
     BoundSetting setting;
 };
 constexpr YmdRow kYmdRows[] = {
-    {"YMDCheck1", u"西暦を表示", 4, {&ClockSettings::YMD1, &PendingSettings::YMD1}},
-    {"YMDCheck2", u"元号を表示", 96, {&ClockSettings::YMD2, &PendingSettings::YMD2}},
-    {"YMDCheck3", u"曜日を表示", 188, {&ClockSettings::YMD3, &PendingSettings::YMD3}},
+    {"YMDCheck1", u"西暦を表示", 4, {&ClockSettings::hintShowsYear, &PendingSettings::hintShowsYear}},
+    {"YMDCheck2", u"元号を表示", 96, {&ClockSettings::hintShowsEraYear, &PendingSettings::hintShowsEraYear}},
+    {"YMDCheck3", u"曜日を表示", 188, {&ClockSettings::hintShowsWeekday, &PendingSettings::hintShowsWeekday}},
 };
 
 // The four corners, in the order of fixvxy1..fixvxy4.
 constexpr const char16_t *kCornerCaptions[] = {u"右上", u"右下", u"左上", u"左下"};
-constexpr qint32 ClockSettings::*kLiveCorners[] = {&ClockSettings::fixvxy1, &ClockSettings::fixvxy2,
-                                                   &ClockSettings::fixvxy3, &ClockSettings::fixvxy4};
-constexpr qint32 PendingSettings::*kCorners[] = {&PendingSettings::fixvxy1, &PendingSettings::fixvxy2,
-                                                 &PendingSettings::fixvxy3, &PendingSettings::fixvxy4};
+constexpr qint32 ClockSettings::*kLiveCorners[] = {&ClockSettings::pinTopRight,
+                                                   &ClockSettings::pinBottomRight, &ClockSettings::pinTopLeft,
+                                                   &ClockSettings::pinBottomLeft};
+constexpr qint32 PendingSettings::*kCorners[] = {
+    &PendingSettings::pinTopRight, &PendingSettings::pinBottomRight, &PendingSettings::pinTopLeft,
+    &PendingSettings::pinBottomLeft};
 
 // The font size the preview can show: the bar's range.
 constexpr int kFontMin = 4;
@@ -76,8 +78,8 @@ constexpr int kFontMax = 100;
 
 } // namespace
 
-DisplayPage::DisplayPage(const SettingsPageContext &context, QColorDialog *colorDialog1, QWidget *parent)
-    : SettingsPage(context, QStringLiteral("TabSheet4"), parent), m_colorDialog1(colorDialog1)
+DisplayPage::DisplayPage(const SettingsPageContext &context, QColorDialog *colourDialog, QWidget *parent)
+    : SettingsPage(context, QStringLiteral("TabSheet4"), parent), m_colourDialog(colourDialog)
 {
     QFrame *panel4 = makePanel(this, "Panel4", QRect(3, 6, 391, 136));
     QGroupBox *groupBox9 =
@@ -98,8 +100,8 @@ DisplayPage::DisplayPage(const SettingsPageContext &context, QColorDialog *color
 
     m_preTimeSec = makeCheck(groupBox9, "PreTimeSec", QStringLiteral("秒を表示"), QPoint(10, 39));
     m_preTimeMsec = makeCheck(groupBox9, "PreTimeMsec", QStringLiteral("ミリ秒を表示"), QPoint(110, 39));
-    connect(m_preTimeSec, &QCheckBox::toggled, this, &DisplayPage::PreTimeSecClick);
-    connect(m_preTimeMsec, &QCheckBox::toggled, this, &DisplayPage::PreTimeMsecClick);
+    connect(m_preTimeSec, &QCheckBox::toggled, this, &DisplayPage::secondsToggled);
+    connect(m_preTimeMsec, &QCheckBox::toggled, this, &DisplayPage::millisecondsToggled);
 
     auto *panel6 = new QFrame(panel5);
     panel6->setObjectName(QStringLiteral("Panel6"));
@@ -115,7 +117,7 @@ DisplayPage::DisplayPage(const SettingsPageContext &context, QColorDialog *color
                           QStringLiteral("常に定位置に表示する　（「動き」の設定は、無効になります。）"),
                           QPoint(4, 6));
     connect(m_fixView, &QCheckBox::toggled, this,
-            [this](bool ticked) { pending().fixviewxy = ticked ? 1 : 0; });
+            [this](bool ticked) { pending().pinnedToCorner = ticked ? 1 : 0; });
     QButtonGroup *corners = makeOptionGroup(this, "vPNLOptions");
     for (int corner = 1; corner <= 4; ++corner) {
         QRadioButton *button = makeRadio(vpnl, nullptr, QString::fromUtf16(kCornerCaptions[corner - 1]),
@@ -133,19 +135,19 @@ DisplayPage::DisplayPage(const SettingsPageContext &context, QColorDialog *color
     m_fontBar = makeTrackBar(panel1, "FontBar", QRect(small->geometry().right() + 6, 6, 330, 28), kFontMin,
                              kFontMax, 2, 30, QStringLiteral("文字の大きさ"));
     makeLabel(panel1, "FontLarge", QStringLiteral("大"), QPoint(m_fontBar->geometry().right() + 6, 12));
-    connect(m_fontBar, &QSlider::valueChanged, this, &DisplayPage::FontBarChange);
+    connect(m_fontBar, &QSlider::valueChanged, this, &DisplayPage::fontSizeChanged);
 
-    m_clPanel = new QLabel(QStringLiteral("12:34:56"), this);
-    m_clPanel->setObjectName(QStringLiteral("CLPanel"));
-    m_clPanel->setTextFormat(Qt::PlainText);
-    m_clPanel->setAlignment(Qt::AlignCenter);
-    m_clPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_clPanel->setAutoFillBackground(true);
-    m_clPanel->setGeometry(13, 332, 371, 78);
-    m_clPanel->setAccessibleName(QStringLiteral("文字色と背景色と大きさの見本"));
+    m_colourPreview = new QLabel(QStringLiteral("12:34:56"), this);
+    m_colourPreview->setObjectName(QStringLiteral("CLPanel"));
+    m_colourPreview->setTextFormat(Qt::PlainText);
+    m_colourPreview->setAlignment(Qt::AlignCenter);
+    m_colourPreview->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_colourPreview->setAutoFillBackground(true);
+    m_colourPreview->setGeometry(13, 332, 371, 78);
+    m_colourPreview->setAccessibleName(QStringLiteral("文字色と背景色と大きさの見本"));
     QFont preview = dialogFont();
     preview.setBold(true);
-    m_clPanel->setFont(preview);
+    m_colourPreview->setFont(preview);
     // The two colour buttons stand at the preview's left edge, over it but not in it, so
     // that they keep the dialog's own look.
     auto *textColour = new QPushButton(QStringLiteral("文字色"), this);
@@ -157,16 +159,16 @@ DisplayPage::DisplayPage(const SettingsPageContext &context, QColorDialog *color
     backColour->setGeometry(17, 373, 60, 33);
     connect(backColour, &QPushButton::clicked, this, [this] { pickColour(QPalette::Window); });
     // A colour goes into the working copy only when the user confirms it.
-    connect(m_colorDialog1, &QColorDialog::colorSelected, this, &DisplayPage::colourPicked);
+    connect(m_colourDialog, &QColorDialog::colorSelected, this, &DisplayPage::colourPicked);
 }
 
 void DisplayPage::loadControls(const ClockSettings &live)
 {
-    showOnBar(m_fontBar, live.FSZ);
+    showOnBar(m_fontBar, live.fontSize);
     // A stored value that no button stands for leaves its group as it is.
     for (qsizetype i = 0; i < m_options.size(); ++i)
         loadOption(m_options[i], kOptionRows[i].setting, live);
-    switch (live.TimeType3) {
+    switch (live.timePrecision) {
     case 0:
         m_preTimeSec->setChecked(false);
         m_preTimeMsec->setChecked(false);
@@ -188,12 +190,12 @@ void DisplayPage::loadControls(const ClockSettings &live)
 
 void DisplayPage::loadShown(const ClockSettings &live)
 {
-    setPreviewColour(QPalette::Window, fromStoredColour(live.CLBack));
-    setPreviewColour(QPalette::WindowText, fromStoredColour(live.CLLeter));
-    setPreviewSize(live.FSZ);
+    setPreviewColour(QPalette::Window, fromStoredColour(live.backgroundColour));
+    setPreviewColour(QPalette::WindowText, fromStoredColour(live.textColour));
+    setPreviewSize(live.fontSize);
     // The working corner fields were copied as stored; each corner that is on selects its
     // button, which makes them one corner only: with several on, the last one.
-    setCheckByValue(m_fixView, live.fixviewxy);
+    setCheckByValue(m_fixView, live.pinnedToCorner);
     for (int corner = 1; corner <= 4; ++corner) {
         const qint32 on = live.*kLiveCorners[corner - 1];
         if (on == 0 || on == 1)
@@ -201,25 +203,25 @@ void DisplayPage::loadShown(const ClockSettings &live)
     }
 }
 
-void DisplayPage::PreTimeSecClick(bool ticked)
+void DisplayPage::secondsToggled(bool ticked)
 {
     if (ticked) {
-        pending().TimeType3 = 1;
+        pending().timePrecision = 1;
         return;
     }
     // Milliseconds only with seconds.
     m_preTimeMsec->setChecked(false);
-    pending().TimeType3 = 0;
+    pending().timePrecision = 0;
 }
 
-void DisplayPage::PreTimeMsecClick(bool ticked)
+void DisplayPage::millisecondsToggled(bool ticked)
 {
     if (!ticked) {
-        pending().TimeType3 = 1;
+        pending().timePrecision = 1;
         return;
     }
     m_preTimeSec->setChecked(true);
-    pending().TimeType3 = 2;
+    pending().timePrecision = 2;
 }
 
 void DisplayPage::cornerClick(int corner)
@@ -228,37 +230,38 @@ void DisplayPage::cornerClick(int corner)
         pending().*kCorners[n - 1] = n == corner ? 1 : 0;
 }
 
-void DisplayPage::FontBarChange(int position)
+void DisplayPage::fontSizeChanged(int position)
 {
-    pending().FSZ = position;
-    setPreviewSize(pending().FSZ);
+    pending().fontSize = position;
+    setPreviewSize(pending().fontSize);
 }
 
 void DisplayPage::pickColour(QPalette::ColorRole role)
 {
     m_picking = role;
-    m_colorDialog1->setCurrentColor(m_clPanel->palette().color(role));
-    m_colorDialog1->open();
+    m_colourDialog->setCurrentColor(m_colourPreview->palette().color(role));
+    m_colourDialog->open();
 }
 
 void DisplayPage::colourPicked(const QColor &colour)
 {
-    (m_picking == QPalette::Window ? pending().CLBack : pending().CLLeter) = toStoredColour(colour);
+    (m_picking == QPalette::Window ? pending().backgroundColour : pending().textColour) =
+        toStoredColour(colour);
     setPreviewColour(m_picking, colour);
 }
 
 void DisplayPage::setPreviewColour(QPalette::ColorRole role, const QColor &colour)
 {
-    QPalette palette = m_clPanel->palette();
+    QPalette palette = m_colourPreview->palette();
     palette.setColor(role, colour);
-    m_clPanel->setPalette(palette);
+    m_colourPreview->setPalette(palette);
 }
 
 void DisplayPage::setPreviewSize(qint32 points)
 {
-    QFont font = m_clPanel->font();
+    QFont font = m_colourPreview->font();
     font.setPointSize(qBound(kFontMin, points, kFontMax));
-    m_clPanel->setFont(font);
+    m_colourPreview->setFont(font);
 }
 
 } // namespace ravix

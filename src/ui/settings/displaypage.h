@@ -21,17 +21,17 @@ class DisplayPage : public SettingsPage
 {
     Q_OBJECT
 public:
-    // `colorDialog1` is the dialog's colour dialog, which the two colour buttons open.
-    DisplayPage(const SettingsPageContext &context, QColorDialog *colorDialog1, QWidget *parent = nullptr);
+    // `colourDialog` is the dialog's colour dialog, which the two colour buttons open.
+    DisplayPage(const SettingsPageContext &context, QColorDialog *colourDialog, QWidget *parent = nullptr);
 
     void loadControls(const ClockSettings &live) override;
     void loadShown(const ClockSettings &live) override;
 
 private:
-    void PreTimeSecClick(bool ticked);
-    void PreTimeMsecClick(bool ticked);
+    void secondsToggled(bool ticked);
+    void millisecondsToggled(bool ticked);
     void cornerClick(int corner); // fixv1Click .. fixv4Click, corner 1..4
-    void FontBarChange(int position);
+    void fontSizeChanged(int position);
     void pickColour(QPalette::ColorRole role); // Button5Click (background), Button6Click (text)
     void colourPicked(const QColor &colour);
     void setPreviewColour(QPalette::ColorRole role, const QColor &colour);
@@ -44,8 +44,8 @@ private:
     QCheckBox *m_fixView = nullptr;
     QList<QRadioButton *> m_corners; // fixv1..fixv4
     QSlider *m_fontBar = nullptr;
-    QLabel *m_clPanel = nullptr;
-    QColorDialog *m_colorDialog1;
+    QLabel *m_colourPreview = nullptr;
+    QColorDialog *m_colourDialog;
     QPalette::ColorRole m_picking = QPalette::Window;
 };
 

@@ -25,17 +25,17 @@ struct ChimeRow
 };
 // clang-format off
 constexpr ChimeRow kChimeRows[] = {
-    {"WAR1", u"10分後", 0, 16, {&ClockSettings::WT1, &PendingSettings::WT1, 1}},
-    {"WAR2", u"10分ごと", 0, 136, {&ClockSettings::WT1, &PendingSettings::WT1, 2}},
-    {"NOT1", u"鳴らさない", 0, 272, {&ClockSettings::WT1, &PendingSettings::WT1, 0}},
-    {"WAR3", u"30分後", 1, 16, {&ClockSettings::WT2, &PendingSettings::WT2, 1}},
-    {"WAR4", u"30分ごと", 1, 136, {&ClockSettings::WT2, &PendingSettings::WT2, 2}},
-    {"NOT2", u"鳴らさない", 1, 272, {&ClockSettings::WT2, &PendingSettings::WT2, 0}},
-    {"WAR5", u"1時間後", 2, 16, {&ClockSettings::WT3, &PendingSettings::WT3, 1}},
-    {"WAR6", u"1時間ごと", 2, 136, {&ClockSettings::WT3, &PendingSettings::WT3, 2}},
-    {"NOT3", u"鳴らさない", 2, 272, {&ClockSettings::WT3, &PendingSettings::WT3, 0}},
-    {"WAR7", u"指定時間後", 3, 16, {&ClockSettings::WT4, &PendingSettings::WT4, 1}},
-    {"NOT4", u"鳴らさない", 3, 272, {&ClockSettings::WT4, &PendingSettings::WT4, 0}},
+    {"WAR1", u"10分後", 0, 16, {&ClockSettings::elapsedChime10Min, &PendingSettings::elapsedChime10Min, 1}},
+    {"WAR2", u"10分ごと", 0, 136, {&ClockSettings::elapsedChime10Min, &PendingSettings::elapsedChime10Min, 2}},
+    {"NOT1", u"鳴らさない", 0, 272, {&ClockSettings::elapsedChime10Min, &PendingSettings::elapsedChime10Min, 0}},
+    {"WAR3", u"30分後", 1, 16, {&ClockSettings::elapsedChime30Min, &PendingSettings::elapsedChime30Min, 1}},
+    {"WAR4", u"30分ごと", 1, 136, {&ClockSettings::elapsedChime30Min, &PendingSettings::elapsedChime30Min, 2}},
+    {"NOT2", u"鳴らさない", 1, 272, {&ClockSettings::elapsedChime30Min, &PendingSettings::elapsedChime30Min, 0}},
+    {"WAR5", u"1時間後", 2, 16, {&ClockSettings::elapsedChimeHour, &PendingSettings::elapsedChimeHour, 1}},
+    {"WAR6", u"1時間ごと", 2, 136, {&ClockSettings::elapsedChimeHour, &PendingSettings::elapsedChimeHour, 2}},
+    {"NOT3", u"鳴らさない", 2, 272, {&ClockSettings::elapsedChimeHour, &PendingSettings::elapsedChimeHour, 0}},
+    {"WAR7", u"指定時間後", 3, 16, {&ClockSettings::elapsedChimeSet, &PendingSettings::elapsedChimeSet, 1}},
+    {"NOT4", u"鳴らさない", 3, 272, {&ClockSettings::elapsedChimeSet, &PendingSettings::elapsedChimeSet, 0}},
 };
 // clang-format on
 
@@ -62,8 +62,8 @@ const SoundChoiceRow kChimeSound = {
     .tryPlace = QRect(292, 20, 72, 25),
     .label = QRect(0, 54, 364, 19),
     .otherFlagShowsPath = false,
-    .sound = {&ClockSettings::UWav2, &ClockSettings::UseWav2, &PendingSettings::UWav2,
-              &PendingSettings::UseWav2},
+    .sound = {&ClockSettings::elapsedUsesFile, &ClockSettings::elapsedSoundPath,
+              &PendingSettings::elapsedUsesFile, &PendingSettings::elapsedSoundPath},
 };
 
 } // namespace
@@ -88,17 +88,18 @@ ElapsedChimePage::ElapsedChimePage(const SettingsPageContext &context, QWidget *
     }
 
     QGroupBox *groupBox4 = groups[3];
-    m_wr1 = makeEdit(groupBox4, "WR1", QRect(118, 11, 48, 22), QStringLiteral("時間"));
+    m_hoursEdit = makeEdit(groupBox4, "WR1", QRect(118, 11, 48, 22), QStringLiteral("時間"));
     QLabel *hours = makeLabel(groupBox4, "WR1Unit", QStringLiteral("時間"), QPoint(170, 15));
-    m_wr2 =
+    m_minutesEdit =
         makeEdit(groupBox4, "WR2", QRect(hours->geometry().right() + 6, 11, 32, 22), QStringLiteral("分後"));
-    makeLabel(groupBox4, "WR2Unit", QStringLiteral("分後"), QPoint(m_wr2->geometry().right() + 4, 15));
-    connect(m_wr1, &QLineEdit::textChanged, this,
-            [this](const QString &text) { pending().WAh = WholeOrText(text); });
-    connect(m_wr2, &QLineEdit::textChanged, this,
-            [this](const QString &text) { pending().WAm = WholeOrText(text); });
-    onLeave(m_wr1, [this] { leaveTime(true); });
-    onLeave(m_wr2, [this] { leaveTime(false); });
+    makeLabel(groupBox4, "WR2Unit", QStringLiteral("分後"),
+              QPoint(m_minutesEdit->geometry().right() + 4, 15));
+    connect(m_hoursEdit, &QLineEdit::textChanged, this,
+            [this](const QString &text) { pending().elapsedSetHours = WholeOrText(text); });
+    connect(m_minutesEdit, &QLineEdit::textChanged, this,
+            [this](const QString &text) { pending().elapsedSetMinutes = WholeOrText(text); });
+    onLeave(m_hoursEdit, [this] { leaveTime(true); });
+    onLeave(m_minutesEdit, [this] { leaveTime(false); });
     makeStaticText(groupBox4, "StaticText2", QStringLiteral("最大１０００時間まで、設定できます。"),
                    QRect(60, 44, 257, 19), true);
 
@@ -115,30 +116,30 @@ void ElapsedChimePage::loadControls(const ClockSettings &live)
 
 void ElapsedChimePage::loadShown(const ClockSettings &live)
 {
-    m_wr1->setText(QString::number(live.WAh));
-    m_wr2->setText(QString::number(live.WAm));
+    m_hoursEdit->setText(QString::number(live.elapsedSetHours));
+    m_minutesEdit->setText(QString::number(live.elapsedSetMinutes));
     m_sound->loadShown(live);
 }
 
 QWidget *ElapsedChimePage::editFor(const QString &field) const
 {
     if (field == u"WAh")
-        return m_wr1;
+        return m_hoursEdit;
     if (field == u"WAm")
-        return m_wr2;
+        return m_minutesEdit;
     return nullptr;
 }
 
 void ElapsedChimePage::leaveTime(bool hours)
 {
-    const ElapsedTexts texts{m_wr1->text(), m_wr2->text()};
+    const ElapsedTexts texts{m_hoursEdit->text(), m_minutesEdit->text()};
     const EditLeft left = hours ? leaveElapsedHours(texts) : leaveElapsedMinutes(texts);
     if (!left.texts) {
         tellNotWhole(window(), left.notWhole);
         return;
     }
-    m_wr1->setText(left.texts->hours);
-    m_wr2->setText(left.texts->minutes);
+    m_hoursEdit->setText(left.texts->hours);
+    m_minutesEdit->setText(left.texts->minutes);
 }
 
 } // namespace ravix

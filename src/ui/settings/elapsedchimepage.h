@@ -28,8 +28,8 @@ private:
     void leaveTime(bool hours); // leaving WR1 or WR2
 
     QList<QRadioButton *> m_chimeOptions; // WAR1 .. NOT4, by row
-    QLineEdit *m_wr1 = nullptr;
-    QLineEdit *m_wr2 = nullptr;
+    QLineEdit *m_hoursEdit = nullptr;
+    QLineEdit *m_minutesEdit = nullptr;
     SoundChoice *m_sound = nullptr;
 };
 

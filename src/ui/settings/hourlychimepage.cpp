@@ -29,9 +29,9 @@ struct SoundRow
 };
 // clang-format off
 #define RAVIX_HOUR_ROW(label, caption, n) \
-    {label, caption, "u" #n, {&ClockSettings::HourUse##n, &ClockSettings::HourWave##n, &PendingSettings::HourUse##n, &PendingSettings::HourWave##n}}
+    {label, caption, "u" #n, {&ClockSettings::slotUsesFile##n, &ClockSettings::slotSoundPath##n, &PendingSettings::slotUsesFile##n, &PendingSettings::slotSoundPath##n}}
 const SoundRow kSoundRows[] = {
-    {"StaticText7", u"通常", "norm", {&ClockSettings::UWav, &ClockSettings::UseWav, &PendingSettings::UWav, &PendingSettings::UseWav}},
+    {"StaticText7", u"通常", "norm", {&ClockSettings::hourlyUsesFile, &ClockSettings::hourlySoundPath, &PendingSettings::hourlyUsesFile, &PendingSettings::hourlySoundPath}},
     RAVIX_HOUR_ROW("StaticText8", u"１時", 1),   RAVIX_HOUR_ROW("StaticText9", u"２時", 2),
     RAVIX_HOUR_ROW("StaticText10", u"３時", 3),  RAVIX_HOUR_ROW("StaticText11", u"４時", 4),
     RAVIX_HOUR_ROW("StaticText12", u"５時", 5),  RAVIX_HOUR_ROW("StaticText13", u"６時", 6),
@@ -44,7 +44,7 @@ const SoundRow kSoundRows[] = {
     RAVIX_HOUR_ROW("StaticText27", u"19時", 19), RAVIX_HOUR_ROW("StaticText28", u"20時", 20),
     RAVIX_HOUR_ROW("StaticText29", u"21時", 21), RAVIX_HOUR_ROW("StaticText30", u"22時", 22),
     RAVIX_HOUR_ROW("StaticText31", u"23時", 23), RAVIX_HOUR_ROW("StaticText32", u"24時", 24),
-    {"StaticText20", u"指定", "sitei", {&ClockSettings::HourUse25, &ClockSettings::HourWave25, &PendingSettings::HourUse25, &PendingSettings::HourWave25}},
+    {"StaticText20", u"指定", "sitei", {&ClockSettings::slotUsesFile25, &ClockSettings::slotSoundPath25, &PendingSettings::slotUsesFile25, &PendingSettings::slotSoundPath25}},
 };
 // clang-format on
 #undef RAVIX_HOUR_ROW
@@ -64,9 +64,9 @@ struct SetTimeRow
     QString PendingSettings::*field;
 };
 constexpr SetTimeRow kSetTimeRows[] = {
-    {"ARh", u"時", &PendingSettings::Ah},
-    {"ARm", u"分", &PendingSettings::Am},
-    {"ARs", u"秒", &PendingSettings::Asec},
+    {"ARh", u"時", &PendingSettings::setTimeHour},
+    {"ARm", u"分", &PendingSettings::setTimeMinute},
+    {"ARs", u"秒", &PendingSettings::setTimeSecond},
 };
 
 // The grid: two columns of 13 rows; in each, the try label, the panel and the file cell.
@@ -180,7 +180,7 @@ HourlyChimePage::HourlyChimePage(const SettingsPageContext &context, QWidget *pa
                       QString::fromUtf16(kFrequencyCaptions[value]), kFrequencyPlaces[value], frequency);
         connect(button, &QRadioButton::toggled, this, [this, value](bool on) {
             if (on)
-                pending().ARMTIME = value;
+                pending().hourlyChime = value;
         });
         m_frequency << button;
     }
@@ -200,7 +200,7 @@ HourlyChimePage::HourlyChimePage(const SettingsPageContext &context, QWidget *pa
 
     m_hourCheck =
         makeCheck(this, "HourCheck", QStringLiteral("時間ごとに異なるＷＡＶＥを使う"), QPoint(8, 78));
-    connect(m_hourCheck, &QCheckBox::toggled, this, &HourlyChimePage::HourCheckClick);
+    connect(m_hourCheck, &QCheckBox::toggled, this, &HourlyChimePage::perSlotSoundsToggled);
 
     const int gridHeight = 13 * kRowPitch + 6;
     QGroupBox *group = makeGroup(this, "SoundGroup", QString(), QRect(3, 98, 387, gridHeight + 16));
@@ -242,11 +242,11 @@ HourlyChimePage::HourlyChimePage(const SettingsPageContext &context, QWidget *pa
 
 void HourlyChimePage::loadControls(const ClockSettings &live)
 {
-    if (live.ARMTIME >= 0 && live.ARMTIME <= 5)
-        setRadio(m_frequency[live.ARMTIME], true);
-    m_setTime[0]->setText(live.Ah);
-    m_setTime[1]->setText(live.Am);
-    m_setTime[2]->setText(live.Asec);
+    if (live.hourlyChime >= 0 && live.hourlyChime <= 5)
+        setRadio(m_frequency[live.hourlyChime], true);
+    m_setTime[0]->setText(live.setTimeHour);
+    m_setTime[1]->setText(live.setTimeMinute);
+    m_setTime[2]->setText(live.setTimeSecond);
 }
 
 void HourlyChimePage::loadShown(const ClockSettings &live)
@@ -254,7 +254,7 @@ void HourlyChimePage::loadShown(const ClockSettings &live)
     for (int row = 0; row < kRowCount; ++row)
         showSound(row);
     swap();
-    setCheckByValue(m_hourCheck, live.HUW);
+    setCheckByValue(m_hourCheck, live.perSlotSounds);
 }
 
 void HourlyChimePage::leaveSetTime(int part)
@@ -269,15 +269,15 @@ void HourlyChimePage::leaveSetTime(int part)
     edit->setText(*left);
 }
 
-void HourlyChimePage::HourCheckClick(bool ticked)
+void HourlyChimePage::perSlotSoundsToggled(bool ticked)
 {
-    pending().HUW = ticked ? 1 : 0;
+    pending().perSlotSounds = ticked ? 1 : 0;
     swap();
 }
 
 void HourlyChimePage::swap()
 {
-    const qint32 huw = pending().HUW;
+    const qint32 huw = pending().perSlotSounds;
     if (huw != 0 && huw != 1)
         return;
     for (int row = 0; row < kRowCount; ++row)

@@ -27,7 +27,7 @@ public:
 
 private:
     void leaveSetTime(int part); // ARhExit, ARmExit, ARsExit: 0, 1, 2
-    void HourCheckClick(bool ticked);
+    void perSlotSoundsToggled(bool ticked);
     void swap();
     void showSound(int row);  // a row's panel and cell from its flag
     void panelClick(int row); // P0Click .. P25Click

@@ -41,14 +41,18 @@ struct ModeRow
     BoundSetting setting;
 };
 constexpr ModeRow kModeRows[] = {
-    {"RL4", u"動かない", {&ClockSettings::MRL, &PendingSettings::MRL, 0}},
-    {"RL1", u"右から左へ （１方向）", {&ClockSettings::MRL, &PendingSettings::MRL, 1}},
-    {"RL2", u"左から右へ （１方向）", {&ClockSettings::MRL, &PendingSettings::MRL, 2}},
-    {"RL3", u"左右往復", {&ClockSettings::MRL, &PendingSettings::MRL, 3}},
-    {"UD4", u"動かない", {&ClockSettings::MUD, &PendingSettings::MUD, 0}},
-    {"UD1", u"上から下へ （１方向）", {&ClockSettings::MUD, &PendingSettings::MUD, 1}},
-    {"UD2", u"下から上へ （１方向）", {&ClockSettings::MUD, &PendingSettings::MUD, 2}},
-    {"UD3", u"上下往復", {&ClockSettings::MUD, &PendingSettings::MUD, 3}},
+    {"RL4", u"動かない", {&ClockSettings::horizontalMotion, &PendingSettings::horizontalMotion, 0}},
+    {"RL1",
+     u"右から左へ （１方向）",
+     {&ClockSettings::horizontalMotion, &PendingSettings::horizontalMotion, 1}},
+    {"RL2",
+     u"左から右へ （１方向）",
+     {&ClockSettings::horizontalMotion, &PendingSettings::horizontalMotion, 2}},
+    {"RL3", u"左右往復", {&ClockSettings::horizontalMotion, &PendingSettings::horizontalMotion, 3}},
+    {"UD4", u"動かない", {&ClockSettings::verticalMotion, &PendingSettings::verticalMotion, 0}},
+    {"UD1", u"上から下へ （１方向）", {&ClockSettings::verticalMotion, &PendingSettings::verticalMotion, 1}},
+    {"UD2", u"下から上へ （１方向）", {&ClockSettings::verticalMotion, &PendingSettings::verticalMotion, 2}},
+    {"UD3", u"上下往復", {&ClockSettings::verticalMotion, &PendingSettings::verticalMotion, 3}},
 };
 
 // The step-width bars: MoveW1 across, MoveW2 up and down.
@@ -60,8 +64,8 @@ struct WidthBar
     qint32 PendingSettings::*field;
 };
 constexpr WidthBar kWidthBars[] = {
-    {"MWRL", u"横方向", 72, &PendingSettings::MoveW1},
-    {"MWUD", u"縦方向", 232, &PendingSettings::MoveW2},
+    {"MWRL", u"横方向", 72, &PendingSettings::horizontalStep},
+    {"MWUD", u"縦方向", 232, &PendingSettings::verticalStep},
 };
 
 } // namespace
@@ -85,7 +89,7 @@ MotionPage::MotionPage(const SettingsPageContext &context, QWidget *parent)
     makeLabel(this, "FastLabel", QStringLiteral("速い"), QPoint(72, 156));
     QLabel *slow = makeLabel(this, "SlowLabel", QStringLiteral("遅い"), QPoint(0, 156));
     slow->move(m_speedBar->geometry().right() - slow->width(), 156);
-    connect(m_speedBar, &QSlider::valueChanged, this, &MotionPage::SpeedBarChange);
+    connect(m_speedBar, &QSlider::valueChanged, this, &MotionPage::speedChanged);
 
     makeLabel(this, "WidthCaption", QStringLiteral("移動幅"), QPoint(8, 194));
     for (const WidthBar &row : kWidthBars) {
@@ -100,7 +104,7 @@ MotionPage::MotionPage(const SettingsPageContext &context, QWidget *parent)
         QLabel *under = makeLabel(this, nullptr, axis, QPoint(0, 216));
         under->setObjectName(name + QStringLiteral("Axis"));
         under->move(bar->geometry().center().x() - under->width() / 2, 216);
-        (row.field == &PendingSettings::MoveW1 ? m_mwrl : m_mwud) = bar;
+        (row.field == &PendingSettings::horizontalStep ? m_horizontalStepBar : m_verticalStepBar) = bar;
         // MWRLChange, MWUDChange
         connect(bar, &QSlider::valueChanged, this,
                 [this, field = row.field](int position) { pending().*field = position; });
@@ -117,7 +121,7 @@ MotionPage::MotionPage(const SettingsPageContext &context, QWidget *parent)
 
     m_moveTimer = new QTimer(this);
     m_moveTimer->setObjectName(QStringLiteral("MoveTimer"));
-    connect(m_moveTimer, &QTimer::timeout, this, &MotionPage::MoveTimerTimer);
+    connect(m_moveTimer, &QTimer::timeout, this, &MotionPage::previewStep);
 }
 
 void MotionPage::loadControls(const ClockSettings &live)
@@ -125,28 +129,28 @@ void MotionPage::loadControls(const ClockSettings &live)
     // A stored mode that no button stands for leaves the selection as it is.
     for (size_t i = 0; i < std::size(kModeRows); ++i)
         loadOption(m_modeButtons[i], kModeRows[i].setting, live);
-    showOnBar(m_speedBar, live.MSP);
+    showOnBar(m_speedBar, live.motionPeriodMs);
 }
 
 void MotionPage::loadShown(const ClockSettings &)
 {
     // The preview goes on from where it stands, in the direction the clock now travels.
-    m_previewDirX = context().state.runtime.BounceDirX;
-    m_previewDirY = context().state.runtime.BounceDirY;
-    showOnBar(m_mwrl, pending().MoveW1);
-    showOnBar(m_mwud, pending().MoveW2);
+    m_previewDirX = context().state.runtime.bounceRightward;
+    m_previewDirY = context().state.runtime.bounceUpward;
+    showOnBar(m_horizontalStepBar, pending().horizontalStep);
+    showOnBar(m_verticalStepBar, pending().verticalStep);
     restartPreview();
 }
 
-void MotionPage::SpeedBarChange(int position)
+void MotionPage::speedChanged(int position)
 {
-    pending().MSP = position;
+    pending().motionPeriodMs = position;
     restartPreview();
 }
 
 void MotionPage::restartPreview()
 {
-    const qint32 period = pending().MSP;
+    const qint32 period = pending().motionPeriodMs;
     // A period of 0 or less stops the preview until the bar is moved.
     if (period <= 0) {
         m_moveTimer->stop();
@@ -167,13 +171,13 @@ DriftArea MotionPage::previewBounds() const
                        m_movePanel->height() - m_moveLabel->height() - kPreviewMargin);
 }
 
-void MotionPage::MoveTimerTimer()
+void MotionPage::previewStep()
 {
     const qint64 steps = m_previewDrift.stepsDue(context().services.clock().uptimeMs());
     const MotionResult from{m_moveLabel->x(), m_moveLabel->y(), m_previewDirX, m_previewDirY};
     const MotionResult to = DriftSteps(from, previewBounds(), driftModes(pending()), steps);
-    m_previewDirX = to.BounceDirX;
-    m_previewDirY = to.BounceDirY;
+    m_previewDirX = to.bounceRightward;
+    m_previewDirY = to.bounceUpward;
     if (QPoint(to.x, to.y) != m_moveLabel->pos())
         m_moveLabel->move(to.x, to.y);
 }

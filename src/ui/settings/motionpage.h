@@ -29,18 +29,18 @@ public:
     // The dialog closes: the preview stops.
     void stop() override;
     // One tick of MoveTimer: the preview's steps that are due.
-    void MoveTimerTimer();
+    void previewStep();
 
 private:
-    void SpeedBarChange(int position);
+    void speedChanged(int position);
     // Starts the preview's steps anew at the working MSP.
     void restartPreview();
     DriftArea previewBounds() const;
 
     std::array<QRadioButton *, 8> m_modeButtons{}; // RL4, RL1, RL2, RL3, UD4, UD1, UD2, UD3
     QSlider *m_speedBar = nullptr;
-    QSlider *m_mwrl = nullptr;
-    QSlider *m_mwud = nullptr;
+    QSlider *m_horizontalStepBar = nullptr;
+    QSlider *m_verticalStepBar = nullptr;
     QFrame *m_movePanel = nullptr;
     QLabel *m_moveLabel = nullptr;
     QTimer *m_moveTimer = nullptr;

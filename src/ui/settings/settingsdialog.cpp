@@ -46,8 +46,8 @@ public:
 
 } // namespace
 
-TForm2::TForm2(SharedState &state, const Services &services, TForm1 &clock, ChimeController &chimes,
-               QWidget *owner)
+SettingsDialog::SettingsDialog(SharedState &state, const Services &services, ClockWindow &clock,
+                               ChimeController &chimes, QWidget *owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_state(state), m_services(services), m_clock(clock)
 {
@@ -61,15 +61,15 @@ TForm2::TForm2(SharedState &state, const Services &services, TForm1 &clock, Chim
     // from the file chosen last. Name filters match regardless of case. A typed name is
     // taken as it stands, whether or not such a file exists yet: the chimes play what is
     // there when they sound.
-    m_openDialog1 = new QFileDialog(this);
-    m_openDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    m_openDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    m_openDialog1->setFileMode(QFileDialog::AnyFile);
-    m_openDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    m_openDialog1->setNameFilter(QStringLiteral("*.WAV"));
-    m_colorDialog1 = new QColorDialog(this);
-    m_colorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
-    m_colorDialog1->setOption(QColorDialog::DontUseNativeDialog);
+    m_fileDialog = new QFileDialog(this);
+    m_fileDialog->setObjectName(QStringLiteral("OpenDialog1"));
+    m_fileDialog->setOption(QFileDialog::DontUseNativeDialog);
+    m_fileDialog->setFileMode(QFileDialog::AnyFile);
+    m_fileDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    m_fileDialog->setNameFilter(QStringLiteral("*.WAV"));
+    m_colourDialog = new QColorDialog(this);
+    m_colourDialog->setObjectName(QStringLiteral("ColorDialog1"));
+    m_colourDialog->setOption(QColorDialog::DontUseNativeDialog);
 
     m_tabSheet = new QTabWidget(this);
     m_tabSheet->setObjectName(QStringLiteral("TabSheet"));
@@ -83,10 +83,10 @@ TForm2::TForm2(SharedState &state, const Services &services, TForm1 &clock, Chim
     m_tabSheet->setUsesScrollButtons(false);
     m_tabSheet->setElideMode(Qt::ElideNone);
 
-    const SettingsPageContext context{m_state, m_services, chimes, m_openDialog1};
+    const SettingsPageContext context{m_state, m_services, chimes, m_fileDialog};
     const QList<std::pair<SettingsPage *, QString>> pages = {
         {new MotionPage(context), QStringLiteral("動き")},
-        {new DisplayPage(context, m_colorDialog1), QStringLiteral("表示")},
+        {new DisplayPage(context, m_colourDialog), QStringLiteral("表示")},
         {new HourlyChimePage(context), QStringLiteral("時報")},
         {new ElapsedChimePage(context), QStringLiteral("経過時報")},
         {new CountdownPage(context), QStringLiteral("タイマー")},
@@ -98,7 +98,7 @@ TForm2::TForm2(SharedState &state, const Services &services, TForm1 &clock, Chim
         m_pages << page;
         connect(page, &SettingsPage::statusChanged, this, [this, page = page] {
             if (m_statusRuns && m_tabSheet->currentWidget() == page)
-                TimeTimerTimer();
+                refreshShownStatus();
         });
     }
 
@@ -107,13 +107,13 @@ TForm2::TForm2(SharedState &state, const Services &services, TForm1 &clock, Chim
         const char *name;
         const char16_t *caption;
         int top;
-        void (TForm2::*handler)();
+        void (SettingsDialog::*handler)();
     };
     static constexpr ButtonRow kButtons[] = {
-        {"Button2", u"Ｏ   Ｋ", 32, &TForm2::Button2Click},
-        {"Button1", u"更　　新", 80, &TForm2::Button1Click},
-        {"Button7", u"キャンセル", 128, &TForm2::Button7Click},
-        {"Button17", u"時計を終了", 424, &TForm2::Button17Click},
+        {"Button2", u"Ｏ   Ｋ", 32, &SettingsDialog::okClicked},
+        {"Button1", u"更　　新", 80, &SettingsDialog::updateClicked},
+        {"Button7", u"キャンセル", 128, &SettingsDialog::cancelClicked},
+        {"Button17", u"時計を終了", 424, &SettingsDialog::endClockClicked},
     };
     for (const ButtonRow &row : kButtons) {
         auto *button = new QPushButton(QString::fromUtf16(row.caption), this);
@@ -127,7 +127,7 @@ TForm2::TForm2(SharedState &state, const Services &services, TForm1 &clock, Chim
 
     // Esc is Cancel; Ctrl+Tab and Ctrl+Shift+Tab go through the pages from anywhere.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            &TForm2::Button7Click);
+            &SettingsDialog::cancelClicked);
     const auto turnPage = [this](int by) {
         const int count = m_tabSheet->count();
         m_tabSheet->setCurrentIndex((m_tabSheet->currentIndex() + by + count) % count);
@@ -143,18 +143,18 @@ TForm2::TForm2(SharedState &state, const Services &services, TForm1 &clock, Chim
     m_timeTimer->setObjectName(QStringLiteral("TimeTimer"));
     m_timeTimer->setSingleShot(true);
     m_timeTimer->setTimerType(Qt::PreciseTimer);
-    connect(m_timeTimer, &QTimer::timeout, this, &TForm2::TimeTimerTimer);
+    connect(m_timeTimer, &QTimer::timeout, this, &SettingsDialog::refreshShownStatus);
     // A page shown anew shows its status at once.
     connect(m_tabSheet, &QTabWidget::currentChanged, this, [this] {
         if (m_statusRuns)
-            TimeTimerTimer();
+            refreshShownStatus();
     });
 
-    connect(new ActivationWatch(this), &ActivationWatch::activated, this, &TForm2::FormActivate);
+    connect(new ActivationWatch(this), &ActivationWatch::activated, this, &SettingsDialog::reload);
     centreOnScreen(this);
 }
 
-void TForm2::FormActivate()
+void SettingsDialog::reload()
 {
     const ClockSettings &live = m_state.settings;
     for (SettingsPage *page : std::as_const(m_pages))
@@ -163,10 +163,10 @@ void TForm2::FormActivate()
     for (SettingsPage *page : std::as_const(m_pages))
         page->loadShown(live);
     m_statusRuns = true;
-    TimeTimerTimer();
+    refreshShownStatus();
 }
 
-void TForm2::TimeTimerTimer()
+void SettingsDialog::refreshShownStatus()
 {
     auto *page = qobject_cast<SettingsPage *>(m_tabSheet->currentWidget());
     const std::optional<int> next =
@@ -177,7 +177,7 @@ void TForm2::TimeTimerTimer()
         m_timeTimer->stop();
 }
 
-bool TForm2::SaveToIni()
+bool SettingsDialog::commit()
 {
     if (refuseNotWhole())
         return false;
@@ -193,7 +193,7 @@ bool TForm2::SaveToIni()
     return true;
 }
 
-bool TForm2::refuseNotWhole()
+bool SettingsDialog::refuseNotWhole()
 {
     const QStringList notWhole = notWholeFields(m_state.pending);
     if (notWhole.isEmpty())
@@ -215,33 +215,33 @@ bool TForm2::refuseNotWhole()
     return true;
 }
 
-void TForm2::Button2Click()
+void SettingsDialog::okClicked()
 {
-    if (!SaveToIni())
+    if (!commit())
         return;
     dialogClosed(m_state.runtime);
     close();
 }
 
-void TForm2::Button1Click()
+void SettingsDialog::updateClicked()
 {
-    (void)SaveToIni();
+    (void)commit();
 }
 
-void TForm2::Button7Click()
+void SettingsDialog::cancelClicked()
 {
     dialogClosed(m_state.runtime);
     close();
 }
 
-void TForm2::Button17Click()
+void SettingsDialog::endClockClicked()
 {
     // The clock's close stores the settings once more and ends the program.
-    if (SaveToIni())
+    if (commit())
         m_clock.close();
 }
 
-void TForm2::stopTimers()
+void SettingsDialog::stopTimers()
 {
     m_statusRuns = false;
     m_timeTimer->stop();
@@ -249,7 +249,7 @@ void TForm2::stopTimers()
         page->stop();
 }
 
-void TForm2::closeEvent(QCloseEvent *event)
+void SettingsDialog::closeEvent(QCloseEvent *event)
 {
     dialogClosed(m_state.runtime);
     stopTimers();

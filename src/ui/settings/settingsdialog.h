@@ -28,16 +28,16 @@ namespace ravix {
 
 class ChimeController;
 class SettingsPage;
-class TForm1;
+class ClockWindow;
 
-class TForm2 : public QWidget
+class SettingsDialog : public QWidget
 {
     Q_OBJECT
 public:
     // Owned by `owner`; the state, the services, the clock window and its chimes must
     // outlive the dialog. It deletes itself once closed.
-    TForm2(SharedState &state, const Services &services, TForm1 &clock, ChimeController &chimes,
-           QWidget *owner);
+    SettingsDialog(SharedState &state, const Services &services, ClockWindow &clock, ChimeController &chimes,
+                   QWidget *owner);
 
     // The commit: copies the working copy into the live settings and hands them to the
     // clock window, which applies them at once and stores them with its place; then the
@@ -45,29 +45,29 @@ public:
     // (nothing applied, nothing stored) while a number field holds text that is not a whole
     // number. Returns false when it was refused or something could not be written; the user
     // has been told in a message box then.
-    bool SaveToIni();
+    bool commit();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void FormActivate();
-    void Button2Click();  // OK
-    void Button1Click();  // Update
-    void Button7Click();  // Cancel
-    void Button17Click(); // 時計を終了
+    void reload();
+    void okClicked();       // OK
+    void updateClicked();   // Update
+    void cancelClicked();   // Cancel
+    void endClockClicked(); // 時計を終了
     // The status of the page shown, refreshed when it changes.
-    void TimeTimerTimer();
+    void refreshShownStatus();
     void stopTimers();
     bool refuseNotWhole();
 
     SharedState &m_state;
     Services m_services;
-    TForm1 &m_clock;
+    ClockWindow &m_clock;
     QTabWidget *m_tabSheet = nullptr;
     QList<SettingsPage *> m_pages; // in their order on the dialog
-    QFileDialog *m_openDialog1 = nullptr;
-    QColorDialog *m_colorDialog1 = nullptr;
+    QFileDialog *m_fileDialog = nullptr;
+    QColorDialog *m_colourDialog = nullptr;
     QTimer *m_timeTimer = nullptr; // single-shot, set to the next change of the status shown
     bool m_statusRuns = false;
 };

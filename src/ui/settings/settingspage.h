@@ -37,7 +37,7 @@ struct SettingsPageContext
     SharedState &state;       // the live settings, the working copy and the runtime state
     const Services &services; // sound, clock, link opening ...
     ChimeController &chimes;  // the try buttons' sounds and the countdown
-    QFileDialog *openDialog1; // the one open-file dialog (*.WAV) of every page, which
+    QFileDialog *fileDialog;  // the one open-file dialog (*.WAV) of every page, which
                               // starts each time from the file chosen last
 };
 

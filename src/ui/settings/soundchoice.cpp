@@ -14,13 +14,13 @@ namespace ravix {
 void trySound(const SettingsPageContext &context, const SoundSetting &sound)
 {
     const PendingSettings &pending = context.state.pending;
-    context.chimes.TryChimeSound(pending.*sound.flag, pending.*sound.path);
+    context.chimes.tryChime(pending.*sound.flag, pending.*sound.path);
 }
 
 void loadSound(const SettingsPageContext &context, QObject *receiver, const SoundSetting &sound,
                std::function<void()> loaded)
 {
-    QFileDialog *dialog = context.openDialog1;
+    QFileDialog *dialog = context.fileDialog;
     if (dialog->isVisible())
         return;
     // Once: the next use may be another sound's.

@@ -60,19 +60,19 @@ VersionPage::VersionPage(const SettingsPageContext &context, QWidget *parent)
     link->move(support->geometry().right() + 1, 176);
     link->resize(link->sizeHint());
 
-    m_runTime2 = makeStaticText(this, "RunTime2", QString(), QRect(36, 272, 321, 19), true);
-    m_runTime = makeStaticText(this, "RunTime", QString(), QRect(36, 320, 321, 19), true);
-    for (QLabel *status : {m_runTime2, m_runTime})
+    m_timeOfDay = makeStaticText(this, "RunTime2", QString(), QRect(36, 272, 321, 19), true);
+    m_uptime = makeStaticText(this, "RunTime", QString(), QRect(36, 320, 321, 19), true);
+    for (QLabel *status : {m_timeOfDay, m_uptime})
         status->setAutoFillBackground(true);
 }
 
 void VersionPage::loadShown(const ClockSettings &live)
 {
     // The status lines show the clock's committed colours, set here only.
-    for (QLabel *status : {m_runTime2, m_runTime}) {
+    for (QLabel *status : {m_timeOfDay, m_uptime}) {
         QPalette palette = status->palette();
-        palette.setColor(QPalette::Window, fromStoredColour(live.CLBack));
-        palette.setColor(QPalette::WindowText, fromStoredColour(live.CLLeter));
+        palette.setColor(QPalette::Window, fromStoredColour(live.backgroundColour));
+        palette.setColor(QPalette::WindowText, fromStoredColour(live.textColour));
         status->setPalette(palette);
     }
 }
@@ -80,8 +80,8 @@ void VersionPage::loadShown(const ClockSettings &live)
 std::optional<int> VersionPage::refreshStatus(const QDateTime &now, qint64 uptimeMs)
 {
     const ClockSettings &live = context().state.settings;
-    setIfChanged(m_runTime, uptimeStatusText(uptimeMs));
-    setIfChanged(m_runTime2, timeStatusText(live, now.time()));
+    setIfChanged(m_uptime, uptimeStatusText(uptimeMs));
+    setIfChanged(m_timeOfDay, timeStatusText(live, now.time()));
     return msUntilStatusChange(live, now.time(), uptimeMs);
 }
 

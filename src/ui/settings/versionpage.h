@@ -21,8 +21,8 @@ public:
     std::optional<int> refreshStatus(const QDateTime &now, qint64 uptimeMs) override;
 
 private:
-    QLabel *m_runTime2 = nullptr; // the current time
-    QLabel *m_runTime = nullptr;  // the time since the machine started
+    QLabel *m_timeOfDay = nullptr; // the current time
+    QLabel *m_uptime = nullptr;    // the time since the machine started
 };
 
 } // namespace ravix

@@ -15,9 +15,9 @@ namespace ravix {
 
 class ChimeController;
 class MenuCommands;
-class TForm1;
+class ClockWindow;
 
-struct ClockParts
+struct ClockAssembly
 {
     ChimeController *chimes = nullptr;
     MenuCommands *commands = nullptr;
@@ -25,7 +25,7 @@ struct ClockParts
 
 // The state, the store and the services must outlive the window. `isProgram` tells the
 // menu's commands which programs this system has.
-ClockParts attachClockParts(TForm1 &window, SharedState &state, SettingsStore &store,
+ClockAssembly assembleClock(ClockWindow &window, SharedState &state, SettingsStore &store,
                             const Services &services, ProgramTest isProgram = isRunnableProgram);
 
 } // namespace ravix

@@ -1,4 +1,4 @@
-#include "clockparts.h"
+#include "clockassembly.h"
 
 #include "chimecontroller.h"
 #include "clock.h"
@@ -12,28 +12,28 @@
 
 namespace ravix {
 
-ClockParts attachClockParts(TForm1 &window, SharedState &state, SettingsStore &store,
+ClockAssembly assembleClock(ClockWindow &window, SharedState &state, SettingsStore &store,
                             const Services &services, ProgramTest isProgram)
 {
     ClockMenu &menu = window.clockMenu();
     traceFacesIfAsked(window);
     auto *chimes = new ChimeController(state, services.sound(), &window);
     // Directly, so that the chimes run inside the tick, before the window is kept on the screen.
-    QObject::connect(&window, &TForm1::ticked, chimes, &ChimeController::step, Qt::DirectConnection);
-    QObject::connect(&window, &TForm1::timersStopped, chimes, &ChimeController::stop);
-    QObject::connect(chimes, &ChimeController::holdOffEnded, &window, &TForm1::tickNow);
+    QObject::connect(&window, &ClockWindow::ticked, chimes, &ChimeController::step, Qt::DirectConnection);
+    QObject::connect(&window, &ClockWindow::timersStopped, chimes, &ChimeController::stop);
+    QObject::connect(chimes, &ChimeController::holdOffEnded, &window, &ClockWindow::tickNow);
     QObject::connect(menu.item(QStringLiteral("STimer")), &QAction::triggered, chimes,
-                     [chimes, &clock = services.clock()] { chimes->STimerClick(clock.uptimeMs()); });
+                     [chimes, &clock = services.clock()] { chimes->toggleCountdown(clock.uptimeMs()); });
     // A countdown started or stopped, from the menu or the settings dialog, moves the
     // tick's next chime.
-    QObject::connect(chimes, &ChimeController::countdownRunningChanged, &window, &TForm1::tickNow);
+    QObject::connect(chimes, &ChimeController::countdownRunningChanged, &window, &ClockWindow::tickNow);
     QObject::connect(chimes, &ChimeController::countdownCaptionChanged, &menu,
                      &ClockMenu::setCountdownCaption);
 
     auto *commands = new MenuCommands(state, store, services, &window, menu, std::move(isProgram));
-    QObject::connect(&window, &TForm1::exitWindowsRequested, commands, &MenuCommands::Label1DblClick);
+    QObject::connect(&window, &ClockWindow::exitWindowsRequested, commands, &MenuCommands::faceDoubleClicked);
     commands->setSettingsDialogMaker([&state, services, &window, chimes](QWidget *owner) -> QWidget * {
-        return new TForm2(state, services, window, *chimes, owner);
+        return new SettingsDialog(state, services, window, *chimes, owner);
     });
     return {chimes, commands};
 }
