@@ -1,7 +1,9 @@
 // The one table of the clock's stored values: every value of the main key, in the
-// order in which it is read and written, with its kind and default. Everything that
-// handles settings as a whole (the records, load, save, the dialog's working copy and
-// the commit) is generated from or walks this list; a new setting is one row here.
+// order in which it is read and written, with its kind, its name in the store, the
+// field that holds it and its default. Everything that handles settings as a whole (the
+// records, load, save, the dialog's working copy and the commit) is generated from or
+// walks this list; a new setting is one row here. The stored names never change: they
+// are the file format.
 //
 // Kinds:
 //   Int    a whole number, stored as a DWORD

@@ -114,7 +114,7 @@ private:
     void faceReleased(Qt::MouseButton button, int x, int y);
     void faceDoubleClicked();
     void setVisibleTracked(bool visible);
-    // Tick step 1: shows or hides the window by TimeType1.
+    // Shows or hides the window by what the face shows.
     void applyVisibility();
     void applyFrameColour();
     void setTaskbar(const QString &face, const QTime &timeOfDay);

@@ -3,7 +3,8 @@
 // writes the working copy from its handlers; the dialog runs the activation over all
 // pages and commits the working copy.
 //
-// An activation runs in two halves over the pages, in the dialog's page order:
+// An activation runs in three steps, the first and the last over the pages in the
+// dialog's page order:
 //   1. loadControls(live): the page sets its option buttons, check boxes, track bars and
 //      edits from the live settings. A button or box that changes raises its handler as
 //      a user action would, which writes the working copy; a track bar raises nothing.
@@ -48,7 +49,7 @@ public:
     // `name` is the page's object name, "TabSheet1" ...
     SettingsPage(const SettingsPageContext &context, const QString &name, QWidget *parent = nullptr);
 
-    // The activation's two halves (see above).
+    // The activation's first and last steps (see above).
     virtual void loadControls(const ClockSettings &live);
     virtual void loadShown(const ClockSettings &live);
 
