@@ -9,20 +9,8 @@ namespace ravix {
 
 namespace {
 
-// The hourly chime is four tests, all made: ARMTIME 1 chimes every hour, and each row
-// below adds its hours for ARMTIME from 1 up to its limit.
-struct HourlyRule
-{
-    qint32 maxArmTime;
-    std::initializer_list<int> hours;
-};
-const std::array<HourlyRule, 3> kHourlyRules{{
-    {2, {3, 9, 15, 21}},
-    {3, {6, 18}},
-    {4, {0, 12}},
-}};
-
-// WT1..WT3: 1 chimes once at a fixed uptime, 2 at every listed minute mark.
+// The 10-minute, 30-minute and hourly elapsed chimes: once at a fixed uptime, or at every
+// listed minute mark.
 struct ElapsedRule
 {
     qint32 ClockSettings::*setting;
@@ -54,13 +42,20 @@ QString longTimeText(const QTime &time)
         .arg(time.second(), 2, 10, QLatin1Char('0'));
 }
 
-bool hourlyChimeAt(qint32 armTime, int hour)
+bool hourlyChimeAt(HourlyChime chime, int hour)
 {
-    bool chimes = armTime == 1;
-    for (const HourlyRule &rule : kHourlyRules)
-        if (armTime >= 1 && armTime <= rule.maxArmTime && contains(rule.hours, hour))
-            chimes = true;
-    return chimes;
+    switch (chime) {
+    case HourlyChime::EveryHour:
+        return true;
+    case HourlyChime::EveryThreeHours:
+        return hour % 3 == 0;
+    case HourlyChime::EverySixHours:
+        return hour % 6 == 0;
+    case HourlyChime::EveryTwelveHours:
+        return hour % 12 == 0;
+    default:
+        return false;
+    }
 }
 
 bool elapsedChimesOn(const ClockSettings &settings)
@@ -79,14 +74,14 @@ bool elapsedChimeAt(const ClockSettings &settings, const UptimeSplit &uptime)
         return false;
     bool chimes = false;
     for (const ElapsedRule &rule : kElapsedRules) {
-        const qint32 mode = settings.*rule.setting;
-        if (mode == 1 && uptime.hours == rule.onceHour && uptime.minutes == rule.onceMinute)
+        const ElapsedChime mode = elapsedChime(settings.*rule.setting);
+        if (mode == ElapsedChime::Once && uptime.hours == rule.onceHour && uptime.minutes == rule.onceMinute)
             chimes = true;
-        if (mode == 2 && contains(rule.everyMinutes, uptime.minutes))
+        if (mode == ElapsedChime::Every && contains(rule.everyMinutes, uptime.minutes))
             chimes = true;
     }
-    if (settings.elapsedChimeSet == 1 && uptime.hours == settings.elapsedSetHours &&
-        uptime.minutes == settings.elapsedSetMinutes)
+    if (elapsedChime(settings.elapsedChimeSet) == ElapsedChime::Once &&
+        uptime.hours == settings.elapsedSetHours && uptime.minutes == settings.elapsedSetMinutes)
         chimes = true;
     return chimes;
 }
@@ -113,9 +108,10 @@ ChimeStepResult chimeStep(const ClockSettings &settings, ClockRuntime &runtime, 
     }
 
     if (runtime.chimeState == chimestate::Idle) {
-        if (timeOfDay.minute() == 0 && timeOfDay.second() == 0 && hourlyChimeAt(settings.hourlyChime, hour))
+        if (timeOfDay.minute() == 0 && timeOfDay.second() == 0 && hourlyChimeAt(hourlyChime(settings), hour))
             runtime.chimeState = chimestate::HourOrSetTime;
-        if (settings.hourlyChime == 5 && settings.setTimeText == longTimeText(timeOfDay)) {
+        if (hourlyChime(settings) == HourlyChime::AtSetTime &&
+            settings.setTimeText == longTimeText(timeOfDay)) {
             runtime.chimeState = chimestate::HourOrSetTime;
             setTimeMatched = true;
         }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "facetext.h"
+#include "settingmeanings.h"
 #include "settings.h"
 
 #include <QString>
@@ -48,14 +49,14 @@ struct ChimeStepResult
 // leading zero, then ":mm:ss" (9:05:00, 23:59:59). The same in every locale.
 QString longTimeText(const QTime &time);
 
-// Whether the hourly chime of ARMTIME sounds at the whole hour `hour` (0..23).
-bool hourlyChimeAt(qint32 armTime, int hour);
+// Whether the hourly chime sounds at the whole hour `hour` (0..23).
+bool hourlyChimeAt(HourlyChime chime, int hour);
 
-// Whether the elapsed-time chimes are on at all. The switches WT1..WT4 are summed: stored
-// values are not limited, and a negative one switches them off as a whole.
+// Whether the elapsed-time chimes are on at all. Their four stored numbers are summed:
+// stored values are not limited, and a negative one switches them off as a whole.
 bool elapsedChimesOn(const ClockSettings &settings);
 
-// Whether one of the elapsed-time rules WT1..WT4 holds at this uptime.
+// Whether one of the elapsed-time chimes is due at this uptime.
 bool elapsedChimeAt(const ClockSettings &settings, const UptimeSplit &uptime);
 
 // The per-hour sound slot of an hourly or set-time chime: 25 for the set time, else the

@@ -1,5 +1,7 @@
 #include "facetext.h"
 
+#include "settingmeanings.h"
+
 #include <algorithm>
 
 namespace ravix {
@@ -17,14 +19,14 @@ void appendDigits(QString &text, int n, int digits)
         text += QChar(u'0' + (n / divisor) % 10);
 }
 
-QString timeOfDayText(int hourType, int detail, const QTime &t)
+QString timeOfDayText(HourForm form, TimePrecision precision, const QTime &t)
 {
-    if ((hourType != 0 && hourType != 1) || (detail < 0 || detail > 2))
+    if (form == HourForm::Unknown || precision == TimePrecision::Unknown)
         return {};
     QString text;
     text.reserve(16);
     int hour = t.hour();
-    if (hourType == 0) {
+    if (form == HourForm::TwelveHour) {
         // Midnight is "am 12", noon "pm 12".
         text += hour < 12 ? u"am " : u"pm ";
         hour = hour % 12 == 0 ? 12 : hour % 12;
@@ -32,11 +34,11 @@ QString timeOfDayText(int hourType, int detail, const QTime &t)
     appendDigits(text, hour, 2);
     text += u':';
     appendDigits(text, t.minute(), 2);
-    if (detail >= 1) {
+    if (precision != TimePrecision::Minutes) {
         text += u':';
         appendDigits(text, t.second(), 2);
     }
-    if (detail == 2) {
+    if (precision == TimePrecision::Milliseconds) {
         // The milliseconds of the time of day, not rounded.
         text += u':';
         appendDigits(text, t.msec(), 3);
@@ -61,8 +63,8 @@ int facePointSize(const ClockSettings &settings)
 
 bool faceShowsMilliseconds(const ClockSettings &settings)
 {
-    return settings.faceShows == 0 && (settings.hourForm == 0 || settings.hourForm == 1) &&
-           settings.timePrecision == 2;
+    return faceShows(settings) == FaceShows::Time && hourForm(settings) != HourForm::Unknown &&
+           timePrecision(settings) == TimePrecision::Milliseconds;
 }
 
 namespace {
@@ -78,12 +80,12 @@ QString uptimeText(qint64 uptimeMs)
 
 QString faceText(const ClockSettings &settings, const QTime &timeOfDay, qint64 uptimeMs)
 {
-    switch (settings.faceShows) {
-    case 0:
+    switch (faceShows(settings)) {
+    case FaceShows::Time:
         if (!timeOfDay.isValid())
             return {};
-        return timeOfDayText(settings.hourForm, settings.timePrecision, timeOfDay);
-    case 1:
+        return timeOfDayText(hourForm(settings), timePrecision(settings), timeOfDay);
+    case FaceShows::Uptime:
         return uptimeText(uptimeMs);
     default:
         return {};
@@ -97,8 +99,9 @@ QString uptimeStatusText(qint64 uptimeMs)
 
 QString timeStatusText(const ClockSettings &settings, const QTime &timeOfDay)
 {
-    const QString time =
-        timeOfDay.isValid() ? timeOfDayText(settings.hourForm, settings.timePrecision, timeOfDay) : QString();
+    const QString time = timeOfDay.isValid()
+                             ? timeOfDayText(hourForm(settings), timePrecision(settings), timeOfDay)
+                             : QString();
     return time.isEmpty() ? QString() : QStringLiteral("只今の時刻 ") + time;
 }
 

@@ -1,5 +1,7 @@
 #include "motion.h"
 
+#include "settingmeanings.h"
+
 #include <algorithm>
 
 namespace ravix {
@@ -29,16 +31,17 @@ enum class Motion
 
 Motion motionOf(const ClockSettings &settings)
 {
-    if (settings.faceShows >= 2)
+    if (faceCountsAsHidden(faceShows(settings)))
         return Motion::Still; // a hidden clock
-    switch (settings.pinnedToCorner) {
-    case 0:
+    switch (windowMotion(settings)) {
+    case WindowMotion::Drift:
         return Motion::Drift;
-    case 1:
+    case WindowMotion::Pinned:
         return Motion::Pin;
-    default:
-        return Motion::Still;
+    case WindowMotion::Still:
+        break;
     }
+    return Motion::Still;
 }
 
 bool drifts(qint32 mode)
@@ -57,20 +60,20 @@ DriftModes driftModes(const ClockSettings &settings)
 MotionResult DriftStep(const MotionResult &from, const DriftArea &area, const DriftModes &modes)
 {
     MotionResult r = from;
-    switch (modes.horizontalMotion) {
-    case 1: // right to left, back in at the right end
+    switch (horizontalMotion(modes.horizontalMotion)) {
+    case HorizontalMotion::Leftward: // back in at the right end
         r.bounceRightward = 0;
         r.x = stepped(r.x, -qint64(modes.horizontalStep));
         if (r.x < area.lower)
             r.x = area.maxX;
         break;
-    case 2: // left to right, back in at the left end
+    case HorizontalMotion::Rightward: // back in at the left end
         r.bounceRightward = 1;
         r.x = stepped(r.x, modes.horizontalStep);
         if (r.x > area.maxX)
             r.x = area.lower;
         break;
-    case 3:
+    case HorizontalMotion::BackAndForth:
         // One branch per step, by the direction as the step began. The turning step stays
         // past the bound: the clock's tick puts the window back on the screen's edge.
         if (from.bounceRightward == 0) {
@@ -83,23 +86,23 @@ MotionResult DriftStep(const MotionResult &from, const DriftArea &area, const Dr
                 r.bounceRightward = 0;
         }
         break;
-    default:
+    case HorizontalMotion::Still:
         break;
     }
-    switch (modes.verticalMotion) {
-    case 1: // top to bottom, back in at the top
+    switch (verticalMotion(modes.verticalMotion)) {
+    case VerticalMotion::Downward: // back in at the top
         r.bounceUpward = 0;
         r.y = stepped(r.y, modes.verticalStep);
         if (r.y > area.maxY)
             r.y = area.lower;
         break;
-    case 2: // bottom to top, back in at the bottom
+    case VerticalMotion::Upward: // back in at the bottom
         r.bounceUpward = 1;
         r.y = stepped(r.y, -qint64(modes.verticalStep));
         if (r.y < area.lower)
             r.y = area.maxY;
         break;
-    case 3:
+    case VerticalMotion::BackAndForth:
         if (from.bounceUpward == 0) {
             r.y = stepped(r.y, modes.verticalStep);
             if (r.y > area.maxY)
@@ -110,7 +113,7 @@ MotionResult DriftStep(const MotionResult &from, const DriftArea &area, const Dr
                 r.bounceUpward = 0;
         }
         break;
-    default:
+    case VerticalMotion::Still:
         break;
     }
     return r;

@@ -25,8 +25,8 @@ struct DriftArea
     int maxY = 0;
 };
 
-// How it drifts: the horizontal and vertical modes (1 and 2 one way, 3 back and forth,
-// anything else still) and the step widths.
+// How it drifts: the horizontal and vertical motions as stored (read through
+// horizontalMotion() and verticalMotion()) and the step widths.
 struct DriftModes
 {
     qint32 horizontalMotion = 0;

@@ -3,6 +3,7 @@
 #include "chime.h"
 #include "countdown.h"
 #include "facetext.h"
+#include "settingmeanings.h"
 
 #include <algorithm>
 #include <optional>
@@ -38,30 +39,34 @@ enum class FaceCadence
     UptimeSecond
 };
 
-// The time of day in the face's forms, by TimeType2 and TimeType3.
+// The time of day in the face's forms, by the hour's form and the precision.
 FaceCadence timeOfDayCadence(const ClockSettings &s)
 {
-    if (s.hourForm != 0 && s.hourForm != 1)
+    if (hourForm(s) == HourForm::Unknown)
         return FaceCadence::Never;
-    switch (s.timePrecision) {
-    case 0:
+    switch (timePrecision(s)) {
+    case TimePrecision::Minutes:
         return FaceCadence::WallMinute;
-    case 1:
+    case TimePrecision::Seconds:
         return FaceCadence::WallSecond;
-    case 2:
+    case TimePrecision::Milliseconds:
         return FaceCadence::WallFrame;
-    default:
+    case TimePrecision::Unknown:
         return FaceCadence::Never;
     }
+    return FaceCadence::Never;
 }
 
 FaceCadence faceCadence(const ClockSettings &s)
 {
-    if (s.faceShows == 1)
+    switch (faceShows(s)) {
+    case FaceShows::Time:
+        return timeOfDayCadence(s);
+    case FaceShows::Uptime:
         return FaceCadence::UptimeSecond;
-    if (s.faceShows != 0)
+    default:
         return FaceCadence::Never;
-    return timeOfDayCadence(s);
+    }
 }
 
 std::optional<qint64> faceChange(FaceCadence cadence, qint64 msOfDay, qint64 uptimeMs)
@@ -84,7 +89,7 @@ std::optional<qint64> faceChange(FaceCadence cadence, qint64 msOfDay, qint64 upt
 // The set time as a time of day, when the set-time chime can ever match it.
 std::optional<qint64> setTimeChime(const ClockSettings &s, qint64 msOfDay)
 {
-    if (s.hourlyChime != 5)
+    if (hourlyChime(s) != HourlyChime::AtSetTime)
         return {};
     const QTime at = QTime::fromString(s.setTimeText, QStringLiteral("H:mm:ss"));
     if (!at.isValid() || longTimeText(at) != s.setTimeText)

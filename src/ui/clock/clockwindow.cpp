@@ -12,6 +12,7 @@
 #include "motion.h"
 #include "ravix_version.h"
 #include "screen.h"
+#include "settingmeanings.h"
 #include "storedcolour.h"
 #include "tickschedule.h"
 #include "windowmover.h"
@@ -164,7 +165,7 @@ void ClockWindow::loadAndApply()
     m_mover->moveTo(QPoint(limitedPlace(pos.left), limitedPlace(pos.top)), WindowMover::Move::Once);
     m_menu->applyExitItem(s);
     m_state.runtime.exitChoice = 0;
-    setHintSwitch(s.dateHintPlace == 1 || s.dateHintPlace == 3);
+    setHintSwitch(hintOnClock(dateHintPlace(s)));
     m_tickTimer->start(0);
 }
 
@@ -229,11 +230,13 @@ StoreResult ClockWindow::applyCommittedSettings()
     const QPoint place = placeToStore();
     const ClockSettings &s = m_state.settings;
     applyLabelLook();
-    // Hint 2 and 3 leave the tray's hint to the tick, which puts the date there.
-    if (s.dateHintPlace >= 0 && s.dateHintPlace <= 3)
-        setHintSwitch(s.dateHintPlace == 1 || s.dateHintPlace == 3);
-    if (s.dateHintPlace == 0 || s.dateHintPlace == 1)
-        restoreTrayHint();
+    // A hint on the tray is left to the tick, which puts the date there.
+    const DateHintPlace hintPlace = dateHintPlace(s);
+    if (hintPlace != DateHintPlace::Unknown) {
+        setHintSwitch(hintOnClock(hintPlace));
+        if (!hintOnTray(hintPlace))
+            restoreTrayHint();
+    }
     applyMotionPeriod();
     applyWindowStyle();
     m_menu->applyTools(s);
@@ -292,7 +295,8 @@ void ClockWindow::setVisibleTracked(bool visible)
 void ClockWindow::applyVisibility()
 {
     const ClockSettings &s = m_state.settings;
-    if (s.faceShows == 2) {
+    const FaceWindow window = faceWindow(faceShows(s));
+    if (window == FaceWindow::Hide) {
         // A withdrawn window has no taskbar entry. A hidden clock that keeps its entry
         // stays iconified instead: the window manager lists it in the taskbar and shows
         // nothing of it on the screen. Brought back from the taskbar, it goes again.
@@ -305,7 +309,7 @@ void ClockWindow::applyVisibility()
         } else if (isVisible()) {
             setVisibleTracked(false);
         }
-    } else if (s.faceShows < 2 && (!isVisible() || m_hiddenInTaskbar)) {
+    } else if (window == FaceWindow::Show && (!isVisible() || m_hiddenInTaskbar)) {
         setVisibleTracked(true);
     }
 }
@@ -323,7 +327,7 @@ void ClockWindow::tick()
     applyFrameColour();
     setTaskbar(face, now.time());
     setFace(face);
-    if (s.dateHintPlace > 0)
+    if (const DateHintPlace hintPlace = dateHintPlace(s); hintOnClock(hintPlace) || hintOnTray(hintPlace))
         setDateHint(now.date());
     fitToLabel();
     Q_EMIT ticked(now, uptimeMs);
@@ -390,12 +394,13 @@ void ClockWindow::setDateHint(const QDate &date)
         m_dateHint = dateHintText(s, date);
         m_dateHintKey = key;
     }
-    if (s.dateHintPlace == 1 || s.dateHintPlace == 3) {
+    const DateHintPlace hintPlace = dateHintPlace(s);
+    if (hintOnClock(hintPlace)) {
         m_hintText = m_dateHint;
         setHintSwitch(m_hintSwitch);
     }
     // The commit may have put the tray's own hint back in between, hence the second check.
-    if ((s.dateHintPlace == 2 || s.dateHintPlace == 3) && m_iconTray &&
+    if (hintOnTray(hintPlace) && m_iconTray &&
         (m_trayHint != m_dateHint || m_iconTray->Hint() != m_trayHintStored)) {
         m_iconTray->setHint(m_dateHint);
         m_trayHint = m_dateHint;
@@ -454,8 +459,8 @@ void ClockWindow::driftStep()
     rt.bounceRightward = r.bounceRightward;
     rt.bounceUpward = r.bounceUpward;
     const QPoint target(r.x + screen.x(), r.y + screen.y());
-    m_mover->moveTo(target, m_state.settings.pinnedToCorner == 0 ? WindowMover::Move::Drift
-                                                                 : WindowMover::Move::Once);
+    m_mover->moveTo(target, windowMotion(m_state.settings) == WindowMotion::Drift ? WindowMover::Move::Drift
+                                                                                  : WindowMover::Move::Once);
     // A bounce turns past the edge; the next tick puts the window back on it before the
     // next step, as it would if the tick ran continuously.
     if (!screen.contains(QRect(target, size())) && m_tickTimer->isActive())
@@ -593,7 +598,7 @@ void ClockWindow::commitSessionData()
 bool ClockWindow::saveWithPosition(bool watched)
 {
     // A hidden clock stores nothing.
-    if (m_state.settings.faceShows >= 2)
+    if (faceCountsAsHidden(faceShows(m_state.settings)))
         return true;
     const QPoint at = placeToStore();
     const StoreResult saved = m_store.SaveSettings(m_state.settings, at.x(), at.y());

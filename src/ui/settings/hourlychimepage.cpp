@@ -2,6 +2,7 @@
 
 #include "clicklabel.h"
 #include "pagecontrols.h"
+#include "settingmeanings.h"
 #include "soundchoice.h"
 #include "timeedits.h"
 
@@ -51,7 +52,7 @@ const SoundRow kSoundRows[] = {
 constexpr int kRowCount = 26;
 static_assert(std::size(kSoundRows) == kRowCount);
 
-// The frequency buttons, ARMTIME 0..5.
+// The frequency buttons, for the stored hourly chime 0..5 (see HourlyChime).
 constexpr const char16_t *kFrequencyCaptions[] = {u"鳴らさない", u"１時間ごと",   u"３時間ごと",
                                                   u"６時間ごと", u"１２時間ごと", u"指定した時間"};
 constexpr QPoint kFrequencyPlaces[] = {{8, 8}, {128, 8}, {248, 8}, {8, 30}, {128, 30}, {8, 52}};
@@ -242,7 +243,7 @@ HourlyChimePage::HourlyChimePage(const SettingsPageContext &context, QWidget *pa
 
 void HourlyChimePage::loadControls(const ClockSettings &live)
 {
-    if (live.hourlyChime >= 0 && live.hourlyChime <= 5)
+    if (hourlyChime(live) != HourlyChime::Unknown)
         setRadio(m_frequency[live.hourlyChime], true);
     m_setTime[0]->setText(live.setTimeHour);
     m_setTime[1]->setText(live.setTimeMinute);

@@ -1,0 +1,202 @@
+#include "chime.h"
+#include "settingmeanings.h"
+
+#include <QTest>
+#include <limits>
+
+using namespace ravix;
+
+// Each row is a stored number and everything the clock reads from it; the numbers the
+// settings dialog never writes are rows of their own, as a hand-edited store holds them.
+class TestSettingMeanings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void faceShowsReadings_data()
+    {
+        QTest::addColumn<qint32>("stored");
+        QTest::addColumn<FaceShows>("shows");
+        QTest::addColumn<bool>("countsAsHidden");
+        QTest::addColumn<FaceWindow>("window");
+        constexpr qint32 lowest = std::numeric_limits<qint32>::min();
+        constexpr qint32 highest = std::numeric_limits<qint32>::max();
+        QTest::newRow("time") << 0 << FaceShows::Time << false << FaceWindow::Show;
+        QTest::newRow("uptime") << 1 << FaceShows::Uptime << false << FaceWindow::Show;
+        QTest::newRow("hidden") << 2 << FaceShows::Hidden << true << FaceWindow::Hide;
+        QTest::newRow("just above hidden") << 3 << FaceShows::Unknown << true << FaceWindow::Leave;
+        QTest::newRow("highest") << highest << FaceShows::Unknown << true << FaceWindow::Leave;
+        QTest::newRow("just below time") << -1 << FaceShows::Blank << false << FaceWindow::Show;
+        QTest::newRow("lowest") << lowest << FaceShows::Blank << false << FaceWindow::Show;
+    }
+
+    void faceShowsReadings()
+    {
+        QFETCH(qint32, stored);
+        QFETCH(FaceShows, shows);
+        QFETCH(bool, countsAsHidden);
+        QFETCH(FaceWindow, window);
+        ClockSettings settings;
+        settings.faceShows = stored;
+        QCOMPARE(faceShows(settings), shows);
+        QCOMPARE(faceCountsAsHidden(faceShows(settings)), countsAsHidden);
+        QCOMPARE(faceWindow(faceShows(settings)), window);
+    }
+
+    void timeFormReadings_data()
+    {
+        QTest::addColumn<qint32>("stored");
+        QTest::addColumn<HourForm>("form");
+        QTest::addColumn<TimePrecision>("precision");
+        QTest::newRow("0") << 0 << HourForm::TwelveHour << TimePrecision::Minutes;
+        QTest::newRow("1") << 1 << HourForm::TwentyFourHour << TimePrecision::Seconds;
+        QTest::newRow("2") << 2 << HourForm::Unknown << TimePrecision::Milliseconds;
+        QTest::newRow("3") << 3 << HourForm::Unknown << TimePrecision::Unknown;
+        QTest::newRow("-1") << -1 << HourForm::Unknown << TimePrecision::Unknown;
+        QTest::newRow("lowest") << std::numeric_limits<qint32>::min() << HourForm::Unknown
+                                << TimePrecision::Unknown;
+    }
+
+    // The hour's form and the precision read the same numbers; one row stores a number in both.
+    void timeFormReadings()
+    {
+        QFETCH(qint32, stored);
+        QFETCH(HourForm, form);
+        QFETCH(TimePrecision, precision);
+        ClockSettings settings;
+        settings.hourForm = stored;
+        settings.timePrecision = stored;
+        QCOMPARE(hourForm(settings), form);
+        QCOMPARE(timePrecision(settings), precision);
+    }
+
+    void axisMotionReadings_data()
+    {
+        QTest::addColumn<qint32>("stored");
+        QTest::addColumn<HorizontalMotion>("horizontal");
+        QTest::addColumn<VerticalMotion>("vertical");
+        QTest::newRow("still") << 0 << HorizontalMotion::Still << VerticalMotion::Still;
+        QTest::newRow("one way") << 1 << HorizontalMotion::Leftward << VerticalMotion::Downward;
+        QTest::newRow("other way") << 2 << HorizontalMotion::Rightward << VerticalMotion::Upward;
+        QTest::newRow("back and forth")
+            << 3 << HorizontalMotion::BackAndForth << VerticalMotion::BackAndForth;
+        QTest::newRow("just above back and forth") << 4 << HorizontalMotion::Still << VerticalMotion::Still;
+        QTest::newRow("just below still") << -1 << HorizontalMotion::Still << VerticalMotion::Still;
+        QTest::newRow("highest") << std::numeric_limits<qint32>::max() << HorizontalMotion::Still
+                                 << VerticalMotion::Still;
+    }
+
+    void axisMotionReadings()
+    {
+        QFETCH(qint32, stored);
+        QFETCH(HorizontalMotion, horizontal);
+        QFETCH(VerticalMotion, vertical);
+        QCOMPARE(horizontalMotion(stored), horizontal);
+        QCOMPARE(verticalMotion(stored), vertical);
+    }
+
+    void windowMotionReadings_data()
+    {
+        QTest::addColumn<qint32>("stored");
+        QTest::addColumn<WindowMotion>("motion");
+        QTest::newRow("drift") << 0 << WindowMotion::Drift;
+        QTest::newRow("pinned") << 1 << WindowMotion::Pinned;
+        QTest::newRow("just above pinned") << 2 << WindowMotion::Still;
+        QTest::newRow("just below drift") << -1 << WindowMotion::Still;
+        QTest::newRow("lowest") << std::numeric_limits<qint32>::min() << WindowMotion::Still;
+    }
+
+    void windowMotionReadings()
+    {
+        QFETCH(qint32, stored);
+        QFETCH(WindowMotion, motion);
+        ClockSettings settings;
+        settings.pinnedToCorner = stored;
+        QCOMPARE(windowMotion(settings), motion);
+    }
+
+    void hourlyChimeReadings_data()
+    {
+        QTest::addColumn<qint32>("stored");
+        QTest::addColumn<HourlyChime>("chime");
+        QTest::addColumn<QList<int>>("hours");
+        QList<int> all;
+        for (int hour = 0; hour < 24; ++hour)
+            all << hour;
+        QTest::newRow("off") << 0 << HourlyChime::Off << QList<int>{};
+        QTest::newRow("every hour") << 1 << HourlyChime::EveryHour << all;
+        QTest::newRow("every three hours")
+            << 2 << HourlyChime::EveryThreeHours << QList<int>{0, 3, 6, 9, 12, 15, 18, 21};
+        QTest::newRow("every six hours") << 3 << HourlyChime::EverySixHours << QList<int>{0, 6, 12, 18};
+        QTest::newRow("every twelve hours") << 4 << HourlyChime::EveryTwelveHours << QList<int>{0, 12};
+        QTest::newRow("at the set time") << 5 << HourlyChime::AtSetTime << QList<int>{};
+        QTest::newRow("just above the set time") << 6 << HourlyChime::Unknown << QList<int>{};
+        QTest::newRow("just below off") << -1 << HourlyChime::Unknown << QList<int>{};
+    }
+
+    // The chime and the whole hours at which it sounds.
+    void hourlyChimeReadings()
+    {
+        QFETCH(qint32, stored);
+        QFETCH(HourlyChime, chime);
+        QFETCH(QList<int>, hours);
+        ClockSettings settings;
+        settings.hourlyChime = stored;
+        QCOMPARE(hourlyChime(settings), chime);
+        QList<int> chimed;
+        for (int hour = 0; hour < 24; ++hour)
+            if (hourlyChimeAt(hourlyChime(settings), hour))
+                chimed << hour;
+        QCOMPARE(chimed, hours);
+    }
+
+    void elapsedChimeReadings_data()
+    {
+        QTest::addColumn<qint32>("stored");
+        QTest::addColumn<ElapsedChime>("chime");
+        QTest::newRow("off") << 0 << ElapsedChime::Off;
+        QTest::newRow("once") << 1 << ElapsedChime::Once;
+        QTest::newRow("every") << 2 << ElapsedChime::Every;
+        QTest::newRow("just above every") << 3 << ElapsedChime::Unknown;
+        QTest::newRow("just below off") << -1 << ElapsedChime::Unknown;
+    }
+
+    void elapsedChimeReadings()
+    {
+        QFETCH(qint32, stored);
+        QFETCH(ElapsedChime, chime);
+        QCOMPARE(elapsedChime(stored), chime);
+    }
+
+    void dateHintPlaceReadings_data()
+    {
+        QTest::addColumn<qint32>("stored");
+        QTest::addColumn<DateHintPlace>("place");
+        QTest::addColumn<bool>("onClock");
+        QTest::addColumn<bool>("onTray");
+        QTest::newRow("none") << 0 << DateHintPlace::None << false << false;
+        QTest::newRow("clock") << 1 << DateHintPlace::Clock << true << false;
+        QTest::newRow("tray") << 2 << DateHintPlace::Tray << false << true;
+        QTest::newRow("both") << 3 << DateHintPlace::Both << true << true;
+        QTest::newRow("just above both") << 4 << DateHintPlace::Unknown << false << false;
+        QTest::newRow("just below none") << -1 << DateHintPlace::Unknown << false << false;
+        QTest::newRow("highest") << std::numeric_limits<qint32>::max() << DateHintPlace::Unknown << false
+                                 << false;
+    }
+
+    void dateHintPlaceReadings()
+    {
+        QFETCH(qint32, stored);
+        QFETCH(DateHintPlace, place);
+        QFETCH(bool, onClock);
+        QFETCH(bool, onTray);
+        ClockSettings settings;
+        settings.dateHintPlace = stored;
+        QCOMPARE(dateHintPlace(settings), place);
+        QCOMPARE(hintOnClock(dateHintPlace(settings)), onClock);
+        QCOMPARE(hintOnTray(dateHintPlace(settings)), onTray);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingMeanings)
+#include "tst_settingmeanings.moc"
