@@ -1,5 +1,6 @@
 // The date hint shown on the clock and the tray icon: Western year and/or Japanese era
-// year, month and day, and the weekday, as YMD1/YMD2/YMD3 ask.
+// year, month and day, and the weekday, as hintShowsYear, hintShowsEraYear and
+// hintShowsWeekday ask.
 #pragma once
 
 #include "settings.h"

@@ -20,8 +20,9 @@ struct UptimeSplit
 };
 UptimeSplit splitUptime(qint64 uptimeMs);
 
-// The face's font size in points: FSZ limited to the sizes the settings dialog offers, so
-// that no stored size makes a face larger than the screen or too small to read.
+// The face's font size in points: the stored size limited to the sizes the settings
+// dialog offers, so that no stored size makes a face larger than the screen or too small
+// to read.
 inline constexpr int kFacePointsMin = 4;
 inline constexpr int kFacePointsMax = 100;
 int facePointSize(const ClockSettings &settings);
@@ -29,13 +30,13 @@ int facePointSize(const ClockSettings &settings);
 // Whether the face shows the milliseconds of the time of day.
 bool faceShowsMilliseconds(const ClockSettings &settings);
 
-// The face for TimeType1/2/3: the time of day (ms included), or the uptime; empty for
-// any other combination.
+// The face for what it shows, the hour's form and the precision: the time of day (ms
+// included), or the uptime; empty for any other combination.
 QString faceText(const ClockSettings &settings, const QTime &timeOfDay, qint64 uptimeMs);
 
 // The settings dialog's status lines, which follow the live settings: the time since the
 // machine started ("Windows 起動から %d時間 %d分 %d秒 経過"), and the time of day in the
-// face's form for TimeType2/3 after "只今の時刻 " (empty for any other combination).
+// face's form after "只今の時刻 " (empty for any other combination).
 QString uptimeStatusText(qint64 uptimeMs);
 QString timeStatusText(const ClockSettings &settings, const QTime &timeOfDay);
 

@@ -45,7 +45,7 @@ struct ClockSettings
 #undef RAVIX_X
     // clang-format on
 
-    // Ah + ":" + Am + ":" + Asec, rebuilt after a load and at every commit.
+    // setTimeHour ":" setTimeMinute ":" setTimeSecond, rebuilt after a load and at every commit.
     QString setTimeText = QStringLiteral("0:00:00");
     void rebuildSetTimeText()
     {
@@ -138,7 +138,7 @@ constexpr int kSetTimeSlot = 25;
 const QString &hourWave(const ClockSettings &s, int slot);
 qint32 hourUse(const ClockSettings &s, int slot);
 
-// The six built-in tool switches GAP1..GAP6, n = 1..6.
+// The six built-in tool switches showNotepad .. showDefrag, n = 1..6.
 qint32 gap(const ClockSettings &s, int n);
 
 // State shared by the windows that is never stored; everything starts at 0.

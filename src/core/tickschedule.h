@@ -39,7 +39,7 @@ int msUntilNextTick(const ClockSettings &settings, const ClockRuntime &runtime, 
 // Milliseconds until the settings dialog's status lines change, one millisecond past the
 // moment: the time since start at the next second of the uptime, the current time at its
 // next second or minute, or at its next frame while it shows milliseconds, in the form
-// TimeType2/3 give it (whatever the display kind). Always 1..1001.
+// the hour's form and the precision give it (whatever the face shows). Always 1..1001.
 int msUntilStatusChange(const ClockSettings &settings, const QTime &timeOfDay, qint64 uptimeMs);
 
 } // namespace ravix

@@ -175,7 +175,7 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale::c());
     }
 
-    // A whole simulated day for each ARMTIME: exactly the chimes of the table.
+    // A whole simulated day for each hourly chime: exactly the chimes of the table.
     void dayOfHourlyAndSetTimeChimes_data()
     {
         QTest::addColumn<int>("armTime");
@@ -254,7 +254,8 @@ private Q_SLOTS:
 
     void elapsedTimeRules_data()
     {
-        QTest::addColumn<QList<int>>("wt"); // WT1..WT4, WAh, WAm
+        QTest::addColumn<QList<int>>(
+            "wt"); // elapsedChime10Min .. elapsedChimeSet, elapsedSetHours, elapsedSetMinutes
         QTest::addColumn<qint64>("fromS");
         QTest::addColumn<qint64>("forS");
         QTest::addColumn<QStringList>("expected");

@@ -42,7 +42,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("moveW1");
         QTest::addColumn<int>("moveW2");
         QTest::addColumn<int>("fixview");
-        QTest::addColumn<int>("corners"); // fixvxy1..4 as the digits of a four-digit number
+        QTest::addColumn<int>("corners"); // pinTopRight .. pinBottomLeft as the digits of a four-digit number
         QTest::addColumn<int>("w");
         QTest::addColumn<MotionResult>("before");
         QTest::addColumn<MotionResult>("after");

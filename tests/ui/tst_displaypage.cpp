@@ -52,7 +52,7 @@ private Q_SLOTS:
         QVERIFY(preview(dialog)->font().bold());
     }
 
-    // Milliseconds only with seconds: what each click leaves in both boxes and in TimeType3.
+    // Milliseconds only with seconds: what each click leaves in both boxes and in timePrecision.
     void precisionBoxes_data()
     {
         QTest::addColumn<int>("stored");

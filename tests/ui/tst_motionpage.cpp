@@ -124,7 +124,7 @@ private Q_SLOTS:
         motionPage(dialog)->previewStep();
         QCOMPARE(moveLabel(dialog)->pos(), QPoint(155, 62));
 
-        f.clockAndBack(dialog); // working MRL 1 again, the clock's direction rightward
+        f.clockAndBack(dialog); // working horizontalMotion 1 again, the clock's direction rightward
         click(radio(dialog, "RL3"));
         motionPage(dialog)->previewStep();
         QCOMPARE(moveLabel(dialog)->pos(), QPoint(160, 62));

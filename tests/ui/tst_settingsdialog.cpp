@@ -520,7 +520,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.fakes.sound.played, QList<FakeSound::Played>{{u"beep"_qs}});
     }
 
-    // A new MSP: the next drift step comes after the new period, counted from the commit.
+    // A new motion period: the next drift step comes after the new period, counted from the commit.
     void newSpeedTimesTheNextStep()
     {
         ClockSettings stored;

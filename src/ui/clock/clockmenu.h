@@ -32,9 +32,9 @@ public:
     // The slot 1..10 that a program item carries, 0 for every other item.
     static int programSlot(const QAction *item);
 
-    // N4..N13 shown by GAP1..GAP6.
+    // N4..N13 shown by the tool switches showNotepad .. showDefrag.
     void applyTools(const ClockSettings &settings);
-    // QuitWindows enabled by EW1.
+    // QuitWindows enabled by exitCommandEnabled.
     void applyExitItem(const ClockSettings &settings);
     // AP01..AP10: shown with the title of a registered program, hidden for an empty slot.
     void applyPrograms(const AppList &apps);

@@ -71,8 +71,8 @@ ClockWindow::ClockWindow(SharedState &state, SettingsStore &store, const Service
       m_store(store), m_services(services)
 {
     setObjectName(QStringLiteral("Form1"));
-    // The taskbar shows the program's title until the tick gives it the face (Ibar 1) or
-    // takes the entry away (Ibar 0).
+    // The taskbar shows the program's title until the tick gives it the face
+    // (taskbarEntry 1) or takes the entry away (taskbarEntry 0).
     setWindowTitle(kApplicationTitle);
     setWindowIcon(clockIcon());
     setFont(dialogFont());

@@ -106,8 +106,8 @@ private:
     bool saveWithPosition(bool watched);
     void createIconTray();
     void applyLabelLook();    // the face's colours and font size
-    void applyWindowStyle();  // kept above others by APTOP
-    void applyMotionPeriod(); // the drift timer every MSP ms
+    void applyWindowStyle();  // kept above others by stayOnTop
+    void applyMotionPeriod(); // the drift timer every motionPeriodMs
     void restoreTrayHint();   // the tray icon's own hint instead of the date
     void facePressed(Qt::MouseButton button, int x, int y);
     void faceDragged(int x, int y);
@@ -139,7 +139,7 @@ private:
     FaceLabel *m_faceLabel = nullptr; // the face
     ClockMenu *m_menu = nullptr;      // PopupMenu1
     QTimer *m_tickTimer = nullptr;    // the tick: single-shot, rescheduled after every run
-    QTimer *m_driftTimer = nullptr;   // the drift step every MSP ms, asleep while it cannot move
+    QTimer *m_driftTimer = nullptr;   // the drift step every motionPeriodMs, asleep while it cannot move
     WindowMover *m_mover = nullptr;   // where the window stands, and how it is moved
     DriftSchedule m_drift;
     QRect m_monitor;              // the monitor that holds the clock
@@ -150,7 +150,7 @@ private:
     bool m_closeWatched = true; // whether a failed save at the close is shown in a box
     bool m_saveFailed = false;  // the close step's save failed
     bool m_hintSwitch = false;
-    bool m_hiddenInTaskbar = false; // hidden by TimeType1 2, iconified to keep its taskbar entry
+    bool m_hiddenInTaskbar = false; // hidden (FaceShows::Hidden), iconified to keep its taskbar entry
     QString m_hintText;
 
     // What the tick set last, so that unchanged values are not set again.

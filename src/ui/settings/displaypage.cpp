@@ -63,7 +63,7 @@ constexpr YmdRow kYmdRows[] = {
     {"YMDCheck3", u"曜日を表示", 188, {&ClockSettings::hintShowsWeekday, &PendingSettings::hintShowsWeekday}},
 };
 
-// The four corners, in the order of fixvxy1..fixvxy4.
+// The four corners, in the order pinTopRight, pinBottomRight, pinTopLeft, pinBottomLeft.
 constexpr const char16_t *kCornerCaptions[] = {u"右上", u"右下", u"左上", u"左下"};
 constexpr qint32 ClockSettings::*kLiveCorners[] = {&ClockSettings::pinTopRight,
                                                    &ClockSettings::pinBottomRight, &ClockSettings::pinTopLeft,

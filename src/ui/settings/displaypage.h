@@ -30,9 +30,9 @@ public:
 private:
     void secondsToggled(bool ticked);
     void millisecondsToggled(bool ticked);
-    void cornerClick(int corner); // fixv1Click .. fixv4Click, corner 1..4
+    void cornerClick(int corner); // one of the four corner buttons, corner 1..4
     void fontSizeChanged(int position);
-    void pickColour(QPalette::ColorRole role); // Button5Click (background), Button6Click (text)
+    void pickColour(QPalette::ColorRole role); // Button5 (background), Button6 (text)
     void colourPicked(const QColor &colour);
     void setPreviewColour(QPalette::ColorRole role, const QColor &colour);
     void setPreviewSize(qint32 points);

@@ -26,13 +26,13 @@ public:
     void loadShown(const ClockSettings &live) override;
 
 private:
-    void leaveSetTime(int part); // ARhExit, ARmExit, ARsExit: 0, 1, 2
+    void leaveSetTime(int part); // leaving ARh, ARm or ARs: 0, 1, 2
     void perSlotSoundsToggled(bool ticked);
     void swap();
     void showSound(int row);  // a row's panel and cell from its flag
-    void panelClick(int row); // P0Click .. P25Click
-    void testplay(int row);   // StaticText7Click ..: tries the row's sound
-    void loadfile(int row);   // normDblClick, u1DblClick .. siteiDblClick
+    void panelClick(int row); // a click on the row's panel P0 .. P25
+    void testplay(int row);   // a click on the row's caption: tries the row's sound
+    void loadfile(int row);   // a double click on the row's cell (norm, u1 .. sitei)
 
     QList<QRadioButton *> m_frequency; // ARM1 .. ARM6
     QList<QLineEdit *> m_setTime;      // ARh, ARm, ARs

@@ -55,7 +55,7 @@ constexpr ModeRow kModeRows[] = {
     {"UD3", u"上下往復", {&ClockSettings::verticalMotion, &PendingSettings::verticalMotion, 3}},
 };
 
-// The step-width bars: MoveW1 across, MoveW2 up and down.
+// The step-width bars: horizontalStep across, verticalStep up and down.
 struct WidthBar
 {
     const char *name;
@@ -105,7 +105,6 @@ MotionPage::MotionPage(const SettingsPageContext &context, QWidget *parent)
         under->setObjectName(name + QStringLiteral("Axis"));
         under->move(bar->geometry().center().x() - under->width() / 2, 216);
         (row.field == &PendingSettings::horizontalStep ? m_horizontalStepBar : m_verticalStepBar) = bar;
-        // MWRLChange, MWUDChange
         connect(bar, &QSlider::valueChanged, this,
                 [this, field = row.field](int position) { pending().*field = position; });
     }

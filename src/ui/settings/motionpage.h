@@ -33,7 +33,7 @@ public:
 
 private:
     void speedChanged(int position);
-    // Starts the preview's steps anew at the working MSP.
+    // Starts the preview's steps anew at the working motion period.
     void restartPreview();
     DriftArea previewBounds() const;
 

@@ -63,7 +63,6 @@ OtherPage::OtherPage(const SettingsPageContext &context, QWidget *parent)
     for (const BoxRow &row : kBoxRows) {
         QCheckBox *box = makeCheck(row.tool ? static_cast<QWidget *>(groupBox5) : this, row.name,
                                    QString::fromUtf16(row.caption), row.at);
-        // AppTopClick, IconBarClick, ExWinClick, GAP1Click .. GAP6Click
         bindCheck(box, row.setting, pending());
         m_boxes << box;
     }
