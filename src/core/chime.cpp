@@ -124,9 +124,9 @@ ChimeStepResult chimeStep(const ClockSettings &settings, ClockRuntime &runtime, 
     std::optional<ChimeSound> choice;
     switch (runtime.chimeState) {
     case chimestate::HourOrSetTime:
-        if (settings.perSlotSounds == 0) {
+        if (hourlySound(settings) == HourlySound::One) {
             choice = ChimeSound{settings.hourlyUsesFile, settings.hourlySoundPath};
-        } else if (settings.perSlotSounds == 1) {
+        } else if (hourlySound(settings) == HourlySound::PerSlot) {
             const int slot = waveSlotFor(setTimeMatched, hour);
             choice = ChimeSound{hourUse(settings, slot), hourWave(settings, slot)};
         }
@@ -144,7 +144,7 @@ ChimeStepResult chimeStep(const ClockSettings &settings, ClockRuntime &runtime, 
     }
 
     result.due = runtime.chimeState;
-    if (choice && (choice->selector == 0 || choice->selector == 1))
+    if (choice && soundSource(choice->selector) != SoundSource::Unknown)
         result.sound = choice;
     runtime.chimeState = chimestate::HoldOff;
     result.startHoldOff = true;

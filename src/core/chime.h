@@ -27,7 +27,7 @@ constexpr int HoldOff = 9; // a chime has sounded; nothing is looked for until t
 
 constexpr int kChimeHoldOffMs = 2000;
 
-// A sound choice: selector 0 the desktop's warning beep, 1 the WAVE file at the path.
+// A sound choice: the stored selector (read by soundSource()) and the WAVE file's path.
 struct ChimeSound
 {
     qint32 selector = 0;
@@ -39,7 +39,7 @@ struct ChimeSound
 struct ChimeStepResult
 {
     int due = chimestate::Idle;      // the chime that was due: 1, 2 or 3; 0 for none
-    std::optional<ChimeSound> sound; // empty when nothing is due or the stored selector is neither 0 nor 1
+    std::optional<ChimeSound> sound; // empty when nothing is due or the sound source is unknown
     bool startHoldOff = false;       // start the two-second hold-off timer
     bool countdownEnded = false;     // the countdown has stopped: reset the menu caption
     bool operator==(const ChimeStepResult &) const = default;

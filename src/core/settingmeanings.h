@@ -1,6 +1,6 @@
 // What the stored numbers that choose between several behaviours mean. Each such number
-// is read here and only here, so the clock window, the motion and the tick schedule
-// cannot read the same number two ways. A number outside the values the settings dialog
+// is read here and only here, so that no two places (the clock window, the motion, the
+// chimes, the tick schedule, the settings dialog) can read the same number two ways. A number outside the values the settings dialog
 // writes gets its own name: the places that meet it keep doing what they always did
 // with it, and the rules below say what that is.
 #pragma once
@@ -223,6 +223,67 @@ inline ElapsedChime elapsedChime(qint32 stored)
         return ElapsedChime::Every;
     default:
         return ElapsedChime::Unknown;
+    }
+}
+
+// Where a chime's sound comes from (the stored values UWav, UWav2, TWav and HourUse1 to
+// HourUse25).
+enum class SoundSource
+{
+    Beep,     // the desktop's warning beep
+    WaveFile, // the WAVE file at the stored path
+    Unknown   // any other number: the chime stays silent, the dialog's try button plays the file
+};
+
+inline SoundSource soundSource(qint32 stored)
+{
+    switch (stored) {
+    case 0:
+        return SoundSource::Beep;
+    case 1:
+        return SoundSource::WaveFile;
+    default:
+        return SoundSource::Unknown;
+    }
+}
+
+// Which sound the hourly and set-time chimes take (the stored value HUW).
+enum class HourlySound
+{
+    One,     // the one hourly sound
+    PerSlot, // the sound of the hour's slot
+    Unknown  // any other number: those chimes are silent
+};
+
+inline HourlySound hourlySound(const ClockSettings &settings)
+{
+    switch (settings.perSlotSounds) {
+    case 0:
+        return HourlySound::One;
+    case 1:
+        return HourlySound::PerSlot;
+    default:
+        return HourlySound::Unknown;
+    }
+}
+
+// The clock's taskbar entry (the stored value Ibar).
+enum class TaskbarEntry
+{
+    None,   // no entry; a hidden clock is withdrawn
+    Face,   // an entry whose title follows the face; a hidden clock keeps it, iconified
+    Unknown // any other number: the entry is left as it is; a hidden clock is withdrawn
+};
+
+inline TaskbarEntry taskbarEntry(const ClockSettings &settings)
+{
+    switch (settings.taskbarEntry) {
+    case 0:
+        return TaskbarEntry::None;
+    case 1:
+        return TaskbarEntry::Face;
+    default:
+        return TaskbarEntry::Unknown;
     }
 }
 

@@ -168,6 +168,33 @@ private Q_SLOTS:
         QCOMPARE(elapsedChime(stored), chime);
     }
 
+    void twoChoiceReadings_data()
+    {
+        QTest::addColumn<qint32>("stored");
+        QTest::addColumn<SoundSource>("source");
+        QTest::addColumn<HourlySound>("hourly");
+        QTest::addColumn<TaskbarEntry>("entry");
+        QTest::newRow("0") << 0 << SoundSource::Beep << HourlySound::One << TaskbarEntry::None;
+        QTest::newRow("1") << 1 << SoundSource::WaveFile << HourlySound::PerSlot << TaskbarEntry::Face;
+        QTest::newRow("2") << 2 << SoundSource::Unknown << HourlySound::Unknown << TaskbarEntry::Unknown;
+        QTest::newRow("-1") << -1 << SoundSource::Unknown << HourlySound::Unknown << TaskbarEntry::Unknown;
+    }
+
+    // The numbers with two choices: the sound source, the hourly sound and the taskbar entry.
+    void twoChoiceReadings()
+    {
+        QFETCH(qint32, stored);
+        QFETCH(SoundSource, source);
+        QFETCH(HourlySound, hourly);
+        QFETCH(TaskbarEntry, entry);
+        ClockSettings settings;
+        settings.perSlotSounds = stored;
+        settings.taskbarEntry = stored;
+        QCOMPARE(soundSource(stored), source);
+        QCOMPARE(hourlySound(settings), hourly);
+        QCOMPARE(taskbarEntry(settings), entry);
+    }
+
     void dateHintPlaceReadings_data()
     {
         QTest::addColumn<qint32>("stored");

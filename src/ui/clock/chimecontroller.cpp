@@ -2,6 +2,7 @@
 
 #include "chime.h"
 #include "countdown.h"
+#include "settingmeanings.h"
 
 #include <QTimer>
 
@@ -70,15 +71,21 @@ void ChimeController::tellCountdown(int runningBefore)
 
 void ChimeController::playChime(qint32 selector, const QString &path)
 {
-    if (selector == 0)
+    switch (soundSource(selector)) {
+    case SoundSource::Beep:
         m_sound.beep();
-    else if (selector == 1)
+        break;
+    case SoundSource::WaveFile:
         m_sound.playWave(path, SoundPlayer::Overlap::DropIfPlaying);
+        break;
+    case SoundSource::Unknown:
+        break;
+    }
 }
 
 void ChimeController::tryChime(qint32 selector, const QString &path)
 {
-    if (selector == 0)
+    if (soundSource(selector) == SoundSource::Beep)
         m_sound.beep();
     else
         m_sound.playWave(path, SoundPlayer::Overlap::Interrupt);

@@ -34,11 +34,11 @@ public:
     void startCountdown(qint64 uptimeMs);
     void stopCountdown();
 
-    // A chime's sound: 0 the warning beep, 1 the WAVE file, which is dropped while a
-    // sound of the clock is still playing; other selectors sound nothing.
+    // A chime's sound: the warning beep, or the WAVE file, which is dropped while a
+    // sound of the clock is still playing; an unknown source sounds nothing.
     void playChime(qint32 selector, const QString &path);
-    // The settings dialog's try buttons: 0 the beep, anything else the file, cutting
-    // off a sound that is still playing.
+    // The settings dialog's try buttons: the beep, or the file for any other source,
+    // cutting off a sound that is still playing.
     void tryChime(qint32 selector, const QString &path);
 
 Q_SIGNALS:

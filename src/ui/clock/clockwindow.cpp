@@ -300,7 +300,7 @@ void ClockWindow::applyVisibility()
         // A withdrawn window has no taskbar entry. A hidden clock that keeps its entry
         // stays iconified instead: the window manager lists it in the taskbar and shows
         // nothing of it on the screen. Brought back from the taskbar, it goes again.
-        if (s.taskbarEntry == 1) {
+        if (taskbarEntry(s) == TaskbarEntry::Face) {
             if (!isVisible() || !isMinimized()) {
                 showMinimized();
                 m_hiddenInTaskbar = true;
@@ -358,9 +358,10 @@ void ClockWindow::applyFrameColour()
 void ClockWindow::setTaskbar(const QString &face, const QTime &timeOfDay)
 {
     const ClockSettings &s = m_state.settings;
-    if (s.taskbarEntry != 0 && s.taskbarEntry != 1)
+    const TaskbarEntry entry = taskbarEntry(s);
+    if (entry == TaskbarEntry::Unknown)
         return;
-    const bool shown = s.taskbarEntry == 1;
+    const bool shown = entry == TaskbarEntry::Face;
     if (m_taskbarShown != shown) {
         m_services.windowSystem().setTaskbarEntry(this, shown);
         m_taskbarShown = shown;

@@ -2,6 +2,7 @@
 
 #include "dialogfont.h"
 #include "pagecontrols.h"
+#include "settingmeanings.h"
 #include "storedcolour.h"
 
 #include <QButtonGroup>
@@ -168,20 +169,20 @@ void DisplayPage::loadControls(const ClockSettings &live)
     // A stored value that no button stands for leaves its group as it is.
     for (qsizetype i = 0; i < m_options.size(); ++i)
         loadOption(m_options[i], kOptionRows[i].setting, live);
-    switch (live.timePrecision) {
-    case 0:
+    switch (timePrecision(live)) {
+    case TimePrecision::Minutes:
         m_preTimeSec->setChecked(false);
         m_preTimeMsec->setChecked(false);
         break;
-    case 1:
+    case TimePrecision::Seconds:
         m_preTimeSec->setChecked(true);
         m_preTimeMsec->setChecked(false);
         break;
-    case 2:
+    case TimePrecision::Milliseconds:
         m_preTimeSec->setChecked(true);
         m_preTimeMsec->setChecked(true);
         break;
-    default:
+    case TimePrecision::Unknown:
         break;
     }
     for (qsizetype i = 0; i < m_ymdChecks.size(); ++i)
