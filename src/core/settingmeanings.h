@@ -1,8 +1,9 @@
 // What the stored numbers that choose between several behaviours mean. Each such number
 // is read here and only here, so that no two places (the clock window, the motion, the
-// chimes, the tick schedule, the settings dialog) can read the same number two ways. A number outside the values the settings dialog
-// writes gets its own name: the places that meet it keep doing what they always did
-// with it, and the rules below say what that is.
+// chimes, the tick schedule, the settings dialog) can read the same number two ways. A
+// number outside the values the settings dialog writes gets its own name: the places
+// that meet it keep doing what they always did with it, and the rules below say what
+// that is.
 #pragma once
 
 #include "settings.h"
