@@ -182,8 +182,7 @@ private Q_SLOTS:
         QCOMPARE(execLines, QStringList{QStringLiteral("Exec=") + exec});
         // The desktop's own checker takes the entry.
         const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
-        if (validator.isEmpty())
-            QSKIP("desktop-file-validate is not installed");
+        QVERIFY2(!validator.isEmpty(), "desktop-file-validate is not installed (package desktop-file-utils)");
         writeFile(autostartEntryPath(), text.toUtf8());
         QProcess check;
         check.start(validator, {autostartEntryPath()});
