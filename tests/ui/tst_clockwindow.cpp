@@ -37,6 +37,17 @@ const QStringList kToolItems = {QStringLiteral("N4"),  QStringLiteral("N5"),  QS
                                 QStringLiteral("N11"), QStringLiteral("N10"), QStringLiteral("N6"),
                                 QStringLiteral("N8"),  QStringLiteral("N9"),  QStringLiteral("N13")};
 
+// Runs the timer's handler as its timeout would, without waiting for it: a single-shot
+// timer stops first. False when the timer is not running.
+bool runTimer(QTimer *timer)
+{
+    if (!timer || !timer->isActive())
+        return false;
+    if (timer->isSingleShot())
+        timer->stop();
+    return QMetaObject::invokeMethod(timer, "timeout");
+}
+
 // A clock with its store in a temporary folder and fake services; the store is written
 // first with the given settings, position and programs, as a previous run would have.
 struct ClockFixture
@@ -71,6 +82,9 @@ struct ClockFixture
     QTimer *timer(const char *name) const { return part<QTimer>(QString::fromLatin1(name)); }
     TIconTray *tray() const { return window->findChild<TIconTray *>(QStringLiteral("IconTray1")); }
     QSize labelSize() const { return label()->size(); }
+    // The tick (Timer1) and the drift step (Timer3), run through their timers.
+    [[nodiscard]] bool tick() const { return runTimer(timer("Timer1")); }
+    [[nodiscard]] bool driftStep() const { return runTimer(timer("Timer3")); }
 };
 
 // What `run` writes on standard error.
@@ -246,8 +260,8 @@ private Q_SLOTS:
         s.horizontalStep = 10;
         ClockFixture c(&s, {300, 200});
         c.fakes.windowSystem.place = windowSystem;
-        c.window->tick();
-        c.window->driftStep();
+        QVERIFY(c.tick());
+        QVERIFY(c.driftStep());
         QCOMPARE(c.window->pos(), QPoint(290, 200));
         c.item(QStringLiteral("Exit1"))->trigger();
         ClockSettings loaded;
@@ -301,13 +315,13 @@ private Q_SLOTS:
     void faceFollowsTheClock()
     {
         ClockFixture c;
-        c.window->tick();
+        QVERIFY(c.tick());
         QCOMPARE(c.label()->text(), QStringLiteral("15:04:05"));
         QCOMPARE(c.window->size(), c.labelSize() + QSize(4, 4));
         const int narrow = c.labelSize().width();
 
         c.state.settings.faceShows = 1;
-        c.window->tick();
+        QVERIFY(c.tick());
         QCOMPARE(c.label()->text(), QStringLiteral("1時間 2分 5秒 経過"));
         QVERIFY(c.labelSize().width() > narrow);
         QCOMPARE(c.window->size(), c.labelSize() + QSize(4, 4));
@@ -315,7 +329,7 @@ private Q_SLOTS:
         // The tick tells its readings.
         QSignalSpy ticked(c.window.get(), &ClockWindow::ticked);
         c.fakes.clock.advanceMs(1000);
-        c.window->tick();
+        QVERIFY(c.tick());
         QCOMPARE(ticked.size(), 1);
         QCOMPARE(ticked.first().at(1).toLongLong(), 3726000);
         QCOMPARE(c.label()->text(), QStringLiteral("1時間 2分 6秒 経過"));
@@ -343,7 +357,7 @@ private Q_SLOTS:
         s.timePrecision = 0;
         ClockFixture c(&s);
         QTimer *timer1 = c.timer("Timer1");
-        c.window->tick();
+        QVERIFY(c.tick());
         QCOMPARE(c.label()->text(), QStringLiteral("15:04"));
         QCOMPARE(timer1->interval(), 54994); // just past 15:05:00.000 from 15:04:05.007
 
@@ -363,15 +377,15 @@ private Q_SLOTS:
         s.timePrecision = 2;
         s.taskbarEntry = 1;
         ClockFixture c(&s);
-        c.window->tick();
+        QVERIFY(c.tick());
         QCOMPARE(c.window->windowTitle(), QStringLiteral("ポラベル 15:04:05:007"));
         QCOMPARE(c.timer("Timer1")->interval(), 11); // the next sixtieth of a second, at .017
         c.fakes.clock.advanceMs(11);
-        c.window->tick();
+        QVERIFY(c.tick());
         QCOMPARE(c.label()->text(), QStringLiteral("15:04:05:018"));
         QCOMPARE(c.window->windowTitle(), QStringLiteral("ポラベル 15:04:05:007"));
         c.fakes.clock.set(QDateTime(QDate(1999, 5, 3), QTime(15, 4, 6, 1)), 3726000);
-        c.window->tick();
+        QVERIFY(c.tick());
         QCOMPARE(c.window->windowTitle(), QStringLiteral("ポラベル 15:04:06:001"));
     }
 
@@ -409,8 +423,8 @@ private Q_SLOTS:
         s.taskbarEntry = ibar;
         ClockFixture c(&s);
         c.window->show();
-        c.window->tick();
-        c.window->tick(); // unchanged values are not set again
+        QVERIFY(c.tick());
+        QVERIFY(c.tick()); // unchanged values are not set again
         const QString state = !c.window->isVisible()    ? u"withdrawn"_qs
                               : c.window->isMinimized() ? u"iconified"_qs
                                                         : u"normal"_qs;
@@ -429,17 +443,17 @@ private Q_SLOTS:
         s.faceShows = 2;
         s.taskbarEntry = 1;
         ClockFixture c(&s);
-        c.window->tick();
+        QVERIFY(c.tick());
         QVERIFY(c.window->isMinimized());
         c.state.settings.faceShows = 0;
-        c.window->tick();
+        QVERIFY(c.tick());
         QVERIFY(c.window->isVisible());
         QVERIFY(!c.window->isMinimized());
         c.state.settings.faceShows = 2;
-        c.window->tick();
+        QVERIFY(c.tick());
         QVERIFY(c.window->isMinimized());
         c.state.settings.taskbarEntry = 0;
-        c.window->tick();
+        QVERIFY(c.tick());
         QVERIFY(!c.window->isVisible());
         QVERIFY(!c.window->isMinimized());
     }
@@ -465,7 +479,7 @@ private Q_SLOTS:
         ClockSettings s;
         s.dateHintPlace = shint;
         ClockFixture c(&s);
-        c.window->tick();
+        QVERIFY(c.tick());
         QCOMPARE(c.window->toolTip(), windowHint);
         QCOMPARE(c.tray()->Hint(), trayHint);
     }
@@ -477,11 +491,11 @@ private Q_SLOTS:
         ClockSettings s;
         s.dateHintPlace = 3;
         ClockFixture c(&s);
-        c.window->tick();
+        QVERIFY(c.tick());
         c.tray()->setHint(QStringLiteral("ポラベル"));
         c.window->setHintSwitch(false);
         QCOMPARE(c.window->toolTip(), QString());
-        c.window->tick();
+        QVERIFY(c.tick());
         QCOMPARE(c.tray()->Hint(), QStringLiteral("5月3日"));
         c.window->setHintSwitch(true);
         QCOMPARE(c.window->toolTip(), QStringLiteral("5月3日"));
@@ -504,7 +518,7 @@ private Q_SLOTS:
         QFETCH(QString, where);
         ClockSettings s;
         ClockFixture c(&s, stored);
-        c.window->tick();
+        QVERIFY(c.tick());
         const QStringList parts = where.split(u' ');
         const int x = parts[0] == u"R" ? 800 - c.window->width() : parts[0].toInt();
         const int y = parts[1] == u"B" ? 600 - c.window->height() : parts[1].toInt();
@@ -534,7 +548,7 @@ private Q_SLOTS:
         ClockSettings s;
         s.fontSize = stored;
         ClockFixture c(&s);
-        c.window->tick();
+        QVERIFY(c.tick());
         QCOMPARE(c.label()->font().pointSize(), points);
         QCOMPARE(c.state.settings.fontSize, stored);
         c.window->close();
@@ -554,14 +568,14 @@ private Q_SLOTS:
         s.horizontalStep = 10;
         ClockFixture c(&s, {5000, 5000});
         c.fakes.screen.setGeometry(QRect(1920, 100, 800, 600));
-        c.window->tick();
+        QVERIFY(c.tick());
         const QPoint bottomRight(1920 + 800 - c.window->width(), 100 + 600 - c.window->height());
         QCOMPARE(c.window->pos(), bottomRight);
         c.window->move(1925, 300);
-        c.window->driftStep();
+        QVERIFY(c.driftStep());
         QCOMPARE(c.window->pos(), QPoint(bottomRight.x(), 300)); // wrapped at the screen's own left edge
         c.window->move(1000, 50);
-        c.window->tick();
+        QVERIFY(c.tick());
         QCOMPARE(c.window->pos(), QPoint(1920, 100));
     }
 
@@ -621,9 +635,9 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < words.size(); ++i) {
             const QString &word = words[i];
             if (word == u"tick") {
-                c.window->tick();
+                QVERIFY(c.tick());
             } else if (word == u"step") {
-                c.window->driftStep();
+                QVERIFY(c.driftStep());
             } else if (word == u"unplug") {
                 c.fakes.screen.setMonitors({left});
             } else if (word == u"narrow") {
@@ -659,15 +673,15 @@ private Q_SLOTS:
         s.horizontalMotion = 1;
         s.horizontalStep = 5;
         ClockFixture c(&s, {300, 200});
-        c.window->tick();
+        QVERIFY(c.tick());
         c.fakes.windowSystem.answer(c.window.get(), {100, 50});
         QCOMPARE(c.window->pos(), QPoint(300, 200)); // Qt has not heard of it
-        c.window->driftStep();
+        QVERIFY(c.driftStep());
         QCOMPARE(c.window->pos(), QPoint(95, 50));
         c.fakes.windowSystem.answer(c.window.get(), {95, 50});
         c.fakes.windowSystem.answer(c.window.get(), {40, 60});
         c.state.settings.faceShows = 1; // a wider face
-        c.window->tick();
+        QVERIFY(c.tick());
         QCOMPARE(c.window->pos(), QPoint(40, 60));
         QCOMPARE(c.window->size(), c.labelSize() + QSize(4, 4));
         c.fakes.windowSystem.answer(c.window.get(), {10, 20});
@@ -686,14 +700,14 @@ private Q_SLOTS:
         s.horizontalMotion = 3;
         s.horizontalStep = 5;
         ClockFixture c(&s, {3, 200});
-        c.window->tick();
-        c.window->driftStep();
+        QVERIFY(c.tick());
+        QVERIFY(c.driftStep());
         QCOMPARE(c.window->x(), -2);
         QCOMPARE(c.state.runtime.bounceRightward, 1);
         QCOMPARE(c.timer("Timer1")->remainingTime(), 0); // the tick is due at once
-        c.window->tick();
+        QVERIFY(c.tick());
         QCOMPARE(c.window->x(), 0);
-        c.window->driftStep();
+        QVERIFY(c.driftStep());
         QCOMPARE(c.window->x(), 5);
     }
 
@@ -767,16 +781,16 @@ private Q_SLOTS:
         s.motionPeriodMs = 40;
         ClockFixture c(&s, {300, 200});
         QCOMPARE(c.timer("Timer3")->interval(), 40);
-        c.window->driftStep();
+        QVERIFY(c.driftStep());
         QCOMPARE(c.window->pos(), QPoint(295, 200));
         QCOMPARE(c.state.runtime.bounceRightward, 0);
 
         // A clock that cannot move lets the drift timer sleep until it can again.
         c.state.settings.horizontalMotion = 0;
-        c.window->tick();
+        QVERIFY(c.tick());
         QVERIFY(!c.timer("Timer3")->isActive());
         c.state.settings.verticalMotion = 2;
-        c.window->tick();
+        QVERIFY(c.tick());
         QVERIFY(c.timer("Timer3")->isActive());
     }
 
@@ -803,7 +817,7 @@ private Q_SLOTS:
         QCOMPARE(c.timer("Timer3")->interval(), 17);
         for (qsizetype i = 0; i < runsAfterMs.size(); ++i) {
             c.fakes.clock.advanceMs(runsAfterMs[i]);
-            c.window->driftStep();
+            QVERIFY(c.driftStep());
             QCOMPARE(c.window->x(), xs[i]);
         }
     }
@@ -818,11 +832,13 @@ private Q_SLOTS:
         const Services none;
         ClockWindow window(state, store, none);
         const ClockAssembly parts = assembleClock(window, state, store, none);
-        window.tick();
+        QVERIFY(runTimer(window.findChild<QTimer *>(QStringLiteral("Timer1"))));
         QCOMPARE(window.findChild<FaceLabel *>(QStringLiteral("Label1"))->text(),
                  faceText(state.settings, QTime(0, 0), 0));
         const QPoint before = window.pos();
-        window.driftStep();
+        state.settings.horizontalMotion = 1;
+        window.tickNow();
+        QVERIFY(runTimer(window.findChild<QTimer *>(QStringLiteral("Timer3"))));
         QCOMPARE(window.pos(), before); // no screen to move across
         window.findChild<QAction *>(QStringLiteral("QuitWindows"))->trigger();
         QVERIFY(parts.commands->exitDialog());
@@ -840,7 +856,7 @@ private Q_SLOTS:
         ClockFixture c(&s);
         assembleClock(*c.window, c.state, *c.store, c.fakes.services());
         c.fakes.clock.set(QDateTime(QDate(2024, 3, 1), QTime(15, 0, 0, 200)), 5000);
-        c.window->tick();
+        QVERIFY(c.tick());
         QCOMPARE(c.fakes.sound.played.size(), 1);
         QTimer *timer2 = c.timer("Timer2");
         QVERIFY(timer2->isActive());
@@ -875,7 +891,7 @@ private Q_SLOTS:
         ClockFixture c(&s);
         assembleClock(*c.window, c.state, *c.store, c.fakes.services());
         QTimer *timer1 = c.timer("Timer1");
-        c.window->tick();
+        QVERIFY(c.tick());
         QCOMPARE(timer1->interval(), 54994);
         c.item(QStringLiteral("STimer"))->trigger();
         QCOMPARE(timer1->interval(), 3001); // the uptime 3725000 ms ends its countdown at 3728 s
@@ -899,7 +915,7 @@ private Q_SLOTS:
         ClockSettings s;
         s.faceShows = 2; // nothing shown, so the program is not the active one
         ClockFixture c(&s);
-        c.window->tick();
+        QVERIFY(c.tick());
         QVERIFY(QGuiApplication::applicationState() != Qt::ApplicationActive);
         const QColor active = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
         QVERIFY(c.window->palette().color(QPalette::Window) != active);
@@ -979,7 +995,7 @@ private Q_SLOTS:
         s.faceShows = timeType1;
         ClockFixture c(&s);
         c.window->show();
-        c.window->tick();
+        QVERIFY(c.tick());
         if (closed)
             c.window->close();
         QMenu *popup = c.part<QMenu>(QStringLiteral("PopupMenu1"));

@@ -75,12 +75,6 @@ public:
     // What the program ends with: 0, or 1 when the settings could not be saved at the end.
     int exitStatus() const { return m_saveFailed ? 1 : 0; }
 
-    // The tick (Timer1), the drift step (Timer3), and the menu's "ポラベルの終了", which
-    // closes the window through its close step.
-    void tick();
-    void driftStep();
-    void endClock();
-
 Q_SIGNALS:
     // Every tick, with its readings of the time of day and of the uptime, once the face
     // is up to date and before the window is kept on the screen.
@@ -99,6 +93,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The tick (Timer1), the drift step (Timer3), and the menu's "ポラベルの終了", which
+    // closes the window through its close step.
+    void tick();
+    void driftStep();
+    void endClock();
     void loadAndApply();
     void runCloseStep();
     // Saves with the window's position; a failure is shown in a box, or told on standard
