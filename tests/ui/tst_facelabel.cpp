@@ -96,7 +96,6 @@ private Q_SLOTS:
     {
         QWidget window;
         FaceLabel face(&window);
-        face.setAutoFillBackground(true);
         QFont font(QStringLiteral("IPAPGothic"));
         font.setBold(true);
         font.setPointSize(15);
@@ -182,7 +181,6 @@ private Q_SLOTS:
         QFETCH(bool, keptGlyphsLater);
         QWidget window;
         FaceLabel face(&window);
-        face.setAutoFillBackground(true);
         QLabel plain;
         plain.setTextFormat(Qt::PlainText);
         plain.setAlignment(Qt::AlignCenter);
@@ -212,7 +210,7 @@ private Q_SLOTS:
                 ->copy(QRect(face.pos(), face.size()))
                 .convertToFormat(QImage::Format_RGB32);
         };
-        const auto compare = [&](const QString &text, bool opaque) {
+        const auto compare = [&](const QString &text) {
             face.showFace(text);
             plain.setText(text);
             plain.setFixedSize(face.size());
@@ -220,8 +218,7 @@ private Q_SLOTS:
             const QImage painted = face.grab().toImage().convertToFormat(QImage::Format_RGB32);
             const QImage expected = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
             QVERIFY2(painted == expected, qPrintable(text));
-            if (opaque)
-                QTRY_VERIFY2(shown() == expected, qPrintable(text));
+            QTRY_VERIFY2(shown() == expected, qPrintable(text));
         };
         setLook(QColor(0, 0, 128), QColor(255, 255, 0), pointSize);
         window.resize(900, 300);
@@ -229,32 +226,32 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         for (const QString &text : faces)
-            compare(text, true);
+            compare(text);
         QCOMPARE(face.drawsKeptGlyphs(), keptGlyphs);
         // A new colour and a new size take effect at once, and the images follow them.
         setLook(QColor(240, 240, 240), QColor(200, 0, 0), pointSize + 3);
         for (const QString &text : faces)
-            compare(text, true);
+            compare(text);
         QCOMPARE(face.drawsKeptGlyphs(), keptGlyphsLater);
-        // A background that lets the window show through leaves the text as it was.
+        // The face is opaque whether or not it is asked to fill its background: no frame
+        // lets the window show through.
         face.setAutoFillBackground(false);
-        plain.setAutoFillBackground(false);
-        compare(faces.at(faces.size() - 2), false);
-        compare(faces.last(), false);
+        compare(faces.at(faces.size() - 2));
+        compare(faces.last());
         QCOMPARE(face.drawsKeptGlyphs(), keptGlyphsLater);
         // Margins move the text, kept glyphs and all.
         face.setContentsMargins(3, 5, 8, 2);
         plain.setContentsMargins(3, 5, 8, 2);
         face.fitToText();
         QCOMPARE(face.size(), plain.sizeHint());
-        compare(faces.at(faces.size() - 2), false);
-        compare(faces.last(), false);
+        compare(faces.at(faces.size() - 2));
+        compare(faces.last());
         QCOMPARE(face.drawsKeptGlyphs(), keptGlyphsLater);
         // A disabled face looks as a disabled label does.
         face.setEnabled(false);
         plain.setEnabled(false);
-        compare(faces.first(), false);
-        compare(faces.last(), false);
+        compare(faces.first());
+        compare(faces.last());
         QVERIFY(!face.drawsKeptGlyphs());
     }
 };

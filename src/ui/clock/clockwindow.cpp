@@ -86,7 +86,6 @@ ClockWindow::ClockWindow(SharedState &state, SettingsStore &store, const Service
 
     m_faceLabel = new FaceLabel(this);
     m_faceLabel->setObjectName(QStringLiteral("Label1"));
-    m_faceLabel->setAutoFillBackground(true);
     m_faceLabel->move(kLabelMargin, kLabelMargin);
     // A right click on the face opens the window's menu.
     m_faceLabel->setContextMenuPolicy(Qt::NoContextMenu);

@@ -123,6 +123,9 @@ FaceLabel::FaceLabel(QWidget *parent) : QWidget(parent)
         return true;
     }();
     Q_UNUSED(readable);
+    // The face fills its background itself, with the painter that draws its text: a frame
+    // then takes one painter instead of two.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 bool FaceLabel::fontDigitsAlike() const
@@ -162,7 +165,9 @@ void FaceLabel::showFace(const QString &face)
     if (m_layout && sameForm(face, m_layout->text) && canKeepGlyphs()) {
         const QRect changed = putDigits(face);
         setTextShown(face);
-        update(changed);
+        // Drawn now rather than from a posted request: at sixty frames a second the
+        // request would wake the event loop once more for every frame.
+        repaint(changed);
         return;
     }
     m_layout.reset();
@@ -243,9 +248,10 @@ QPointF FaceLabel::lineOrigin() const
     return QPointF(r.x() + (r.width() - m_layout->advance) / 2, r.y() + (r.height() - m_layout->height) / 2);
 }
 
-void FaceLabel::paintEvent(QPaintEvent *)
+void FaceLabel::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    painter.fillRect(event->rect(), palette().brush(backgroundRole()));
     if (!drawsKeptGlyphs()) {
         // As a plain label with its text centred draws it.
         QStyleOption option;
@@ -261,8 +267,31 @@ void FaceLabel::paintEvent(QPaintEvent *)
     // In the pen the style gives an enabled label's text.
     painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
     const QPointF origin = lineOrigin();
-    for (const QGlyphRun &run : m_layout->runs)
-        painter.drawGlyphRun(origin, run);
+    // A new digit repaints little more than itself: only the glyphs that reach into the
+    // repainted rectangle are drawn.
+    const QRectF repainted = QRectF(event->rect()).translated(-origin);
+    for (qsizetype r = 0; r < m_layout->runs.size(); ++r) {
+        const QGlyphRun &run = m_layout->runs[r];
+        const QList<QRectF> &reach = m_layout->reach[r];
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        QList<quint32> someGlyphs;
+        QList<QPointF> somePositions;
+        for (qsizetype g = 0; g < glyphs.size(); ++g) {
+            if (reach[g].intersects(repainted)) {
+                someGlyphs.append(glyphs[g]);
+                somePositions.append(positions[g]);
+            }
+        }
+        if (someGlyphs.size() == glyphs.size()) {
+            painter.drawGlyphRun(origin, run);
+        } else if (!someGlyphs.isEmpty()) {
+            QGlyphRun some = run;
+            some.setGlyphIndexes(someGlyphs);
+            some.setPositions(somePositions);
+            painter.drawGlyphRun(origin, some);
+        }
+    }
 }
 
 bool FaceLabel::canKeepGlyphs() const
@@ -309,7 +338,7 @@ std::optional<FaceLabel::FaceLayout> FaceLabel::layOut(const QString &face) cons
     for (qsizetype r = 0; r < line->runs.size(); ++r) {
         const qsizetype count = line->runs[r].glyphIndexes().size();
         for (qsizetype g = 0; g < count; ++g) {
-            DigitPlace place{0, r, g, {}};
+            DigitPlace place{0, r, g, {}, {}};
             bool varies = false;
             for (int d = 0; d < 10; ++d) {
                 place.glyphs[d] = alike[d][r].glyphIndexes()[g];
@@ -317,6 +346,28 @@ std::optional<FaceLabel::FaceLayout> FaceLabel::layOut(const QString &face) cons
             }
             if (varies)
                 places.push_back(place);
+        }
+    }
+    // Antialiasing touches the pixels that a glyph's outline crosses.
+    const auto bounds = [](const QGlyphRun &run, quint32 glyph, QPointF at) {
+        return run.rawFont().boundingRect(glyph).translated(at).adjusted(-1, -1, 1, 1);
+    };
+    QList<QList<QRectF>> reach;
+    for (const QGlyphRun &run : line->runs) {
+        QList<QRectF> runReach;
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype g = 0; g < glyphs.size(); ++g)
+            runReach.append(bounds(run, glyphs[g], positions[g]));
+        reach.append(runReach);
+    }
+    for (DigitPlace &place : places) {
+        const QGlyphRun &run = line->runs[place.run];
+        const QPointF at = run.positions()[place.glyph];
+        QRectF &placeReach = reach[place.run][place.glyph];
+        for (int d = 0; d < 10; ++d) {
+            place.bounds[d] = bounds(run, place.glyphs[d], at);
+            placeReach |= place.bounds[d];
         }
     }
     if (places.size() != indexes.size())
@@ -331,7 +382,8 @@ std::optional<FaceLabel::FaceLayout> FaceLabel::layOut(const QString &face) cons
         if (line->runs[places[i].run].glyphIndexes()[places[i].glyph] != places[i].glyphs[digit])
             return std::nullopt;
     }
-    return FaceLayout{face, line->advance, line->height, std::move(line->runs), std::move(places)};
+    return FaceLayout{
+        face, line->advance, line->height, std::move(line->runs), std::move(reach), std::move(places)};
 }
 
 QRect FaceLabel::putDigits(const QString &face)
@@ -341,30 +393,24 @@ QRect FaceLabel::putDigits(const QString &face)
     QRectF changed;
     qsizetype run = -1;
     QList<quint32> glyphs;
-    QList<QPointF> positions;
-    QRawFont font;
     for (const DigitPlace &place : layout.digits) {
-        if (face[place.index] == layout.text[place.index])
+        const QChar was = layout.text[place.index];
+        const QChar now = face[place.index];
+        if (now == was)
             continue;
         if (place.run != run) {
             if (run >= 0)
                 layout.runs[run].setGlyphIndexes(glyphs);
             run = place.run;
             glyphs = layout.runs[run].glyphIndexes();
-            positions = layout.runs[run].positions();
-            font = layout.runs[run].rawFont();
         }
-        quint32 &glyph = glyphs[place.glyph];
-        const QPointF at = origin + positions[place.glyph];
-        changed |= font.boundingRect(glyph).translated(at);
-        glyph = place.glyphs[face[place.index].unicode() - u'0'];
-        changed |= font.boundingRect(glyph).translated(at);
+        glyphs[place.glyph] = place.glyphs[now.unicode() - u'0'];
+        changed |= place.bounds[was.unicode() - u'0'] | place.bounds[now.unicode() - u'0'];
     }
     if (run >= 0)
         layout.runs[run].setGlyphIndexes(glyphs);
     layout.text = face;
-    // Antialiasing may touch the pixel beyond a glyph's outline.
-    return changed.toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
+    return changed.translated(origin).toAlignedRect() & rect();
 }
 
 } // namespace ravix

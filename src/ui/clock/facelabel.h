@@ -11,12 +11,15 @@
 // whose digits differ in width, a text running right to left, a disabled face), the face
 // paints its whole text as any label does.
 //
+// The face is opaque: it fills itself with its palette's background.
+//
 // Screen readers read the face as static text named by the text it shows.
 #pragma once
 
 #include <QGlyphRun>
 #include <QList>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -56,6 +59,7 @@ private:
         qsizetype run = 0;
         qsizetype glyph = 0;
         std::array<quint32, 10> glyphs{};
+        std::array<QRectF, 10> bounds{}; // of each digit's glyph, on the line
     };
     // A text form laid out once, for the face's font, as one line from (0, 0).
     struct FaceLayout
@@ -64,6 +68,9 @@ private:
         qreal advance = 0;
         qreal height = 0;
         QList<QGlyphRun> runs;
+        // For each run, how far each of its glyphs may reach on the line: a digit's place
+        // as far as any digit there reaches.
+        QList<QList<QRectF>> reach;
         std::vector<DigitPlace> digits;
     };
 
