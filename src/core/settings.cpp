@@ -60,9 +60,9 @@ const HourSlot kHourSlots[kWaveSlotCount] = {
 #undef RAVIX_HOUR_MEMBERS
 // clang-format on
 
-constexpr qint32 ClockSettings::*kGaps[] = {&ClockSettings::showNotepad,      &ClockSettings::showExplorer,
-                                            &ClockSettings::showControlPanel, &ClockSettings::showDriveSpace,
-                                            &ClockSettings::showScanDisk,     &ClockSettings::showDefrag};
+constexpr qint32 ClockSettings::*kToolSwitches[] = {
+    &ClockSettings::showNotepad,    &ClockSettings::showExplorer, &ClockSettings::showControlPanel,
+    &ClockSettings::showDriveSpace, &ClockSettings::showScanDisk, &ClockSettings::showDefrag};
 
 } // namespace
 
@@ -137,10 +137,10 @@ qint32 hourUse(const ClockSettings &s, int slot)
     return s.*kHourSlots[slot - 1].use;
 }
 
-qint32 gap(const ClockSettings &s, int n)
+qint32 toolSwitch(const ClockSettings &s, int n)
 {
     Q_ASSERT(n >= 1 && n <= 6);
-    return s.*kGaps[n - 1];
+    return s.*kToolSwitches[n - 1];
 }
 
 } // namespace ravix

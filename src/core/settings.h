@@ -138,8 +138,8 @@ constexpr int kSetTimeSlot = 25;
 const QString &hourWave(const ClockSettings &s, int slot);
 qint32 hourUse(const ClockSettings &s, int slot);
 
-// The six built-in tool switches showNotepad .. showDefrag, n = 1..6.
-qint32 gap(const ClockSettings &s, int n);
+// The six built-in tool switches showNotepad .. showDefrag (GAP1 .. GAP6), n = 1..6.
+qint32 toolSwitch(const ClockSettings &s, int n);
 
 // State shared by the windows that is never stored; everything starts at 0.
 struct ClockRuntime

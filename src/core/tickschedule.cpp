@@ -69,7 +69,7 @@ FaceCadence faceCadence(const ClockSettings &s)
     }
 }
 
-std::optional<qint64> faceChange(FaceCadence cadence, qint64 msOfDay, qint64 uptimeMs)
+std::optional<qint64> msUntilFaceChange(FaceCadence cadence, qint64 msOfDay, qint64 uptimeMs)
 {
     switch (cadence) {
     case FaceCadence::WallMinute:
@@ -87,7 +87,7 @@ std::optional<qint64> faceChange(FaceCadence cadence, qint64 msOfDay, qint64 upt
 }
 
 // The set time as a time of day, when the set-time chime can ever match it.
-std::optional<qint64> setTimeChime(const ClockSettings &s, qint64 msOfDay)
+std::optional<qint64> msUntilSetTimeChime(const ClockSettings &s, qint64 msOfDay)
 {
     if (hourlyChime(s) != HourlyChime::AtSetTime)
         return {};
@@ -102,7 +102,7 @@ std::optional<qint64> setTimeChime(const ClockSettings &s, qint64 msOfDay)
 
 // Every elapsed-time chime falls on a whole minute of the uptime; the one after the next
 // lies beyond the longest sleep.
-std::optional<qint64> elapsedChime(const ClockSettings &s, qint64 uptimeMs)
+std::optional<qint64> msUntilElapsedChime(const ClockSettings &s, qint64 uptimeMs)
 {
     if (!elapsedChimesOn(s))
         return {};
@@ -112,7 +112,7 @@ std::optional<qint64> elapsedChime(const ClockSettings &s, qint64 uptimeMs)
     return ms;
 }
 
-std::optional<qint64> countdownEnd(const ClockRuntime &r, qint64 uptimeMs)
+std::optional<qint64> msUntilCountdownEnd(const ClockRuntime &r, qint64 uptimeMs)
 {
     if (r.countdownRunning != 1)
         return {};
@@ -135,10 +135,10 @@ int msUntilNextTick(const ClockSettings &settings, const ClockRuntime &runtime, 
     const bool uptimeSeconds = cadence == FaceCadence::UptimeSecond;
     qint64 next = toNext(msOfDay, kLongestSleepMs);
     for (const std::optional<qint64> &due :
-         {faceChange(cadence, msOfDay, uptimeMs),
-          wallSeconds ? std::nullopt : setTimeChime(settings, msOfDay),
-          uptimeSeconds ? std::nullopt : elapsedChime(settings, uptimeMs),
-          uptimeSeconds ? std::nullopt : countdownEnd(runtime, uptimeMs)}) {
+         {msUntilFaceChange(cadence, msOfDay, uptimeMs),
+          wallSeconds ? std::nullopt : msUntilSetTimeChime(settings, msOfDay),
+          uptimeSeconds ? std::nullopt : msUntilElapsedChime(settings, uptimeMs),
+          uptimeSeconds ? std::nullopt : msUntilCountdownEnd(runtime, uptimeMs)}) {
         if (due)
             next = std::min(next, *due);
     }
@@ -149,7 +149,7 @@ int msUntilStatusChange(const ClockSettings &settings, const QTime &timeOfDay, q
 {
     const qint64 msOfDay = timeOfDay.isValid() ? timeOfDay.msecsSinceStartOfDay() : 0;
     qint64 next = toNext(uptimeMs, 1000);
-    if (const std::optional<qint64> time = faceChange(timeOfDayCadence(settings), msOfDay, uptimeMs))
+    if (const std::optional<qint64> time = msUntilFaceChange(timeOfDayCadence(settings), msOfDay, uptimeMs))
         next = std::min(next, *time);
     return int(next + 1);
 }

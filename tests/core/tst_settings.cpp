@@ -54,8 +54,8 @@ private Q_SLOTS:
         QCOMPARE(hourWave(s, kMidnightSlot), QStringLiteral("midnight.wav"));
         QCOMPARE(hourUse(s, kSetTimeSlot), 1);
         QCOMPARE(hourUse(s, 1), 0);
-        QCOMPARE(gap(s, 4), 0);
-        QCOMPARE(gap(s, 3), 1);
+        QCOMPARE(toolSwitch(s, 4), 0);
+        QCOMPARE(toolSwitch(s, 3), 1);
     }
 
     void wholeOrText_data()

@@ -288,7 +288,7 @@ inline void expectShowsLive(const QWidget *dialog, const ClockSettings &live)
     expectTicked(dialog, "IconBar", live.taskbarEntry);
     expectTicked(dialog, "ExWin", live.exitCommandEnabled);
     for (int n = 1; n <= 6; ++n)
-        expectTicked(dialog, QStringLiteral("GAP%1").arg(n).toLatin1().constData(), gap(live, n));
+        expectTicked(dialog, QStringLiteral("GAP%1").arg(n).toLatin1().constData(), toolSwitch(live, n));
 
     const QLabel *preview = part<QLabel>(dialog, u"CLPanel"_qs);
     QCOMPARE(preview->palette().color(QPalette::Window), fromStoredColour(live.backgroundColour));

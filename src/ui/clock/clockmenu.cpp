@@ -72,7 +72,7 @@ constexpr MenuRow kMenuRows[] = {
 struct ToolRule
 {
     const char *name;
-    unsigned gapMask;
+    unsigned switchMask;
 };
 constexpr ToolRule kToolRules[] = {
     {"N4", 0b000001}, {"N5", 0b000010}, {"N7", 0b000011}, {"N11", 0b000100}, {"N10", 0b000100},
@@ -135,7 +135,7 @@ void ClockMenu::applyTools(const ClockSettings &settings)
     for (const ToolRule &rule : kToolRules) {
         bool shown = false;
         for (int n = 1; n <= 6; ++n)
-            shown = shown || ((rule.gapMask >> (n - 1)) & 1u && gap(settings, n) != 0);
+            shown = shown || ((rule.switchMask >> (n - 1)) & 1u && toolSwitch(settings, n) != 0);
         item(QString::fromLatin1(rule.name))->setVisible(shown);
     }
 }

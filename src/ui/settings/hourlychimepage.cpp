@@ -215,7 +215,7 @@ HourlyChimePage::HourlyChimePage(const SettingsPageContext &context, QWidget *pa
         const QString caption = QString::fromUtf16(r.caption);
         ClickLabel *tryLabel = makeWhiteText(grid, r.tryLabel, caption, QRect(x, y, kLabelWidth, kRowHeight));
         tryLabel->setAlignment(Qt::AlignCenter);
-        connect(tryLabel, &ClickLabel::clicked, this, [this, row] { testplay(row); });
+        connect(tryLabel, &ClickLabel::clicked, this, [this, row] { trySoundOf(row); });
 
         auto *panel = new ClickLabel(grid);
         panel->setObjectName(QStringLiteral("P%1").arg(row));
@@ -233,7 +233,7 @@ HourlyChimePage::HourlyChimePage(const SettingsPageContext &context, QWidget *pa
         ClickLabel *cell =
             makeWhiteText(grid, r.cell, QString(), QRect(x + kCellLeft, y, kCellWidth, kRowHeight));
         cell->setAccessibleName(caption + QStringLiteral(" のファイル"));
-        connect(cell, &ClickLabel::doubleClicked, this, [this, row] { loadfile(row); });
+        connect(cell, &ClickLabel::doubleClicked, this, [this, row] { chooseSoundOf(row); });
         m_cells << cell;
     }
 
@@ -254,7 +254,7 @@ void HourlyChimePage::loadShown(const ClockSettings &live)
 {
     for (int row = 0; row < kRowCount; ++row)
         showSound(row);
-    swap();
+    enableSoundCells();
     setCheckByValue(m_hourCheck, live.perSlotSounds);
 }
 
@@ -273,10 +273,10 @@ void HourlyChimePage::leaveSetTime(int part)
 void HourlyChimePage::perSlotSoundsToggled(bool ticked)
 {
     pending().perSlotSounds = ticked ? 1 : 0;
-    swap();
+    enableSoundCells();
 }
 
-void HourlyChimePage::swap()
+void HourlyChimePage::enableSoundCells()
 {
     const qint32 huw = pending().perSlotSounds;
     if (huw != 0 && huw != 1)
@@ -310,12 +310,12 @@ void HourlyChimePage::panelClick(int row)
     showSound(row);
 }
 
-void HourlyChimePage::testplay(int row)
+void HourlyChimePage::trySoundOf(int row)
 {
     trySound(context(), kSoundRows[row].sound);
 }
 
-void HourlyChimePage::loadfile(int row)
+void HourlyChimePage::chooseSoundOf(int row)
 {
     loadSound(context(), this, kSoundRows[row].sound, [this, row] { showSound(row); });
 }

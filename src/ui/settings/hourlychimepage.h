@@ -28,11 +28,12 @@ public:
 private:
     void leaveSetTime(int part); // leaving ARh, ARm or ARs: 0, 1, 2
     void perSlotSoundsToggled(bool ticked);
-    void swap();
-    void showSound(int row);  // a row's panel and cell from its flag
-    void panelClick(int row); // a click on the row's panel P0 .. P25
-    void testplay(int row);   // a click on the row's caption: tries the row's sound
-    void loadfile(int row);   // a double click on the row's cell (norm, u1 .. sitei)
+    // Enables the cells that the choice of one sound or one per hour leaves in use.
+    void enableSoundCells();
+    void showSound(int row);     // a row's panel and cell from its flag
+    void panelClick(int row);    // a click on the row's panel P0 .. P25
+    void trySoundOf(int row);    // a click on the row's caption: tries the row's sound
+    void chooseSoundOf(int row); // a double click on the row's cell (norm, u1 .. sitei)
 
     QList<QRadioButton *> m_frequency; // ARM1 .. ARM6
     QList<QLineEdit *> m_setTime;      // ARh, ARm, ARs
