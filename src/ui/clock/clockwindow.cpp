@@ -5,6 +5,7 @@
 #include "clockmenu.h"
 #include "datehint.h"
 #include "dialogfont.h"
+#include "errorbox.h"
 #include "facelabel.h"
 #include "facetext.h"
 #include "icontray.h"
@@ -133,11 +134,8 @@ void ClockWindow::createIconTray()
     // is told, never fatal.
     connect(m_iconTray, &TIconTray::registrationError, this, [this](const QString &message) {
         static QPointer<QMessageBox> shown;
-        if (shown)
-            return;
-        shown = new QMessageBox(QMessageBox::Critical, kApplicationTitle, message, QMessageBox::Ok, this);
-        shown->setAttribute(Qt::WA_DeleteOnClose);
-        shown->open();
+        if (!shown)
+            shown = showErrorBox(this, QStringLiteral("TrayError"), message);
     });
     m_iconTray->setIcon(windowIcon());
     restoreTrayHint();
@@ -606,7 +604,7 @@ bool ClockWindow::saveWithPosition(bool watched)
         return true;
     // The close goes on: what could not be saved is told, not silently lost.
     if (watched) {
-        QMessageBox::critical(nullptr, kApplicationTitle, saved.message);
+        waitForErrorBox(nullptr, QStringLiteral("SaveError"), saved.message);
     } else {
         const QString line = QStringLiteral("ravix: %1: %2\n").arg(saved.message, m_store.filePath());
         std::fputs(line.toLocal8Bit().constData(), stderr);

@@ -6,14 +6,29 @@
 
 namespace ravix {
 
-QMessageBox *showErrorBox(QWidget *over, const QString &name, const QString &text, const QString &details)
+namespace {
+
+QMessageBox *errorBox(QWidget *over, const QString &name, const QString &text)
 {
     auto *box = new QMessageBox(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::Ok, over);
     box->setObjectName(name);
-    box->setInformativeText(details);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    return box;
+}
+
+} // namespace
+
+QMessageBox *showErrorBox(QWidget *over, const QString &name, const QString &text, const QString &details)
+{
+    QMessageBox *box = errorBox(over, name, text);
+    box->setInformativeText(details);
     box->open();
     return box;
+}
+
+void waitForErrorBox(QWidget *over, const QString &name, const QString &text)
+{
+    errorBox(over, name, text)->exec();
 }
 
 } // namespace ravix

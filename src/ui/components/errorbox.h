@@ -15,4 +15,8 @@ namespace ravix {
 QMessageBox *showErrorBox(QWidget *over, const QString &name, const QString &text,
                           const QString &details = {});
 
+// The same box, waited for: where the program would otherwise go on past it, such as the
+// close step, after which nothing would be left to show it.
+void waitForErrorBox(QWidget *over, const QString &name, const QString &text);
+
 } // namespace ravix
