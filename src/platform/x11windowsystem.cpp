@@ -212,14 +212,7 @@ std::optional<QPoint> X11WindowSystem::placeOf(QWidget *window)
         xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, root, 0, 0), nullptr));
     if (!reply)
         return std::nullopt;
-    const QPoint device(reply->dst_x, reply->dst_y);
-    // Qt scales a screen's pixels about the screen's own corner, which it leaves in place.
-    const QScreen *screen = window->screen();
-    const qreal ratio = window->devicePixelRatioF();
-    if (!screen || ratio == 1.0)
-        return device;
-    const QPoint origin = screen->geometry().topLeft();
-    return origin + ((device - origin).toPointF() / ratio).toPoint();
+    return toLogicalPixels(window, QPoint(reply->dst_x, reply->dst_y));
 }
 
 void X11WindowSystem::setKeepAbove(QWidget *window, bool above)
