@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <dlfcn.h>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
@@ -33,6 +34,49 @@ bool isRegularFile(const std::string &path)
     {
     };
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The sound library, loaded when the clock first makes a sound: a clock that never chimes
+// never maps it, nor the codecs and the sound server's client that come with it. Without
+// it, every sound fails as it would without a sound server.
+struct SoundLibrary
+{
+    decltype(&ca_context_create) contextCreate = nullptr;
+    decltype(&ca_context_destroy) contextDestroy = nullptr;
+    decltype(&ca_context_change_props) contextChangeProps = nullptr;
+    decltype(&ca_context_open) contextOpen = nullptr;
+    decltype(&ca_context_play) contextPlay = nullptr;
+    decltype(&ca_context_play_full) contextPlayFull = nullptr;
+    decltype(&ca_context_playing) contextPlaying = nullptr;
+    decltype(&ca_context_cancel) contextCancel = nullptr;
+    decltype(&ca_proplist_create) proplistCreate = nullptr;
+    decltype(&ca_proplist_sets) proplistSets = nullptr;
+    decltype(&ca_proplist_destroy) proplistDestroy = nullptr;
+    bool loaded = false;
+};
+
+const SoundLibrary &soundLibrary()
+{
+    static const SoundLibrary library = [] {
+        SoundLibrary l;
+        void *handle = ::dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return l;
+        const auto find = [handle](auto &function, const char *name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
+            return function != nullptr;
+        };
+        l.loaded =
+            find(l.contextCreate, "ca_context_create") && find(l.contextDestroy, "ca_context_destroy") &&
+            find(l.contextChangeProps, "ca_context_change_props") && find(l.contextOpen, "ca_context_open") &&
+            find(l.contextPlay, "ca_context_play") && find(l.contextPlayFull, "ca_context_play_full") &&
+            find(l.contextPlaying, "ca_context_playing") && find(l.contextCancel, "ca_context_cancel") &&
+            find(l.proplistCreate, "ca_proplist_create") && find(l.proplistSets, "ca_proplist_sets") &&
+            find(l.proplistDestroy, "ca_proplist_destroy");
+        // Kept loaded for the rest of the program: a sound thread may still be in it.
+        return l;
+    }();
+    return library;
 }
 
 } // namespace
@@ -149,15 +193,16 @@ struct CanberraSound::Worker
         if (started < retryAt)
             return false;
 
+        const SoundLibrary &ca = soundLibrary();
         ca_context *c = nullptr;
-        if (ca_context_create(&c) != CA_SUCCESS)
+        if (!ca.loaded || ca.contextCreate(&c) != CA_SUCCESS)
             return false;
-        int rc = ca_context_change_props(c, CA_PROP_APPLICATION_NAME, "ravix", CA_PROP_APPLICATION_ID,
-                                         "ravix", nullptr);
+        int rc = ca.contextChangeProps(c, CA_PROP_APPLICATION_NAME, "ravix", CA_PROP_APPLICATION_ID, "ravix",
+                                       nullptr);
         if (rc == CA_SUCCESS)
-            rc = ca_context_open(c);
+            rc = ca.contextOpen(c);
         if (rc != CA_SUCCESS) {
-            ca_context_destroy(c);
+            ca.contextDestroy(c);
             const Clock::time_point failed = Clock::now();
             // No server at all is asked again soon, so that sound returns when one starts;
             // one that kept the connection waiting is left alone longer each time.
@@ -178,7 +223,7 @@ struct CanberraSound::Worker
     void dropContext()
     {
         if (context)
-            ca_context_destroy(context);
+            soundLibrary().contextDestroy(context);
         context = nullptr;
         waveId = 0;
     }
@@ -189,8 +234,8 @@ struct CanberraSound::Worker
     {
         int rc = CA_ERROR_NOTFOUND;
         for (const char *event : kBeepEvents) {
-            rc = ca_context_play(context, kBeepId, CA_PROP_EVENT_ID, event, CA_PROP_EVENT_DESCRIPTION,
-                                 "ravix chime", nullptr);
+            rc = soundLibrary().contextPlay(context, kBeepId, CA_PROP_EVENT_ID, event,
+                                            CA_PROP_EVENT_DESCRIPTION, "ravix chime", nullptr);
             if (rc != CA_ERROR_NOTFOUND)
                 break;
         }
@@ -215,7 +260,7 @@ struct CanberraSound::Worker
             return false;
         // The finish report may still be on its way; ask the sound server directly.
         int playing = 0;
-        if (ca_context_playing(context, waveId, &playing) != CA_SUCCESS || !playing)
+        if (soundLibrary().contextPlaying(context, waveId, &playing) != CA_SUCCESS || !playing)
             waveId = 0;
         return waveId != 0;
     }
@@ -244,27 +289,27 @@ struct CanberraSound::Worker
         if (isPlaying()) {
             if (overlap == Overlap::DropIfPlaying)
                 return true;
-            ca_context_cancel(context, waveId);
+            soundLibrary().contextCancel(context, waveId);
             waveId = 0;
         }
 
         ca_proplist *props = nullptr;
-        if (ca_proplist_create(&props) != CA_SUCCESS)
+        if (soundLibrary().proplistCreate(&props) != CA_SUCCESS)
             return true; // out of memory: no beep either
-        ca_proplist_sets(props, CA_PROP_MEDIA_FILENAME, file.c_str());
-        ca_proplist_sets(props, CA_PROP_EVENT_DESCRIPTION, "ravix chime");
-        ca_proplist_sets(props, CA_PROP_CANBERRA_CACHE_CONTROL, "never");
+        soundLibrary().proplistSets(props, CA_PROP_MEDIA_FILENAME, file.c_str());
+        soundLibrary().proplistSets(props, CA_PROP_EVENT_DESCRIPTION, "ravix chime");
+        soundLibrary().proplistSets(props, CA_PROP_CANBERRA_CACHE_CONTROL, "never");
 
         const std::uint32_t id = nextId++;
         if (nextId == 0)
             nextId = kBeepId + 1;
-        int rc = ca_context_play_full(context, id, props, &Worker::onFinished, this);
+        int rc = soundLibrary().contextPlayFull(context, id, props, &Worker::onFinished, this);
         if (lost(rc)) {
             dropContext();
             if (connect())
-                rc = ca_context_play_full(context, id, props, &Worker::onFinished, this);
+                rc = soundLibrary().contextPlayFull(context, id, props, &Worker::onFinished, this);
         }
-        ca_proplist_destroy(props);
+        soundLibrary().proplistDestroy(props);
 
         if (rc == CA_SUCCESS)
             waveId = id;
