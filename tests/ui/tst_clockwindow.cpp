@@ -693,6 +693,22 @@ private Q_SLOTS:
         QCOMPARE(QPoint(pos.left, pos.top), QPoint(10, 20));
     }
 
+    // A notification area that refuses the icon is told in the clock's error box, once
+    // however often it refuses; the clock goes on.
+    void trayRefusalIsToldOnce()
+    {
+        ClockFixture c;
+        QVERIFY(c.tick());
+        c.fakes.notificationArea.succeed = false;
+        c.tray()->setHint(QStringLiteral("5月3日"));
+        c.tray()->setHint(QStringLiteral("5月4日"));
+        const QList<QMessageBox *> boxes = c.window->findChildren<QMessageBox *>(QStringLiteral("TrayError"));
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first()->text(), QStringLiteral("Registration Error"));
+        QCOMPARE(boxes.first()->icon(), QMessageBox::Critical);
+        QVERIFY(c.tick());
+    }
+
     // A bounce turns past the edge; the window is back on it before the next step.
     void bounceTurnIsPulledBackAtOnce()
     {
