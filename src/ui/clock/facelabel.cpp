@@ -348,6 +348,18 @@ std::optional<FaceLabel::FaceLayout> FaceLabel::layOut(const QString &face) cons
                 places.push_back(place);
         }
     }
+    if (places.size() != indexes.size())
+        return std::nullopt;
+    std::stable_sort(places.begin(), places.end(), [&line](const DigitPlace &a, const DigitPlace &b) {
+        return line->runs[a.run].positions()[a.glyph].x() < line->runs[b.run].positions()[b.glyph].x();
+    });
+    for (size_t i = 0; i < places.size(); ++i) {
+        places[i].index = indexes[i];
+        // The face's own digit must be the glyph its layout shows there.
+        const int digit = face[indexes[i]].unicode() - u'0';
+        if (line->runs[places[i].run].glyphIndexes()[places[i].glyph] != places[i].glyphs[digit])
+            return std::nullopt;
+    }
     // Antialiasing touches the pixels that a glyph's outline crosses.
     const auto bounds = [](const QGlyphRun &run, quint32 glyph, QPointF at) {
         return run.rawFont().boundingRect(glyph).translated(at).adjusted(-1, -1, 1, 1);
@@ -369,18 +381,6 @@ std::optional<FaceLabel::FaceLayout> FaceLabel::layOut(const QString &face) cons
             place.bounds[d] = bounds(run, place.glyphs[d], at);
             placeReach |= place.bounds[d];
         }
-    }
-    if (places.size() != indexes.size())
-        return std::nullopt;
-    std::stable_sort(places.begin(), places.end(), [&line](const DigitPlace &a, const DigitPlace &b) {
-        return line->runs[a.run].positions()[a.glyph].x() < line->runs[b.run].positions()[b.glyph].x();
-    });
-    for (size_t i = 0; i < places.size(); ++i) {
-        places[i].index = indexes[i];
-        // The face's own digit must be the glyph its layout shows there.
-        const int digit = face[indexes[i]].unicode() - u'0';
-        if (line->runs[places[i].run].glyphIndexes()[places[i].glyph] != places[i].glyphs[digit])
-            return std::nullopt;
     }
     return FaceLayout{
         face, line->advance, line->height, std::move(line->runs), std::move(reach), std::move(places)};
