@@ -18,10 +18,16 @@
 #                              Xwayland windows cannot place themselves
 #   DESKTOP_WM=openbox         under x11, the window manager and the tray that comes with
 #                              it: openbox with trayer (an XEmbed tray), xfwm4 with
-#                              xfce4-panel (a status-notifier host, over xfconfd), or kwin
-#                              (kwin_x11 with its Breeze decoration, no tray)
+#                              xfce4-panel (a status-notifier host, over xfconfd), kwin
+#                              (kwin_x11 with its Breeze decoration, no tray), or marco
+#                              with mate-panel (MATE's top and bottom panels, which reserve
+#                              their strips of the screen and hold the notification area)
 #   DESKTOP_TRAY=1             start the tray (0: a desktop without a notification area);
 #                              trayer under mutter and weston
+#   DESKTOP_STRUT=0            1: the panel reserves its strip of the screen, so that the
+#                              work area is smaller than the screen: trayer's strut at the
+#                              bottom (started under kwin too), xfce4-panel along the whole
+#                              bottom edge (mate-panel always reserves its strips)
 #   DESKTOP_PULSE=0            start PulseAudio with a null sink
 #   DESKTOP_SYSTEM_BUS=0       start a private system bus with a mocked logind on it
 #   DESKTOP_KEEP=0             keep the temporary tree after desktop_stop
@@ -147,17 +153,20 @@ _desktop_bus_name_owned() {
 _desktop_start_xfconf() {
     local channels=$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml daemon
     mkdir -p "$channels"
-    cat >"$channels/xfce4-panel.xml" <<'XML'
+    local position='p=6;x=0;y=0' length=1 adjust=true
+    # Along the whole bottom edge, reserving its strip, or at the top left as wide as its icons.
+    [ "${DESKTOP_STRUT:-0}" = 1 ] && position='p=10;x=0;y=0' length=100 adjust=false
+    cat >"$channels/xfce4-panel.xml" <<XML
 <?xml version="1.0" encoding="UTF-8"?>
 <channel name="xfce4-panel" version="1.0">
   <property name="configver" type="int" value="2"/>
   <property name="panels" type="array">
     <value type="int" value="1"/>
     <property name="panel-1" type="empty">
-      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="position" type="string" value="$position"/>
       <property name="position-locked" type="bool" value="true"/>
-      <property name="length" type="uint" value="1"/>
-      <property name="length-adjust" type="bool" value="true"/>
+      <property name="length" type="uint" value="$length"/>
+      <property name="length-adjust" type="bool" value="$adjust"/>
       <property name="size" type="uint" value="28"/>
       <property name="plugin-ids" type="array">
         <value type="int" value="1"/>
@@ -199,8 +208,12 @@ _desktop_start_window_manager() {
         # No compositing: Xvfb has no GL to give it.
         _desktop_start_wm kwin KWin env KWIN_COMPOSE=N kwin_x11
         ;;
+    marco)
+        # MATE keeps its settings in dconf, which nobody starts here: in memory instead.
+        _desktop_start_wm marco Marco env GSETTINGS_BACKEND=memory marco --no-composite --replace
+        ;;
     *)
-        _desktop_log "DESKTOP_WM=$DESKTOP_WM: no such desktop (openbox, xfwm4, kwin)"
+        _desktop_log "DESKTOP_WM=$DESKTOP_WM: no such desktop (openbox, xfwm4, kwin, marco)"
         return 1
         ;;
     esac
@@ -277,7 +290,8 @@ desktop_start_tray() {
     local attempt pid
     for attempt in 1 2; do
         desktop_guard trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
-            --SetPartialStrut false --transparent false --tint 0x404040 --expand true \
+            --SetPartialStrut "$([ "${DESKTOP_STRUT:-0}" = 1 ] && echo true || echo false)" \
+            --transparent false --tint 0x404040 --expand true \
             >"$DESKTOP_DIR/log/trayer.log" 2>&1 &
         pid=$!
         DESKTOP_PIDS+=("$pid")
@@ -319,6 +333,26 @@ desktop_start_panel() {
     fi
     DESKTOP_PANEL_WINDOW=$(desktop_panel_window)
     export DESKTOP_PANEL_WINDOW
+}
+
+# Whether the window manager announces a work area smaller than the screen.
+_desktop_workarea_shrunk() {
+    local size=${DESKTOP_SIZE:-1024x768} area
+    area=$(xprop -root _NET_WORKAREA 2>/dev/null | grep -o '= [0-9, ]*') || return 1
+    [ "${area%%,*}" != "" ] && ! grep -q "^= 0, 0, ${size%x*}, ${size#*x}\(,\|\$\)" <<<"$area"
+}
+
+# MATE's panels, in their default layout (a top and a bottom panel with the notification
+# area), once the window manager has taken their struts into the work area.
+desktop_start_mate_panel() {
+    local pid
+    desktop_guard env GSETTINGS_BACKEND=memory mate-panel >"$DESKTOP_DIR/log/mate-panel.log" 2>&1 &
+    pid=$!
+    DESKTOP_PIDS+=("$pid")
+    desktop_wait "$DESKTOP_DEADLINE" "mate-panel's struts in the work area" _desktop_workarea_shrunk || {
+        _desktop_report "$pid" mate-panel
+        return 1
+    }
 }
 
 # A bus configuration that allows everything and activates nothing but from our own
@@ -439,7 +473,16 @@ desktop_start() {
         case ${DESKTOP_WM:-openbox} in
         openbox) desktop_start_tray || { desktop_stop; return 1; } ;;
         xfwm4) desktop_start_panel || { desktop_stop; return 1; } ;;
+        kwin) [ "${DESKTOP_STRUT:-0}" = 1 ] && { desktop_start_tray || { desktop_stop; return 1; }; } ;;
+        marco) desktop_start_mate_panel || { desktop_stop; return 1; } ;;
         esac
+    fi
+    if [ "${DESKTOP_STRUT:-0}" = 1 ]; then
+        desktop_wait "$DESKTOP_DEADLINE" "the panel's strut in the work area" _desktop_workarea_shrunk || {
+            _desktop_log "the work area stayed the whole screen: $(xprop -root _NET_WORKAREA)"
+            desktop_stop
+            return 1
+        }
     fi
     if [ "${DESKTOP_SYSTEM_BUS:-0}" = 1 ]; then
         _desktop_start_system_bus || { desktop_stop; return 1; }
