@@ -152,8 +152,8 @@ private Q_SLOTS:
     // pictures of its digits, the kept glyphs or its text), is the face a plain label paints,
     // pixel for pixel, from the first text to the last, through a change of the look
     // mid-way; where the digits cannot be swapped in place, the label paints as a plain
-    // label. (Under an X server the surface is read back from the server, at one and at two
-    // device pixels a pixel.)
+    // label. (Under an X server the surface is read back from the server, at one, two and
+    // one and a half device pixels a pixel.)
     void paintsAsAPlainLabel_data()
     {
         QTest::addColumn<QStringList>("faces");

@@ -1,7 +1,6 @@
 #include "facesurface.h"
 
 #include <QExposeEvent>
-#include <QPaintDevice>
 #include <QPainter>
 #include <QResizeEvent>
 #include <cstring>
@@ -22,7 +21,7 @@ void FaceSurface::exposeEvent(QExposeEvent *)
 {
     if (!isExposed())
         return;
-    if (!m_holdsFace) {
+    if (!holdsFace()) {
         showRect(QRect(QPoint(), size()));
         return;
     }
@@ -64,12 +63,9 @@ bool FaceSurface::holdsFace() const
 
 bool FaceSurface::takePixels()
 {
-    const QPaintDevice *device = m_store.paintDevice();
     Pixels now;
-    if (device->devType() == QInternal::Image) {
-        const auto *image = static_cast<const QImage *>(device);
+    if (const auto *image = dynamic_cast<const QImage *>(m_store.paintDevice()))
         now = Pixels{image->format(), image->devicePixelRatio(), image->size()};
-    }
     if (now == m_pixels)
         return false;
     m_pixels = now;
@@ -113,8 +109,10 @@ void FaceSurface::showPieces(std::span<const Piece> pieces)
     if (changed.isEmpty())
         return;
     const qreal ratio = m_pixels.ratio;
+    // At a fractional ratio the face's last device pixel reaches past its last pixel.
     const QRect shown =
-        QRectF(QPointF(changed.topLeft()) / ratio, QSizeF(changed.size()) / ratio).toAlignedRect();
+        QRectF(QPointF(changed.topLeft()) / ratio, QSizeF(changed.size()) / ratio).toAlignedRect() &
+        QRect(QPoint(), size());
     if (!begin(shown)) {
         m_holdsFace = false;
         return;
