@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <array>
+#include <climits>
 
 namespace ravix {
 
@@ -23,6 +24,24 @@ namespace {
 bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t';
+}
+
+// No path on this system is longer than PATH_MAX bytes with its closing zero, nor any name
+// in it longer than NAME_MAX bytes. A prefix past either limit names no program, and no
+// longer prefix can, as each holds it whole.
+constexpr qsizetype kMaxPathBytes = PATH_MAX - 1;
+constexpr qsizetype kMaxNameBytes = NAME_MAX;
+
+// The character's share of the path's bytes (file names are UTF-8): a surrogate is half of
+// a four-byte character.
+qsizetype utf8Bytes(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return 1;
+    if (u < 0x800)
+        return 2;
+    return c.isSurrogate() ? 2 : 3;
 }
 
 } // namespace
@@ -46,15 +65,27 @@ std::optional<CommandLine> splitCommandLine(const QString &text, const ProgramTe
         return CommandLine{program, QProcess::splitCommand(rest)};
     }
 
-    // Unquoted: every prefix ending at a blank, shortest first, then the whole line.
-    for (qsizetype i = start; i <= text.size(); ++i) {
-        if (i < text.size() && !isBlank(text.at(i)))
-            continue;
-        const QString prefix = text.mid(start, i - start);
-        if (!prefix.isEmpty() && !isBlank(prefix.back()) && isProgram(prefix))
-            return CommandLine{prefix, QProcess::splitCommand(text.mid(i))};
+    // Unquoted: every prefix ending at a blank, shortest first, then the whole line, as
+    // long as a path can be. The limits keep a long line from being looked up prefix by
+    // prefix: only the prefixes within them are copied and tried.
+    qsizetype pathBytes = 0;
+    qsizetype nameBytes = 0;
+    for (qsizetype i = start;; ++i) {
+        const bool end = i == text.size();
+        if (i > start && (end || isBlank(text.at(i))) && !isBlank(text.at(i - 1))) {
+            const QString prefix = text.mid(start, i - start);
+            if (isProgram(prefix))
+                return CommandLine{prefix, QProcess::splitCommand(text.mid(i))};
+        }
+        if (end)
+            return std::nullopt;
+        // Every longer prefix holds the character at i.
+        const QChar c = text.at(i);
+        pathBytes += utf8Bytes(c);
+        nameBytes = c == u'/' ? 0 : nameBytes + utf8Bytes(c);
+        if (pathBytes > kMaxPathBytes || nameBytes > kMaxNameBytes)
+            return std::nullopt;
     }
-    return std::nullopt;
 }
 
 namespace {

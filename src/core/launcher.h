@@ -4,7 +4,9 @@
 // the line the way the registered paths were written for: a quoted program is taken as
 // it stands; an unquoted one that contains blanks is tried prefix by prefix at each
 // blank, shortest first, and the first prefix naming a runnable program wins, so a path
-// picked with the browse button works unquoted, blanks and all.
+// picked with the browse button works unquoted, blanks and all. A prefix longer than a path
+// can be (PATH_MAX bytes, NAME_MAX for each name in it) names nothing, and the search ends
+// there: however long the line, only its first few thousand characters are looked up.
 #pragma once
 
 #include "processstarter.h"

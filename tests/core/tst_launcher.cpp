@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,6 +96,72 @@ private Q_SLOTS:
             QCOMPARE(got->program, expected->program);
             QCOMPARE(got->arguments, expected->arguments);
         }
+    }
+
+    // No program has a name over NAME_MAX bytes (255) or a path over PATH_MAX - 1 (4095):
+    // a system that claimed one would never be asked.
+    void splitWithinPathLimits_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("found");
+        const QString name255(255, u'x');
+        const QString threeByteName = QString(85, u'\u3042'); // 255 bytes in UTF-8
+        QString path4095 = u"/"_qs;
+        while (path4095.size() + 201 <= 4095)
+            path4095 += QString(200, u'p') + u'/';
+        path4095 += QString(4095 - path4095.size(), u'q');
+        QTest::newRow("name of 255 bytes") << u"/opt/"_qs + name255 << true;
+        QTest::newRow("name of 256 bytes") << u"/opt/"_qs + name255 + u'x' << false;
+        QTest::newRow("bare name of 256 bytes") << name255 + u'x' << false;
+        QTest::newRow("name of 255 bytes in three-byte characters") << u"/opt/"_qs + threeByteName << true;
+        QTest::newRow("name of 258 bytes in three-byte characters")
+            << u"/opt/"_qs + threeByteName + u'\u3042' << false;
+        QTest::newRow("path of 4095 bytes") << path4095 << true;
+        QTest::newRow("path of 4096 bytes") << path4095 + u'q' << false;
+    }
+    void splitWithinPathLimits()
+    {
+        QFETCH(QString, program);
+        QFETCH(bool, found);
+        const std::optional<CommandLine> got = splitCommandLine(program + u" arg"_qs, programsAre({program}));
+        QCOMPARE(got.has_value(), found);
+        if (found)
+            QCOMPARE(*got, *line(program, {u"arg"_qs}));
+    }
+
+    // A line as long as the path box takes (32,766 characters): the prefixes asked about
+    // stay within a path's length however many blanks the line has, and a program at its
+    // beginning takes all the rest as arguments.
+    void splitLongLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("mostLookups");
+        QTest::addColumn<int>("mostBytes"); // of one prefix looked up
+        QTest::newRow("words without a slash") << u"a "_qs.repeated(16383) << 128 << 255;
+        QTest::newRow("words of a path") << u"a/a "_qs.repeated(8191) << 1024 << 4095;
+        QTest::newRow("three-byte words") << u"\u3042 "_qs.repeated(16383) << 64 << 255;
+    }
+    void splitLongLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, mostLookups);
+        QFETCH(int, mostBytes);
+        int lookups = 0;
+        qsizetype longest = 0;
+        const ProgramTest counting = [&](const QString &candidate) {
+            ++lookups;
+            longest = std::max(longest, candidate.toUtf8().size());
+            return false;
+        };
+        QVERIFY(!splitCommandLine(text, counting));
+        QVERIFY2(lookups <= mostLookups, qPrintable(QString::number(lookups)));
+        QVERIFY2(longest <= mostBytes, qPrintable(QString::number(longest)));
+
+        const std::optional<CommandLine> got =
+            splitCommandLine(u"prog "_qs + text, programsAre({u"prog"_qs}));
+        QVERIFY(got);
+        QCOMPARE(got->program, u"prog"_qs);
+        QCOMPARE(got->arguments, QProcess::splitCommand(text));
     }
 
     // The real test on a real file: a browsed path with blanks and shell characters.
