@@ -9,6 +9,7 @@
 #include "desktopservices.h"
 #include "firstframe.h"
 #include "japanesefont.h"
+#include "menucommands.h"
 #include "ravix_version.h"
 #include "settings.h"
 #include "settingsstore.h"
@@ -60,7 +61,7 @@ int main(int argc, char *argv[])
     QObject::connect(&window, &ravix::ClockWindow::closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 
-    ravix::assembleClock(window, state, store, services);
+    const ravix::ClockAssembly assembly = ravix::assembleClock(window, state, store, services);
 
     // Nobody may be at the screen to answer a box: the close step tells a failed save on
     // standard error, and the program ends at once, leaving any box or dialog that is open
@@ -77,18 +78,22 @@ int main(int argc, char *argv[])
         [&window](QSessionManager &) { window.commitSessionData(); }, Qt::DirectConnection);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] { window.closeUnwatched(); });
 
-    // A later start asks this clock to show itself.
+    // A later start asks this clock to show itself, or to open its settings.
     if (ravix::SingleInstance *instance = start.instance()) {
         QObject::connect(instance, &ravix::SingleInstance::showRequested, &window,
                          &ravix::ClockWindow::bringToFront);
+        QObject::connect(instance, &ravix::SingleInstance::settingsRequested, assembly.commands,
+                         &ravix::MenuCommands::settingsAsked);
         instance->listen();
     }
 
     sessionBus.join();
     window.show();
-    ravix::afterFirstFrame(window, [&desktop] {
+    ravix::afterFirstFrame(window, [&desktop, &start, commands = assembly.commands] {
         desktop.notificationArea.release();
         desktop.clock.watch();
+        if (start.openSettings())
+            commands->settingsAsked();
     });
     const int loopStatus = app.exec();
     return window.exitStatus() != 0 ? window.exitStatus() : loopStatus;

@@ -74,14 +74,24 @@ Startup::Startup(int argc, char **argv)
 
     m_instance = std::make_unique<SingleInstance>(
         QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), display.instanceKey);
-    switch (m_instance->claim(kPatience)) {
+    m_openSettings = parsed.settings;
+    const auto request = parsed.settings ? SingleInstance::Request::Settings : SingleInstance::Request::Show;
+    switch (m_instance->claim(kPatience, request)) {
     case SingleInstance::Claim::First:
         if (!m_instance->error().isEmpty())
             say(QStringLiteral("a second start cannot ask this clock to show itself: ") +
                 m_instance->error());
         break;
     case SingleInstance::Claim::Shown:
-        say(QStringLiteral("the clock already runs on this display; it has been asked to show itself"));
+        say(parsed.settings
+                ? QStringLiteral("the clock already runs on this display; it is of an older version "
+                                 "that cannot open its settings when asked, and has been asked to "
+                                 "show itself")
+                : QStringLiteral("the clock already runs on this display; it has been asked to show itself"));
+        m_exitStatus = 0;
+        break;
+    case SingleInstance::Claim::SettingsShown:
+        say(QStringLiteral("the clock already runs on this display; it has been asked to open its settings"));
         m_exitStatus = 0;
         break;
     case SingleInstance::Claim::Unaskable:

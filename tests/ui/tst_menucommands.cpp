@@ -6,6 +6,7 @@
 #include "registrationdialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -75,6 +76,8 @@ class TestMenuCommands : public QObject
     {
         if (command == u"dblclick"_qs)
             m_commands->faceDoubleClicked();
+        else if (command == u"asked"_qs)
+            m_commands->settingsAsked(); // from the command line
         else
             trigger(command);
     }
@@ -109,13 +112,18 @@ private Q_SLOTS:
         QTest::newRow("second exit dialog by double click") << u"QuitWindows"_qs << u"dblclick"_qs;
         QTest::newRow("settings while registration open") << u"AddApp"_qs << u"SetIni"_qs;
         QTest::newRow("second registration dialog") << u"AddApp"_qs << u"AddApp"_qs;
+        QTest::newRow("settings asked while exit open") << u"QuitWindows"_qs << u"asked"_qs;
+        QTest::newRow("settings asked while registration open") << u"AddApp"_qs << u"asked"_qs;
+        QTest::newRow("settings asked while settings open") << u"SetIni"_qs << u"asked"_qs;
     }
 
     void oneDialogAtATime()
     {
         QFETCH(QString, first);
         QFETCH(QString, second);
-        const QString secondKind = second == u"dblclick"_qs ? u"QuitWindows"_qs : second;
+        const QString secondKind = second == u"dblclick"_qs ? u"QuitWindows"_qs
+                                   : second == u"asked"_qs  ? u"SetIni"_qs
+                                                            : second;
 
         run(first);
         QPointer<QWidget> open = dialogOf(first);
@@ -127,9 +135,16 @@ private Q_SLOTS:
         QCOMPARE(m_state->runtime.dialogOpen, 1);
         const int windowsBefore = int(m_clock->findChildren<QWidget *>().size());
 
+        // The clock had the focus in between; asked from outside, the open dialog takes it.
+        m_clock->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), m_clock.get());
         run(second);
         QCOMPARE(m_clock->findChildren<QWidget *>().size(), windowsBefore);
         QCOMPARE(dialogOf(first), open.data());
+        if (second == u"asked"_qs)
+            QTRY_COMPARE(QApplication::activeWindow(), open.data());
+        else
+            QCOMPARE(QApplication::activeWindow(), m_clock.get());
 
         open->close();
         QCOMPARE(m_state->runtime.dialogOpen, 0);

@@ -74,6 +74,27 @@ void MenuCommands::faceDoubleClicked()
         openExitDialog();
 }
 
+void MenuCommands::settingsAsked()
+{
+    if (m_state.runtime.dialogOpen == 0) {
+        openSettings();
+        return;
+    }
+    if (QWidget *dialog = openDialog()) {
+        dialog->raise();
+        dialog->activateWindow();
+    }
+}
+
+QWidget *MenuCommands::openDialog() const
+{
+    // A closed exit dialog is kept, hidden, until the clock goes.
+    for (QWidget *dialog : {m_settingsDialog.data(), m_registrationDialog.data(), m_exitDialog.data()})
+        if (dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
 void MenuCommands::runProgram(const QAction *item)
 {
     const int slot = ClockMenu::programSlot(item);
