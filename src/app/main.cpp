@@ -26,7 +26,10 @@ int main(int argc, char *argv[])
 {
     // The face is a few hundred pixels repainted once a second: plain image transfers are
     // cheaper than shared memory, whose every flush waits for a round trip to the X server.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+    // Qt reads the choice as it connects; it is the clock's own, and programs started from
+    // the menu do not inherit it.
+    const bool noSharedMemoryChosen = !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+    if (noSharedMemoryChosen)
         qputenv("QT_XCB_NO_MITSHM", "1");
     QCoreApplication::setApplicationName(QStringLiteral("ravix"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(ravix::kVersion));
@@ -39,6 +42,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "ravix: no font with Japanese characters is installed; install %s\n",
                      ravix::kJapaneseFontPackage);
     QApplication app(start.argc(), start.argv());
+    if (noSharedMemoryChosen)
+        qunsetenv("QT_XCB_NO_MITSHM");
     // Showing the first window makes Qt's accessibility ask the session bus whether a
     // screen reader's registry runs, and wait for the connection to the bus first: the
     // connection is made on a thread of its own while the window is being built.

@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -12,6 +15,9 @@
 namespace ravix {
 
 namespace {
+
+// How long a message stays beside the icon.
+constexpr int kMessageMs = 15000;
 
 // Qt reports whole clicks; the tray component expects the press and the release.
 QList<TrayMessage> messagesOf(QSystemTrayIcon::ActivationReason reason)
@@ -187,6 +193,35 @@ void QtNotificationArea::setMenu(quint32 id, QMenu *menu)
     m_menus.insert(id, menu);
     if (m_icons.contains(id))
         exportMenu(id);
+}
+
+namespace {
+
+bool busNameThere(const QString &name)
+{
+    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    if (!bus)
+        return false;
+    if (bus->isServiceRegistered(name))
+        return true;
+    const QDBusReply<QStringList> activatable = bus->call(QStringLiteral("ListActivatableNames"));
+    return activatable.isValid() && activatable.value().contains(name);
+}
+
+} // namespace
+
+bool QtNotificationArea::showMessage(quint32 id, const QString &title, const QString &text)
+{
+    QSystemTrayIcon *trayIcon = m_icons.value(id);
+    if (!trayIcon || !QSystemTrayIcon::isSystemTrayAvailable() || !QSystemTrayIcon::supportsMessages())
+        return false;
+    // Qt's icon goes to a status-notifier host where one is registered, and its messages
+    // then to the notification service alone.
+    if (busNameThere(QStringLiteral("org.kde.StatusNotifierWatcher")) &&
+        !busNameThere(QStringLiteral("org.freedesktop.Notifications")))
+        return false;
+    trayIcon->showMessage(title, text, QSystemTrayIcon::Warning, kMessageMs);
+    return true;
 }
 
 void QtNotificationArea::exportMenu(quint32 id)

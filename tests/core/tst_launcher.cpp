@@ -23,6 +23,22 @@ std::optional<CommandLine> line(const QString &program, const QStringList &argum
     return CommandLine{program, arguments};
 }
 
+// Starts nothing; every start ends as told.
+class StarterThatSays final : public ProcessStarter
+{
+public:
+    explicit StarterThatSays(QString error) : m_error(std::move(error)) {}
+    ProcessStart startDetached(const QString &program, const QStringList &) override
+    {
+        started << program;
+        return {m_error.isEmpty(), m_error};
+    }
+    QStringList started;
+
+private:
+    QString m_error;
+};
+
 const BuiltInTool &tool(const char *itemName)
 {
     for (const BuiltInTool &t : builtInTools())
@@ -191,6 +207,52 @@ private Q_SLOTS:
         QVERIFY(got);
         QCOMPARE(got->program, script);
         QCOMPARE(got->arguments, QStringList{u"arg"_qs});
+    }
+
+    // What the user is told when a line starts nothing: the start's own error, or the
+    // system's word on the first prefix that names something the test refuses, or that
+    // nothing of that name is there. An empty line is no failure.
+    void launchTellsWhy_data()
+    {
+        QTest::addColumn<QString>("line"); // "DIR" is the test's folder
+        QTest::addColumn<QString>("startError");
+        QTest::addColumn<QString>("started"); // the program handed to the start, if any
+        QTest::addColumn<int>("errorNumber"); // of the reason; 0: the start's error, -1: no failure
+        QTest::newRow("started") << u"DIR/run me.sh -x"_qs << QString() << u"DIR/run me.sh"_qs << -1;
+        QTest::newRow("exec fails") << u"DIR/run me.sh"_qs << u"execv: Exec format error"_qs
+                                    << u"DIR/run me.sh"_qs << 0;
+        QTest::newRow("empty line") << u"  "_qs << QString() << QString() << -1;
+        QTest::newRow("missing file") << u"/nonexistent/prog -x"_qs << QString() << QString() << ENOENT;
+        QTest::newRow("not on PATH") << u"no-such-program-here -x"_qs << QString() << QString() << ENOENT;
+        QTest::newRow("empty quoted name") << u"\"\" x"_qs << QString() << QString() << ENOENT;
+        QTest::newRow("not executable") << u"DIR/data.txt arg"_qs << QString() << QString() << EACCES;
+        QTest::newRow("a folder") << u"DIR arg"_qs << QString() << QString() << EISDIR;
+        QTest::newRow("not executable after missing prefixes")
+            << u"DIR/my prog/data one.txt arg"_qs << QString() << QString() << EACCES;
+    }
+    void launchTellsWhy()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, startError);
+        QFETCH(QString, started);
+        QFETCH(int, errorNumber);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir(u"my prog"_qs));
+        for (const QString &name : {u"run me.sh"_qs, u"data.txt"_qs, u"my prog/data one.txt"_qs}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (name.endsWith(u".sh"_qs))
+                QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
+        }
+        line.replace(u"DIR"_qs, dir.path());
+        started.replace(u"DIR"_qs, dir.path());
+
+        StarterThatSays starter(startError);
+        const Launch launch = LaunchCommandLine(starter, line);
+        QCOMPARE(starter.started, started.isEmpty() ? QStringList() : QStringList{started});
+        QCOMPARE(launch.failed, errorNumber >= 0);
+        QCOMPARE(launch.reason, errorNumber > 0 ? systemReason(errorNumber) : startError);
     }
 
     void tools_data()

@@ -7,6 +7,7 @@
 #include "fakes.h"
 #include "files.h"
 #include "icontray.h"
+#include "launcher.h"
 #include "menucommands.h"
 #include "settingsstore.h"
 
@@ -23,6 +24,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -924,6 +926,79 @@ private Q_SLOTS:
         sendMouse(c.label(), QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5});
         QVERIFY(parts.commands->exitDialog());
         QCOMPARE(c.state.runtime.dialogOpen, 1);
+    }
+
+    // A program of the menu that cannot start is told without waiting for a click: in a
+    // message of the tray icon, or in a box that blocks neither the menu nor the clock
+    // where the tray shows none. The message names the command line (its middle left out
+    // when it is very long) and the system's reason; standard error has it whole.
+    void programNotStartedIsTold_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("error"); // of the process start; empty: the program is missing
+        QTest::addColumn<bool>("trayShowsMessages");
+        QTest::addColumn<QString>("reason");
+        const QString script = QStringLiteral("/opt/my tools/no interpreter line.sh");
+        const QString exec = QStringLiteral("execv: Exec format error");
+        QTest::newRow("exec fails, tray") << script << exec << true << exec;
+        QTest::newRow("exec fails, no tray") << script << exec << false << exec;
+        QTest::newRow("missing, tray")
+            << QStringLiteral("/nowhere/prog -x") << QString() << true << systemReason(ENOENT);
+        QTest::newRow("missing, no tray")
+            << QStringLiteral("/nowhere/prog -x") << QString() << false << systemReason(ENOENT);
+        QTest::newRow("as long as the path box takes")
+            << QStringLiteral("a ").repeated(16383) << QString() << true << systemReason(ENOENT);
+    }
+    void programNotStartedIsTold()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, error);
+        QFETCH(bool, trayShowsMessages);
+        QFETCH(QString, reason);
+        AppList apps;
+        apps[0] = AppEntry{path, QStringLiteral("壊れた")};
+        ClockFixture c(nullptr, {360, 150}, &apps);
+        assembleClock(*c.window, c.state, *c.store, c.fakes.services(),
+                      [&](const QString &candidate) { return !error.isEmpty() && candidate == path; });
+        c.fakes.processes.error = error;
+        c.fakes.notificationArea.showsMessages = trayShowsMessages;
+        c.window->show();
+        QVERIFY(c.tick());
+
+        const QByteArray said = standardErrorOf([&c] { c.item(QStringLiteral("AP01"))->trigger(); });
+        QCOMPARE(QString::fromLocal8Bit(said),
+                 QStringLiteral("ravix: cannot start '%1': %2\n").arg(path, reason));
+        QVERIFY(!QApplication::activeModalWidget()); // nothing waits for a click
+        QMessageBox *notice = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("StartError") && w->isVisible())
+                notice = qobject_cast<QMessageBox *>(w);
+        QString told;
+        if (trayShowsMessages) {
+            QCOMPARE(c.fakes.notificationArea.messages.size(), 1);
+            QCOMPARE(c.fakes.notificationArea.messages.first().title, QStringLiteral("ポラベル"));
+            QCOMPARE(c.fakes.notificationArea.messages.first().id, c.tray()->IconId());
+            told = c.fakes.notificationArea.messages.first().text;
+            QVERIFY(!notice);
+        } else {
+            QVERIFY(notice);
+            QCOMPARE(notice->windowModality(), Qt::NonModal);
+            told = notice->text() + u'\n' + notice->informativeText();
+        }
+        QVERIFY(told.endsWith(u'\n' + reason));
+        QVERIFY(told.size() < 200);
+        if (path.size() < 100)
+            QCOMPARE(told, QStringLiteral("'%1' を起動できませんでした\n%2").arg(path, reason));
+        else
+            QVERIFY(told.startsWith(u'\'' + path.left(60) + u'…'));
+        // The clock goes on: its tick runs, its menu opens.
+        QVERIFY(c.timer("Timer1")->isActive());
+        QMenu *popup = c.part<QMenu>(QStringLiteral("PopupMenu1"));
+        popup->popup(QPoint(10, 10));
+        QVERIFY(popup->isVisible());
+        popup->hide();
+        if (notice)
+            notice->close();
     }
 
     void frameShowsWhetherTheClockIsActive()

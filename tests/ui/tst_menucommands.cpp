@@ -12,8 +12,10 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <memory>
 
 using namespace ravix;
@@ -204,10 +206,28 @@ private Q_SLOTS:
         m_state->apps[size_t(slot - 1)] = AppEntry{path, u"T"_qs};
         m_programs = programs << u"/other/slot"_qs;
 
+        QSignalSpy notStarted(m_commands, &MenuCommands::programNotStarted);
         trigger(ClockMenu::programItemName(slot));
         const QList<QStringList> expected =
             started.isEmpty() ? QList<QStringList>{} : QList<QStringList>{started};
         QCOMPARE(m_fakes->processes.started, expected);
+        // A line that names a program that is not there is told; an empty one is not.
+        const bool told = started.isEmpty() && !path.isEmpty();
+        QCOMPARE(notStarted.size(), told ? 1 : 0);
+        if (told)
+            QCOMPARE(notStarted.first(), (QVariantList{path, systemReason(ENOENT)}));
+    }
+
+    // A program that is found but fails to start is told with the start's own word.
+    void failedStartIsTold()
+    {
+        m_state->apps[0] = AppEntry{u"/opt/broken.sh"_qs, u"T"_qs};
+        m_programs = {u"/opt/broken.sh"_qs};
+        m_fakes->processes.error = u"execv: Exec format error"_qs;
+        QSignalSpy notStarted(m_commands, &MenuCommands::programNotStarted);
+        trigger(u"AP01"_qs);
+        QCOMPARE(notStarted.size(), 1);
+        QCOMPARE(notStarted.first(), (QVariantList{u"/opt/broken.sh"_qs, u"execv: Exec format error"_qs}));
     }
 
     // What the registration dialog registers is in the menu at once: a new program shown

@@ -32,6 +32,8 @@ ClockAssembly assembleClock(ClockWindow &window, SharedState &state, SettingsSto
 
     auto *commands = new MenuCommands(state, store, services, &window, menu, std::move(isProgram));
     QObject::connect(&window, &ClockWindow::exitWindowsRequested, commands, &MenuCommands::faceDoubleClicked);
+    QObject::connect(commands, &MenuCommands::programNotStarted, &window,
+                     &ClockWindow::tellProgramNotStarted);
     commands->setSettingsDialogMaker([&state, services, &window, chimes](QWidget *owner) -> QWidget * {
         return new SettingsDialog(state, services, window, *chimes, owner);
     });

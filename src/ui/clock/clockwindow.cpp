@@ -587,6 +587,24 @@ void ClockWindow::closeUnwatched()
     close();
 }
 
+void ClockWindow::tellProgramNotStarted(const QString &commandLine, const QString &reason)
+{
+    const QString line = QStringLiteral("ravix: cannot start '%1': %2\n").arg(commandLine, reason);
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    // A line as long as the path box takes would fill the screen: its middle is left out.
+    constexpr qsizetype kShownChars = 120;
+    QString shown = commandLine;
+    if (shown.size() > kShownChars)
+        shown = shown.left(kShownChars / 2) + u'…' + shown.right(kShownChars / 2 - 1);
+    const QString text = QStringLiteral("'%1' を起動できませんでした").arg(shown);
+    if (m_iconTray && m_iconTray->showMessage(kCaption, text + u'\n' + reason))
+        return;
+    QMessageBox *box = noticeBox(QStringLiteral("StartError"), text, reason);
+    m_services.windowSystem().keepCloseBoxOnly(box);
+    box->show();
+}
+
 void ClockWindow::commitSessionData()
 {
     if (!m_closeStepDone)

@@ -62,6 +62,11 @@ public:
     // comes to the front; a hidden one stays hidden and opens its menu at the pointer.
     void bringToFront();
 
+    // A program of the menu could not be started: the user is told, without waiting for a
+    // click (the tray icon's message, or a box that blocks nothing where there is no tray),
+    // and standard error has the whole command line.
+    void tellProgramNotStarted(const QString &commandLine, const QString &reason);
+
     // The session is ending: saves the settings and the position now, as the close step
     // would, while the clock goes on running in case the end is cancelled. Nobody may be
     // there to read a box: a failed save is told on standard error.

@@ -43,6 +43,11 @@ public:
     // instead, as one dialog is open at a time.
     void settingsAsked();
 
+Q_SIGNALS:
+    // A program of the menu could not be started: its command line, and why.
+    void programNotStarted(const QString &commandLine, const QString &reason);
+
+public:
     // The dialogs last opened (nullptr once destroyed).
     QWidget *settingsDialog() const { return m_settingsDialog; }
     RegistrationDialog *registrationDialog() const;
