@@ -10,17 +10,6 @@ source "$(dirname "$0")/lib.sh" "$@"
 # The programs submenu shows only the registered programs: no built-in tools.
 NO_TOOLS=(GAP1=0 GAP2=0 GAP3=0 GAP4=0 GAP5=0 GAP6=0)
 
-# store_register PATH TITLE: registers the program as slot 1.
-store_register() {
-    local path=${1//\\/\\\\} title=${2//\\/\\\\}
-    path=${path//\"/\\\"}
-    title=${title//\"/\\\"}
-    {
-        printf '\n[HKEY_CURRENT_USER\\Software\\morvane\\ravixap]\n'
-        printf '"APPATH1"="%s"\n"APNAME1"="%s"\n' "$path" "$title"
-    } >>"$STORE_FILE"
-}
-
 # The menu from the top: ポラベルの設定, タイマー　スタート, ポラベルの終了, Windows の終了,
 # 外部ｱﾌﾟﾘｹｰｼｮﾝ (separators are skipped by the keys).
 # The first item of the programs submenu.

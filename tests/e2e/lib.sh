@@ -87,6 +87,17 @@ store_write() {
     "$RAVIX_STORE_TOOL" write "$STORE_FILE" "$@" || e2e_fail "could not write the fixture store ($*)"
 }
 
+# store_register PATH TITLE: registers the program as slot 1 (after store_write).
+store_register() {
+    local path=${1//\\/\\\\} title=${2//\\/\\\\}
+    path=${path//\"/\\\"}
+    title=${title//\"/\\\"}
+    {
+        printf '\n[HKEY_CURRENT_USER\\Software\\morvane\\ravixap]\n'
+        printf '"APPATH1"="%s"\n"APNAME1"="%s"\n' "$path" "$title"
+    } >>"$STORE_FILE"
+}
+
 # store_read NAME: the value as the clock would load it.
 store_read() { "$RAVIX_STORE_TOOL" read "$STORE_FILE" "$1"; }
 
