@@ -2,7 +2,8 @@
 // ends when the clock window closes, whichever way that is asked for: its menu, a
 // termination signal, or the end of the desktop session. Each runs the window's close
 // step, so the settings and the position are saved; the exit status is 1 when they could
-// not be.
+// not be. Where the close step cannot run (a display that does not answer a termination
+// signal's close, a display that is gone), what it would have saved is saved without it.
 #include "appid.h"
 #include "clockassembly.h"
 #include "clockwindow.h"
@@ -15,6 +16,7 @@
 #include "settingsstore.h"
 #include "startup.h"
 #include "terminationsignals.h"
+#include "unwatchedend.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -68,14 +70,13 @@ int main(int argc, char *argv[])
 
     const ravix::ClockAssembly assembly = ravix::assembleClock(window, state, store, services);
 
-    // Nobody may be at the screen to answer a box: the close step tells a failed save on
-    // standard error, and the program ends at once, leaving any box or dialog that is open
-    // (ending the application's event loop ends theirs too).
-    const ravix::TerminationSignals termination;
-    QObject::connect(&termination, &ravix::TerminationSignals::received, &window, [&window] {
-        window.closeUnwatched();
-        QCoreApplication::exit(window.exitStatus());
-    });
+    // A termination signal closes the window as its menu would; should the window not get
+    // to it in time (its display does not answer), the signals' thread saves without it.
+    // Should the display's connection break, Qt ends the program from the event loop, past
+    // the close step: the save is made as it ends.
+    ravix::TerminationSignals termination;
+    termination.setClockEnd(ravix::clockEndOf(window));
+    const ravix::SaveAtExit saveAtExit(window.closingSave());
     // The session may end without a chance to close the window: save first; should the end
     // be cancelled, the clock simply goes on.
     QObject::connect(

@@ -16,6 +16,8 @@ namespace {
 // How long a second start waits for the running clock to answer; a clock that is itself
 // just starting answers once its window is up.
 constexpr std::chrono::seconds kPatience{10};
+// How long a start waits for its X display to answer.
+constexpr std::chrono::seconds kDisplayPatience{5};
 
 void print(FILE *stream, const QString &text)
 {
@@ -52,8 +54,18 @@ Startup::Startup(int argc, char **argv)
 
     const DisplayChoice display = chooseDisplay(SessionEnvironment::fromProcess(), parsed);
     QString problem = display.problem;
-    if (problem.isEmpty() && !display.xDisplay.isEmpty() && !xDisplayAnswers(display.xDisplay))
-        problem = unreachableDisplayProblem(display.xDisplay);
+    if (problem.isEmpty() && !display.xDisplay.isEmpty()) {
+        switch (askDisplay(display.xDisplay, kDisplayPatience)) {
+        case DisplayAnswer::Answers:
+            break;
+        case DisplayAnswer::Refuses:
+            problem = unreachableDisplayProblem(display.xDisplay);
+            break;
+        case DisplayAnswer::Silent:
+            problem = silentDisplayProblem(display.xDisplay, int(kDisplayPatience.count()));
+            break;
+        }
+    }
     if (!problem.isEmpty()) {
         say(problem);
         m_exitStatus = 1;

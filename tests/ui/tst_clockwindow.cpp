@@ -1,6 +1,7 @@
 #include "clockassembly.h"
 #include "clockmenu.h"
 #include "clockwindow.h"
+#include "closingsave.h"
 #include "countdown.h"
 #include "facelabel.h"
 #include "facetext.h"
@@ -312,6 +313,46 @@ private Q_SLOTS:
         c.store->LoadSettings(loaded, pos, apps);
         QCOMPARE(QPoint(pos.left, pos.top), QPoint(123, 45));
         QCOMPARE(closed.size(), 1);
+    }
+
+    // The end's save follows the window: the place of every move (a drag here, a drift
+    // step) and the live settings as the tick goes by them. Made without the window, it is
+    // the one save of the end: the close that comes after saves nothing more.
+    void endSaveFollowsTheWindow()
+    {
+        ClockSettings s;
+        s.horizontalMotion = 1; // right to left
+        s.horizontalStep = 7;
+        ClockFixture c(&s, {300, 200});
+        QVERIFY(c.tick());
+        const std::shared_ptr<ClosingSave> closing = c.window->closingSave();
+        QWidget *label = c.label();
+        sendMouse(label, QEvent::MouseButtonPress, Qt::LeftButton, {10, 10});
+        sendMouse(label, QEvent::MouseMove, Qt::LeftButton, {40, 30});
+        sendMouse(label, QEvent::MouseButtonRelease, Qt::LeftButton, {10, 10});
+        QCOMPARE(c.window->pos(), QPoint(330, 220));
+        c.fakes.clock.advanceMs(1000);
+        QVERIFY(c.driftStep());
+        const QPoint drifted = c.window->pos();
+        QVERIFY(drifted.x() < 330);
+        c.state.settings.fontSize = 22; // as a commit or the countdown's start would, then the tick
+        QVERIFY(c.tick());
+
+        const std::optional<ClosingSave::Kept> kept = closing->saveKept();
+        QVERIFY(kept);
+        QCOMPARE(kept->outcome, ClosingSave::Outcome::Saved);
+        const QByteArray savedWithoutWindow = readFile(c.store->filePath());
+        ClockSettings loaded;
+        WindowPos pos;
+        AppList apps;
+        c.store->LoadSettings(loaded, pos, apps);
+        QCOMPARE(QPoint(pos.left, pos.top), drifted);
+        QCOMPARE(loaded.fontSize, 22);
+
+        c.window->move(1, 1);
+        c.window->closeUnwatched();
+        QCOMPARE(readFile(c.store->filePath()), savedWithoutWindow);
+        QCOMPARE(c.window->exitStatus(), 0);
     }
 
     void faceFollowsTheClock()

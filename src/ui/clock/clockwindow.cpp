@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "clockicon.h"
 #include "clockmenu.h"
+#include "closingsave.h"
 #include "datehint.h"
 #include "dialogfont.h"
 #include "errorbox.h"
@@ -69,7 +70,7 @@ void showHintsAtOnce()
 
 ClockWindow::ClockWindow(SharedState &state, SettingsStore &store, const Services &services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_state(state),
-      m_store(store), m_services(services)
+      m_store(store), m_services(services), m_closingSave(std::make_shared<ClosingSave>(store.filePath()))
 {
     setObjectName(QStringLiteral("Form1"));
     // The taskbar shows the program's title until the tick gives it the face
@@ -81,6 +82,7 @@ ClockWindow::ClockWindow(SharedState &state, SettingsStore &store, const Service
     resize(106, 49);
 
     m_mover = new WindowMover(*this, m_services.windowSystem());
+    connect(m_mover, &WindowMover::placeChanged, this, [this](QPoint at) { m_closingSave->keepPlace(at); });
     // A place the window system gave the window (the window manager's, the user's) may lie
     // on another monitor: the clock goes with it.
     connect(m_mover, &WindowMover::placeTakenOver, this, [this] { m_monitorKept = false; });
@@ -153,6 +155,7 @@ void ClockWindow::loadAndApply()
     m_state.runtime.dialogOpen = 0;
     WindowPos pos;
     m_store.LoadSettings(s, pos, m_state.apps);
+    m_closingSave->keepSettings(s);
     m_menu->applyPrograms(m_state.apps);
     m_menu->applyTools(s);
     applyMotionPeriod();
@@ -316,6 +319,9 @@ void ClockWindow::tick()
     if (m_closeStepDone)
         return;
     const ClockSettings &s = m_state.settings;
+    // Whatever changed the live settings (a commit, the countdown's start) has the tick
+    // run: the end's save keeps what the tick goes by.
+    m_closingSave->keepSettings(s);
     applyVisibility();
 
     const QDateTime now = m_services.clock().now();
@@ -578,7 +584,7 @@ void ClockWindow::runCloseStep()
     m_tickTimer->stop();
     m_driftTimer->stop();
     Q_EMIT timersStopped();
-    m_saveFailed = !saveWithPosition(m_closeWatched);
+    m_saveFailed = !saveAtTheEnd(m_closeWatched);
 }
 
 void ClockWindow::closeUnwatched()
@@ -618,17 +624,39 @@ bool ClockWindow::saveWithPosition(bool watched)
         return true;
     const QPoint at = placeToStore();
     const StoreResult saved = m_store.SaveSettings(m_state.settings, at.x(), at.y());
-    if (saved)
-        return true;
+    if (!saved)
+        tellFailedSave(watched, saved.message);
+    return bool(saved);
+}
+
+bool ClockWindow::saveAtTheEnd(bool watched)
+{
+    // Asking the window system where the window stands may wait for a display that does
+    // not answer; the end's save is claimed only once the place is known, so that the
+    // save without the window can be made meanwhile.
+    const bool hidden = faceCountsAsHidden(faceShows(m_state.settings));
+    const QPoint at = hidden ? QPoint() : placeToStore();
+    if (!m_closingSave->begin())
+        return m_closingSave->finished(std::chrono::seconds(30)).value_or(false);
+    StoreResult saved;
+    if (!hidden)
+        saved = m_store.SaveSettings(m_state.settings, at.x(), at.y());
+    m_closingSave->finish(bool(saved));
+    if (!saved)
+        tellFailedSave(watched, saved.message);
+    return bool(saved);
+}
+
+void ClockWindow::tellFailedSave(bool watched, const QString &message)
+{
     // The close goes on: what could not be saved is told, not silently lost.
     if (watched) {
-        waitForErrorBox(nullptr, QStringLiteral("SaveError"), saved.message);
+        waitForErrorBox(nullptr, QStringLiteral("SaveError"), message);
     } else {
-        const QString line = QStringLiteral("ravix: %1: %2\n").arg(saved.message, m_store.filePath());
+        const QString line = QStringLiteral("ravix: %1: %2\n").arg(message, m_store.filePath());
         std::fputs(line.toLocal8Bit().constData(), stderr);
         std::fflush(stderr);
     }
-    return false;
 }
 
 } // namespace ravix

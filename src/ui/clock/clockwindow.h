@@ -24,6 +24,7 @@ class QTimer;
 namespace ravix {
 
 class ClockMenu;
+class ClosingSave;
 class FaceLabel;
 class TIconTray;
 class WindowMover;
@@ -80,6 +81,11 @@ public:
     // What the program ends with: 0, or 1 when the settings could not be saved at the end.
     int exitStatus() const { return m_saveFailed ? 1 : 0; }
 
+    // What the close would store, kept up to date for an end that cannot wait for this
+    // window (its display gone, or not answering), and the one save of the end, which the
+    // close step claims too. It may outlive the window.
+    std::shared_ptr<ClosingSave> closingSave() const { return m_closingSave; }
+
 Q_SIGNALS:
     // Every tick, with its readings of the time of day and of the uptime, once the face
     // is up to date and before the window is kept on the screen.
@@ -108,6 +114,10 @@ private:
     // Saves with the window's position; a failure is shown in a box, or told on standard
     // error when nobody watches. False when the save failed.
     bool saveWithPosition(bool watched);
+    // The close step's save, the one of the end: as saveWithPosition, unless the end's
+    // save was made already without the window.
+    bool saveAtTheEnd(bool watched);
+    void tellFailedSave(bool watched, const QString &message);
     void createIconTray();
     void applyLabelLook();    // the face's colours and font size
     void applyWindowStyle();  // kept above others by stayOnTop
@@ -140,6 +150,7 @@ private:
     SharedState &m_state;
     SettingsStore &m_store;
     Services m_services;
+    std::shared_ptr<ClosingSave> m_closingSave;
     FaceLabel *m_faceLabel = nullptr; // the face
     ClockMenu *m_menu = nullptr;      // PopupMenu1
     QTimer *m_tickTimer = nullptr;    // the tick: single-shot, rescheduled after every run
