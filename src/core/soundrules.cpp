@@ -1,0 +1,40 @@
+#include "soundrules.h"
+
+#include <algorithm>
+
+namespace ravix {
+
+SoundPlan planSound(const SoundAsked &asked)
+{
+    using Sound = SoundPlan::Sound;
+    if (asked.kind == SoundKind::Beep || !asked.fileIsRegular)
+        return {false, Sound::Beep};
+    if (!asked.ownFilePlays)
+        return {false, Sound::File};
+    if (asked.overlap == SoundPlayer::Overlap::DropIfPlaying)
+        return {false, Sound::None};
+    return {true, Sound::File};
+}
+
+bool soundStillWanted(SoundClock::time_point asked, SoundClock::time_point now)
+{
+    return now - asked <= kSoundTooLate;
+}
+
+void ServerRetry::failed(SoundClock::time_point began, SoundClock::time_point ended)
+{
+    if (ended - began < kUnansweredAfter)
+        m_pause = kPauseAfterRefusal;
+    else
+        m_pause = std::min<SoundClock::duration>(
+            std::max<SoundClock::duration>(m_pause, kPauseAfterRefusal) * 2, kLongestPause);
+    m_askAgainAt = ended + m_pause;
+}
+
+void ServerRetry::connected()
+{
+    m_pause = {};
+    m_askAgainAt = {};
+}
+
+} // namespace ravix
