@@ -7,13 +7,14 @@ namespace ravix {
 SoundPlan planSound(const SoundAsked &asked)
 {
     using Sound = SoundPlan::Sound;
-    if (asked.kind == SoundKind::Beep || !asked.fileIsRegular)
+    if (asked.kind == SoundKind::Beep)
         return {false, Sound::Beep};
+    const Sound wave = asked.fileIsRegular ? Sound::File : Sound::Beep;
     if (!asked.ownFilePlays)
-        return {false, Sound::File};
+        return {false, wave};
     if (asked.overlap == SoundPlayer::Overlap::DropIfPlaying)
         return {false, Sound::None};
-    return {true, Sound::File};
+    return {true, wave};
 }
 
 bool soundStillWanted(SoundClock::time_point asked, SoundClock::time_point now)

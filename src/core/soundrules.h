@@ -4,7 +4,8 @@
 // nothing of threads or of the sound library.
 //
 // - A chime never cuts into a WAVE file of the clock's own that still plays: it is
-//   dropped. The dialog's try buttons stop such a file first.
+//   dropped, whatever its file. The dialog's try buttons stop such a file first,
+//   whatever theirs.
 // - The beep never waits for anything and never stops anything.
 // - A WAVE whose path does not name a regular file (a missing file, a folder, a named
 //   pipe or a device, which could block the reading for ever) gives the beep, as does a

@@ -48,12 +48,12 @@ private Q_SLOTS:
         QTest::newRow("chime, no regular file") << Wave << Drop << false << false << false << Sound::Beep;
         QTest::newRow("chime while ours plays") << Wave << Drop << true << true << false << Sound::None;
         QTest::newRow("chime, no regular file, while ours plays")
-            << Wave << Drop << false << true << false << Sound::Beep;
+            << Wave << Drop << false << true << false << Sound::None;
         QTest::newRow("try") << Wave << Cut << true << false << false << Sound::File;
         QTest::newRow("try, no regular file") << Wave << Cut << false << false << false << Sound::Beep;
         QTest::newRow("try while ours plays") << Wave << Cut << true << true << true << Sound::File;
         QTest::newRow("try, no regular file, while ours plays")
-            << Wave << Cut << false << true << false << Sound::Beep;
+            << Wave << Cut << false << true << true << Sound::Beep;
     }
     void plan()
     {

@@ -65,21 +65,28 @@ private Q_SLOTS:
         QVERIFY(QFile::link(path(u"pipe.wav"_qs), path(u"link-to-pipe.wav"_qs)));
     }
 
-    // A chime gives way to a file of ours that plays; a try stops it; the beep sounds over it.
+    // A chime gives way to a file of ours that plays, whatever its own file; a try stops
+    // it, whatever its own; the beep sounds over it.
     void followsTheRules()
     {
         FakeSoundLibrary library;
         SoundThread thread(library.maker());
+        const QString missing = path(u"missing.wav"_qs);
         post(thread, wave(path(u"a.wav"_qs), Overlap::DropIfPlaying));
         post(thread, wave(path(u"b.wav"_qs), Overlap::DropIfPlaying));
+        post(thread, wave(missing, Overlap::DropIfPlaying));
         post(thread, wave(path(u"c.wav"_qs), Overlap::Interrupt));
         post(thread, beep());
-        const QStringList playing{u"1 connect"_qs, fileCall(1, path(u"a.wav"_qs)), u"1 stop"_qs,
-                                  fileCall(1, path(u"c.wav"_qs)), u"1 beep"_qs};
-        QTRY_COMPARE(library.calls(), playing);
-        library.fileEnds();
+        post(thread, wave(missing, Overlap::Interrupt));
         post(thread, wave(path(u"d.wav"_qs), Overlap::DropIfPlaying));
-        QTRY_COMPARE(library.calls(), playing + QStringList{fileCall(1, path(u"d.wav"_qs))});
+        const QStringList played{u"1 connect"_qs, fileCall(1, path(u"a.wav"_qs)),
+                                 u"1 stop"_qs,    fileCall(1, path(u"c.wav"_qs)),
+                                 u"1 beep"_qs,    u"1 stop"_qs,
+                                 u"1 beep"_qs,    fileCall(1, path(u"d.wav"_qs))};
+        QTRY_COMPARE(library.calls(), played);
+        library.fileEnds();
+        post(thread, wave(path(u"b.wav"_qs), Overlap::DropIfPlaying));
+        QTRY_COMPARE(library.calls(), played + QStringList{fileCall(1, path(u"b.wav"_qs))});
     }
 
     // Only regular files, or links to them, reach the library; anything else gives the
