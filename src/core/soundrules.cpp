@@ -24,11 +24,13 @@ bool soundStillWanted(SoundClock::time_point asked, SoundClock::time_point now)
 
 void ServerRetry::failed(SoundClock::time_point began, SoundClock::time_point ended)
 {
-    if (ended - began < kUnansweredAfter)
-        m_pause = kPauseAfterRefusal;
-    else
-        m_pause = std::min<SoundClock::duration>(
-            std::max<SoundClock::duration>(m_pause, kPauseAfterRefusal) * 2, kLongestPause);
+    if (ended - began < kUnansweredAfter) {
+        m_pause = {};
+        m_askAgainAt = {};
+        return;
+    }
+    m_pause = std::min<SoundClock::duration>(m_pause == SoundClock::duration{} ? kFirstPause : m_pause * 2,
+                                             kLongestPause);
     m_askAgainAt = ended + m_pause;
 }
 

@@ -57,16 +57,18 @@ SoundPlan planSound(const SoundAsked &asked);
 inline constexpr std::chrono::milliseconds kSoundTooLate{2000};
 bool soundStillWanted(SoundClock::time_point asked, SoundClock::time_point now);
 
-// When the sound thread, without a connection, asks the sound server for one. A server
-// that is not there is asked again a little later, so that sound returns when one
-// starts; one that takes the connection and keeps it waiting before it fails is left
-// alone longer after each such wait, so that it cannot hold up every sound.
+// When the sound thread, without a connection, asks the sound server for one. A chime is
+// rare, so every sound asks: a server that is not there says so at once, and one that
+// has come up since the last sound is found by the next one. A server that takes the
+// connection and keeps it waiting before it fails is left alone a while, longer after
+// each such wait, so that it cannot hold up every sound (nor cost a sound thread: see
+// canberrasound.h).
 class ServerRetry
 {
 public:
-    static constexpr std::chrono::milliseconds kPauseAfterRefusal{5000};
     // An attempt that took this long before it failed met a server that does not answer.
     static constexpr std::chrono::milliseconds kUnansweredAfter{1000};
+    static constexpr std::chrono::milliseconds kFirstPause{10000};
     static constexpr std::chrono::milliseconds kLongestPause{300000};
 
     bool mayAsk(SoundClock::time_point now) const { return now >= m_askAgainAt; }

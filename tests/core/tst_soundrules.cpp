@@ -93,14 +93,14 @@ private Q_SLOTS:
         QTest::addColumn<QList<Attempt>>("attempts");
         QTest::addColumn<int>("pauseMs");
         QTest::newRow("no attempt yet") << QList<Attempt>{} << 0;
-        QTest::newRow("refused at once") << QList<Attempt>{{3ms}} << 5000;
+        QTest::newRow("refused at once") << QList<Attempt>{{3ms}} << 0;
         QTest::newRow("refused at once, again and again")
-            << QList<Attempt>{{3ms}, {2ms}, {5ms}, {999ms}} << 5000;
+            << QList<Attempt>{{3ms}, {2ms}, {5ms}, {999ms}} << 0;
         QTest::newRow("kept waiting") << QList<Attempt>{{1000ms}} << 10000;
         QTest::newRow("kept waiting twice") << QList<Attempt>{{1000ms}, {30000ms}} << 20000;
         QTest::newRow("kept waiting, at most five minutes")
             << QList<Attempt>{{30s}, {30s}, {30s}, {30s}, {30s}, {30s}, {30s}} << 300000;
-        QTest::newRow("kept waiting, then refused at once") << QList<Attempt>{{30s}, {30s}, {3ms}} << 5000;
+        QTest::newRow("kept waiting, then refused at once") << QList<Attempt>{{30s}, {30s}, {3ms}} << 0;
         QTest::newRow("kept waiting, then refused, then kept waiting")
             << QList<Attempt>{{30s}, {30s}, {3ms}, {30s}} << 10000;
         QTest::newRow("kept waiting, then connected") << QList<Attempt>{{30s}, {30s}, {5ms, false}} << 0;

@@ -176,6 +176,20 @@ private Q_SLOTS:
         QTRY_COMPARE(library.calls(), QStringList({u"1 connect"_qs, u"1 beep"_qs}) + afterLoss);
     }
 
+    // A chime is rare: a server that was not there at one sound is asked again at the
+    // next, however soon, so that a server that has come up since is heard.
+    void serverThatComesUpIsFoundByTheNextSound()
+    {
+        FakeSoundLibrary library;
+        library.setServerUp(false);
+        SoundThread thread(library.maker());
+        post(thread, wave(path(u"a.wav"_qs), Overlap::DropIfPlaying));
+        QTRY_COMPARE(library.calls(), QStringList{u"1 connect"_qs});
+        library.setServerUp(true);
+        post(thread, beep());
+        QTRY_COMPARE(library.calls(), (QStringList{u"1 connect"_qs, u"1 connect"_qs, u"1 beep"_qs}));
+    }
+
     // A sound that waited too long is dropped before it costs a connection.
     void lateSoundIsDropped()
     {
