@@ -51,7 +51,8 @@ e2e_log "ended $took ms after SIGTERM"
 [ "$took" -le "$SOON_MS" ] || e2e_fail "the clock took $took ms to end after SIGTERM"
 RAVIX_PID=
 expect_eq "exit status" 1 "$RAVIX_STATUS"
-grep -qxF "ravix: $BUSY_TEXT: $STORE_FILE" "$DESKTOP_DIR/log/ravix.log" ||
+# Where and why: the lock that another program holds, in the system's words.
+grep -qxF "ravix: $BUSY_TEXT: $STORE_FILE.lock: Resource temporarily unavailable" "$DESKTOP_DIR/log/ravix.log" ||
     e2e_fail "standard error did not tell the busy store: $(cat "$DESKTOP_DIR/log/ravix.log")"
 cmp -s "$DESKTOP_DIR/store-before.reg" "$STORE_FILE" || e2e_fail "the store changed"
 e2e_log "PASS"
