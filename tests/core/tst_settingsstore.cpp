@@ -13,10 +13,13 @@
 #include <ftw.h>
 #include <optional>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -1283,6 +1286,62 @@ private Q_SLOTS:
         QCOMPARE(settingsResult.message, u"'MRL' の設定に失敗しました"_qs);
         QCOMPARE(appsResult.message, u"'APPATH1' の設定に失敗しました"_qs);
         QCOMPARE(readFile(m_path), before);
+    }
+
+    // A disk that is really full (a small file system of its own, mounted in a namespace of
+    // a child process): the save fails with the system's "no space" and keeps the old store.
+    void fullDiskIsToldWithItsReason()
+    {
+        const QByteArray disk = QFile::encodeName(m_dir.filePath(u"disk"_qs));
+        QVERIFY(QDir().mkpath(QFile::decodeName(disk)));
+        int report[2];
+        QCOMPARE(::pipe(report), 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::close(report[0]);
+            const auto tell = [&](const QByteArray &line) {
+                (void)::write(report[1], line.constData(), size_t(line.size()));
+                ::_exit(0);
+            };
+            const uid_t uid = ::getuid();
+            const gid_t gid = ::getgid();
+            if (::unshare(CLONE_NEWNS | (uid != 0 ? CLONE_NEWUSER : 0)) != 0)
+                tell("unshare: " + QByteArray(::strerror(errno)));
+            if (uid != 0) {
+                writeRaw("/proc/self/setgroups", "deny");
+                writeRaw("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1");
+                writeRaw("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1");
+            }
+            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", disk.constData(), "tmpfs", 0, "size=64k") != 0)
+                tell("mount: " + QByteArray(::strerror(errno)));
+            const QByteArray store = disk + "/ravix.reg";
+            SettingsStore first(store);
+            if (!first.SaveSettings(ClockSettings{}, 1, 2))
+                tell("first save failed");
+            const QByteArray before = readRaw(store);
+            // Fill the disk to the last byte.
+            const int filler = ::open((disk + "/filler").constData(), O_WRONLY | O_CREAT, 0600);
+            const QByteArray block(4096, 'x');
+            while (::write(filler, block.constData(), size_t(block.size())) > 0) {
+            }
+            ::close(filler);
+            ClockSettings s;
+            s.hourlySoundPath = QString(u'x').repeated(8192);
+            const StoreResult saved = SettingsStore(store).SaveSettings(s, 3, 4);
+            tell((saved ? "saved" : "failed") + QByteArray("\n") + saved.path + '\n' + saved.reason.toUtf8() +
+                 '\n' + (readRaw(store) == before ? "kept" : "changed"));
+        }
+        ::close(report[1]);
+        QByteArray told;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
+            told.append(buffer, n);
+        ::close(report[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QCOMPARE(told, "failed\n" + disk + "/ravix.reg\n" + systemReason(ENOSPC).toUtf8() + "\nkept");
     }
 
     // The reason is in the user's language where the C library has it: strerror follows
