@@ -42,11 +42,12 @@ constexpr char kTemporaryInfix[] = ".tmp-";
 // of the process (a terminal device); what it is, is checked on the open file.
 constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-// One save or load at a time in the process, whichever thread asks.
+// One save or load at a time in the process, whichever thread asks. Never destroyed, so
+// that a save from an exit handler still finds it.
 std::mutex &storeMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    static auto *mutex = new std::mutex;
+    return *mutex;
 }
 
 // The system's words for an error number, in the language of the user's locale where the
