@@ -86,6 +86,7 @@ RegistrationDialog::RegistrationDialog(SharedState &state, SettingsStore &store,
     cancel->setObjectName(QStringLiteral("Button22"));
     cancel->setGeometry(316, 276, 100, 27);
     connect(cancel, &QPushButton::clicked, this, &RegistrationDialog::cancelClicked);
+    cancelOnEscape(cancel);
 
     // Programs here carry no extension: the classic filter comes first, then every file.
     m_fileDialog = new QFileDialog(this);
