@@ -236,6 +236,27 @@ private Q_SLOTS:
         QCOMPARE(f.state.settings.slotSoundPath3, QString()); // nothing live before a commit
     }
 
+    // A file picked into row 3 by typing its name and Return in the completion list: the
+    // set hour is still corrected when its edit is left.
+    void setHourCheckedAfterACompletedPick()
+    {
+        QTemporaryDir files;
+        const QString wave = files.filePath(u"three.wav"_qs);
+        QVERIFY(QFile(wave).open(QIODevice::WriteOnly));
+        ClockSettings stored;
+        stored.perSlotSounds = 1;
+        SettingsFixture f(&stored);
+        SettingsDialog *dialog = f.open();
+        act(dialog, u"u3 twice"_qs);
+        completeInOpenDialog(dialog, wave);
+        QCOMPARE(f.state.pending.slotSoundPath3, wave);
+        auto *hour = part<QLineEdit>(dialog, u"ARh"_qs);
+        typeInto(hour, u"08"_qs);
+        leave(hour);
+        QCOMPARE(hour->text(), u"8"_qs);
+        QCOMPARE(f.state.pending.setTimeHour, u"8"_qs);
+    }
+
     // The open-file dialog shows WAVE files whatever the case of their ending.
     void openDialogShowsEitherCase()
     {
