@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The open-file dialog of the settings pages as a user meets it, read as a screen reader
-# reads it over the accessibility bus: Qt's own texts (its labels, buttons and title) are
-# Japanese, like the clock's. A file picked by typing its path and pressing Return while
+# The open-file and colour dialogs of the settings pages as a user meets them, read as a
+# screen reader reads them over the accessibility bus: Qt's own texts (labels, buttons and
+# titles) are Japanese, like the clock's. A file picked by typing its path and pressing Return while
 # the completion list shows leaves the pages' boxes checked when they are left: on
 # タイマー "12" hours become 10, 0, 0 and "75" seconds 0; on 時報 the set hour "08" becomes 8.
 source "$(dirname "$0")/lib.sh" "$@"
@@ -46,6 +46,16 @@ dialog_inactive() { ! window_active "$DIALOG"; }
 wait_for "the dialog on the accessibility bus" atspi texts "$RAVIX_PID" "$TITLE" ||
     e2e_fail "the clock's windows are not on the accessibility bus"
 
+# expect_japanese TITLE: Qt's texts in the dialog so titled (its title, labels and
+# buttons; file names, paths and numbers are the user's) are Japanese. The access keys
+# "(N)" are the only Latin letters left, but for "OK" and "HTML:", which Japanese keeps.
+expect_japanese() {
+    local english
+    english=$( (echo "$1"; atspi texts "$RAVIX_PID" "$1" | awk -F'\t' '$1 == "label" || $1 ~ /button/ { print $2 }') |
+        sed 's/([A-Z])//g' | grep -vx -e OK -e HTML: | grep '[A-Za-z]')
+    [ -z "$english" ] || e2e_fail "'$1' speaks English: $(echo "$english" | tr '\n' '|')"
+}
+
 # click_on WINDOW NAME [ROLE]: a click on the control that a screen reader names so.
 click_on() {
     local place
@@ -73,11 +83,7 @@ e2e_log "the file dialog is titled '$FILES'"
 wait_for "the file dialog's controls" atspi place "$RAVIX_PID" "$FILES" キャンセル "push button" ||
     e2e_fail "the file dialog has no button キャンセル: $(atspi texts "$RAVIX_PID" "$FILES" | tr '\n' ' ')"
 e2e_screenshot file-dialog
-# Qt's texts: the title, the labels and the buttons (file names and paths are the user's).
-# The access keys "(&N)" are the only Latin letters left.
-english=$( (echo "$FILES"; atspi texts "$RAVIX_PID" "$FILES" | awk -F'\t' '$1 == "label" || $1 ~ /button/ { print $2 }') |
-    sed 's/([A-Z])//g' | grep '[A-Za-z]')
-[ -z "$english" ] || e2e_fail "the file dialog speaks English: $(echo "$english" | tr '\n' '|')"
+expect_japanese "$FILES"
 for text in ファイル名 キャンセル; do
     atspi texts "$RAVIX_PID" "$FILES" | grep -q "$text" || e2e_fail "the file dialog does not show '$text'"
 done
@@ -89,6 +95,21 @@ xdotool key Return
 wait_for "the file dialog to close" dialog_active || e2e_fail "the file dialog did not take the typed path"
 no_menu() { ! menu_shown; }
 wait_for "the completion list to close" no_menu || e2e_fail "the completion list stayed on the screen"
+
+e2e_log "case: Qt's own texts of the colour dialog (文字色 on 表示)"
+xdotool key --delay 100 ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab
+click_on "$TITLE" 文字色 "push button"
+wait_for "the colour dialog" dialog_inactive || e2e_fail "文字色 opened no colour dialog"
+wait_for "the colour dialog on the accessibility bus" file_dialog_title || e2e_fail "the colour dialog is not on the accessibility bus"
+COLOURS=$(file_dialog_title)
+e2e_log "the colour dialog is titled '$COLOURS'"
+wait_for "the colour dialog's controls" atspi place "$RAVIX_PID" "$COLOURS" キャンセル "push button" ||
+    e2e_fail "the colour dialog has no button キャンセル: $(atspi texts "$RAVIX_PID" "$COLOURS" | tr '\n' ' ')"
+expect_japanese "$COLOURS"
+e2e_screenshot colour-dialog
+xdotool key Escape
+wait_for "the colour dialog to close" dialog_active || e2e_fail "Escape did not close the colour dialog"
+xdotool key --delay 100 ctrl+Tab ctrl+Tab ctrl+Tab
 
 e2e_log "case: the boxes of タイマー and 時報 are checked when left"
 type_into 時間 12
