@@ -7,7 +7,7 @@ as_root() {
 }
 
 # install_packages LIST...: installs what is missing of the named lists of
-# scripts/packages/ (build, run, desktop, package, test, fuzz).
+# scripts/packages/ (build, run, sound, desktop, package, test, fuzz).
 install_packages() {
     local list wanted=() missing=() p
     for list in "$@"; do
