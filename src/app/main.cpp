@@ -62,7 +62,7 @@ int main(int argc, char *argv[])
     QObject::connect(&window, &ravix::ClockWindow::closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 
-    ravix::assembleClock(window, state, store, services);
+    ravix::assembleClock(window, state, services);
 
     // Nobody may be at the screen to answer a box: the close step tells a failed save on
     // standard error, and the program ends at once, leaving any box or dialog that is open

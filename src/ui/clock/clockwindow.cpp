@@ -113,6 +113,15 @@ ClockWindow::ClockWindow(SharedState &state, SettingsStore &store, const Service
     });
     connect(m_menu->item(QStringLiteral("Exit1")), &QAction::triggered, this, &ClockWindow::endClock);
 
+    m_saver = new StoreSaver(m_store, m_state, this);
+    // A save stores what another program wrote meanwhile too: the clock shows what it stored.
+    connect(m_saver, &StoreSaver::settingsStored, this, [this](const StoreResult &, bool liveChanged) {
+        if (!liveChanged || m_closeStepDone)
+            return;
+        applySettings();
+        tickNow();
+    });
+
     // The tray icon is there before the settings are applied, with its own hint.
     createIconTray();
     loadAndApply();
@@ -153,6 +162,12 @@ void ClockWindow::loadAndApply()
     m_state.runtime.dialogOpen = 0;
     WindowPos pos;
     m_store.LoadSettings(s, pos, m_state.apps);
+    // Told once: saves then write nothing.
+    if (const QString refusal = m_store.refusal(); !refusal.isEmpty()) {
+        const QByteArray line = "ravix: " + refusal.toLocal8Bit() + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        std::fflush(stderr);
+    }
     m_menu->applyPrograms(m_state.apps);
     m_menu->applyTools(s);
     applyMotionPeriod();
@@ -222,9 +237,17 @@ QPoint ClockWindow::placeToStore()
     return m_services.windowSystem().placeOf(this).value_or(m_mover->place());
 }
 
-StoreResult ClockWindow::applyCommittedSettings()
+void ClockWindow::applyCommittedSettings()
 {
     const QPoint place = placeToStore();
+    applySettings();
+    m_saver->saveSettings(place);
+    // The tick sleeps until the next change it expected from the settings it read last.
+    tickNow();
+}
+
+void ClockWindow::applySettings()
+{
     const ClockSettings &s = m_state.settings;
     applyLabelLook();
     // A hint on the tray is left to the tick, which puts the date there.
@@ -238,10 +261,6 @@ StoreResult ClockWindow::applyCommittedSettings()
     applyWindowStyle();
     m_menu->applyTools(s);
     m_menu->applyExitItem(s);
-    const StoreResult saved = m_store.SaveSettings(s, place.x(), place.y());
-    // The tick sleeps until the next change it expected from the settings it read last.
-    tickNow();
-    return saved;
 }
 
 void ClockWindow::setHintSwitch(bool on)
@@ -618,17 +637,16 @@ bool ClockWindow::saveWithPosition(bool watched)
     if (faceCountsAsHidden(faceShows(m_state.settings)))
         return true;
     const QPoint at = placeToStore();
-    const StoreResult saved = m_store.SaveSettings(m_state.settings, at.x(), at.y());
-    if (saved)
+    // After every save under way, so that what another program stored meanwhile is kept.
+    const StoreResult saved = m_saver->saveSettingsNow(at);
+    // A store refused at start was told then, and is no failure of the end.
+    if (saved || saved.refused)
         return true;
     // The close goes on: what could not be saved is told, not silently lost.
-    if (watched) {
-        waitForErrorBox(nullptr, QStringLiteral("SaveError"), saved.message);
-    } else {
-        const QString line = QStringLiteral("ravix: %1: %2\n").arg(saved.message, m_store.filePath());
-        std::fputs(line.toLocal8Bit().constData(), stderr);
-        std::fflush(stderr);
-    }
+    if (watched)
+        waitForSaveError(nullptr, saved);
+    else
+        printSaveError(saved);
     return false;
 }
 

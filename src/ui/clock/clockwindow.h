@@ -9,6 +9,7 @@
 #include "services.h"
 #include "settings.h"
 #include "settingsstore.h"
+#include "storesaver.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -47,8 +48,12 @@ public:
     // window's size and the chime schedule follow in this same turn of the event loop.
     // The settings are stored with the place where the window stood as the commit came (as
     // the close stores it), whatever the tick then does to it, and whether or not the clock
-    // is hidden.
-    [[nodiscard]] StoreResult applyCommittedSettings();
+    // is hidden. The save runs beside the face; its outcome comes with the saver's
+    // settingsStored, after the window has applied what another program had stored.
+    void applyCommittedSettings();
+
+    // What saves the live settings and the program list.
+    StoreSaver &storeSaver() const { return *m_saver; }
 
     void setHintSwitch(bool on); // whether the window shows its date hint
     bool hintSwitch() const { return m_hintSwitch; }
@@ -99,6 +104,8 @@ private:
     void driftStep();
     void endClock();
     void loadAndApply();
+    // Applies the live settings that the tick does not read by itself.
+    void applySettings();
     void runCloseStep();
     // Saves with the window's position; a failure is shown in a box, or told on standard
     // error when nobody watches. False when the save failed.
@@ -137,6 +144,7 @@ private:
 
     SharedState &m_state;
     SettingsStore &m_store;
+    StoreSaver *m_saver = nullptr;
     Services m_services;
     FaceLabel *m_faceLabel = nullptr; // the face
     ClockMenu *m_menu = nullptr;      // PopupMenu1

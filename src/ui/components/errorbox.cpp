@@ -1,34 +1,89 @@
 #include "errorbox.h"
 
 #include "ravix_version.h"
+#include "settingsstore.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QTranslator>
+#include <cstdio>
 
 namespace ravix {
 
 namespace {
 
-QMessageBox *errorBox(QWidget *over, const QString &name, const QString &text)
+// The box's own words for the button that shows and hides its details, which the
+// toolkit names in English.
+class DetailsButtonWords final : public QTranslator
 {
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "QMessageBox") != 0)
+            return {};
+        if (qstrcmp(sourceText, "Show Details...") == 0)
+            return QStringLiteral("詳細を表示...");
+        if (qstrcmp(sourceText, "Hide Details...") == 0)
+            return QStringLiteral("詳細を隠す...");
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+void speakOfDetailsInJapanese()
+{
+    static DetailsButtonWords *words = nullptr;
+    if (words)
+        return;
+    words = new DetailsButtonWords(QCoreApplication::instance());
+    QCoreApplication::installTranslator(words);
+}
+
+QMessageBox *errorBox(QWidget *over, const QString &name, const QString &text, const QString &moreDetails)
+{
+    if (!moreDetails.isEmpty())
+        speakOfDetailsInJapanese();
     auto *box = new QMessageBox(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::Ok, over);
     box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setDetailedText(moreDetails);
     return box;
 }
 
+const QString kSaveErrorName = QStringLiteral("SaveError");
+
 } // namespace
 
-QMessageBox *showErrorBox(QWidget *over, const QString &name, const QString &text, const QString &details)
+QMessageBox *showErrorBox(QWidget *over, const QString &name, const QString &text, const QString &details,
+                          const QString &moreDetails)
 {
-    QMessageBox *box = errorBox(over, name, text);
+    QMessageBox *box = errorBox(over, name, text, moreDetails);
     box->setInformativeText(details);
     box->open();
     return box;
 }
 
-void waitForErrorBox(QWidget *over, const QString &name, const QString &text)
+void waitForErrorBox(QWidget *over, const QString &name, const QString &text, const QString &moreDetails)
 {
-    errorBox(over, name, text)->exec();
+    errorBox(over, name, text, moreDetails)->exec();
+}
+
+QMessageBox *showSaveError(QWidget *over, const StoreResult &failed)
+{
+    return showErrorBox(over, kSaveErrorName, failed.message, {}, failed.details());
+}
+
+void waitForSaveError(QWidget *over, const StoreResult &failed)
+{
+    waitForErrorBox(over, kSaveErrorName, failed.message, failed.details());
+}
+
+void printSaveError(const StoreResult &failed)
+{
+    const QByteArray line = "ravix: " + failed.line() + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    std::fflush(stderr);
 }
 
 } // namespace ravix

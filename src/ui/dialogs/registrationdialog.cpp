@@ -45,9 +45,9 @@ QLabel *heading(const QString &text, const QRect &place, const char *name, QWidg
 
 } // namespace
 
-RegistrationDialog::RegistrationDialog(SharedState &state, SettingsStore &store, QWidget *owner)
+RegistrationDialog::RegistrationDialog(SharedState &state, StoreSaver &saver, QWidget *owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_state(state), m_store(store)
+      m_state(state), m_saver(saver)
 {
     setObjectName(QStringLiteral("TForm3"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -95,6 +95,7 @@ RegistrationDialog::RegistrationDialog(SharedState &state, SettingsStore &store,
                        {QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝ (*.EXE)"), QStringLiteral("すべてのファイル (*)")});
 
     connect(new ActivationWatch(this), &ActivationWatch::activated, this, &RegistrationDialog::reload);
+    connect(&m_saver, &StoreSaver::appListStored, this, &RegistrationDialog::appListStored);
     centreOnScreen(this);
 }
 
@@ -153,12 +154,22 @@ void RegistrationDialog::okClicked()
 {
     m_state.apps = m_state.pendingApps;
     Q_EMIT appListChanged();
-    const StoreResult saved = m_store.SaveAppList(m_state.apps);
-    // A store that cannot be opened at all is passed over without a word, as at start-up;
-    // a failed write is told, and the dialog stays open (the list and the menu are
-    // updated already) so that the user can try again or leave with Cancel.
-    if (!saved && !saved.message.isEmpty()) {
-        showErrorBox(this, QStringLiteral("SaveError"), saved.message);
+    m_awaitingStore = true;
+    m_saver.saveAppList();
+}
+
+void RegistrationDialog::appListStored(const StoreResult &result, bool liveChanged)
+{
+    // The stored list holds what another program registered meanwhile: the rows show it.
+    if (liveChanged)
+        reload();
+    if (!m_awaitingStore)
+        return;
+    m_awaitingStore = false;
+    // A failed save is told, and the dialog stays open (the list and the menu are updated
+    // already) so that the user can try again or leave with Cancel.
+    if (!result && m_saver.shouldTell(result)) {
+        showSaveError(this, result);
         return;
     }
     dialogClosed(m_state.runtime);
