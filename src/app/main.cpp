@@ -9,6 +9,7 @@
 #include "desktopservices.h"
 #include "firstframe.h"
 #include "japanesefont.h"
+#include "qttexts.h"
 #include "ravix_version.h"
 #include "settings.h"
 #include "settingsstore.h"
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "ravix: no font with Japanese characters is installed; install %s\n",
                      ravix::kJapaneseFontPackage);
     QApplication app(start.argc(), start.argv());
+    ravix::installQtTexts(app);
     // Showing the first window makes Qt's accessibility ask the session bus whether a
     // screen reader's registry runs, and wait for the connection to the bus first: the
     // connection is made on a thread of its own while the window is being built.

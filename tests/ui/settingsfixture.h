@@ -15,8 +15,10 @@
 #include "settingsstore.h"
 #include "storedcolour.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -211,6 +213,30 @@ inline void answerOpenDialog(const QWidget *dialog, const QString &path)
         static_cast<QDialog *>(files)->accept(); // what its Open button does
     }
     QTRY_VERIFY(!files->isVisible());
+}
+
+// The open-file dialog that a "load" action opened: the user types `path` into the file
+// name box and presses Return while the completion list shows the file. The window
+// manager then gives the focus back to `dialog`.
+inline void completeInOpenDialog(QWidget *dialog, const QString &path)
+{
+    auto *files = dialog->findChild<QFileDialog *>(QStringLiteral("OpenDialog1"));
+    QVERIFY(files);
+    QTRY_VERIFY(files->isVisible());
+    auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    QVERIFY(name->completer());
+    name->setFocus();
+    QTRY_VERIFY(name->hasFocus());
+    QTest::keyClicks(name, path);
+    QWidget *list = name->completer()->popup();
+    QTRY_VERIFY(list->isVisible());
+    // The list holds the keyboard while it shows.
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!files->isVisible());
+    QCOMPARE(files->selectedFiles(), QStringList{path});
+    QVERIFY(!list->isVisible());
+    SettingsFixture::activate(dialog);
 }
 
 // The working copy holds the live settings: every field equal, a number field perhaps as

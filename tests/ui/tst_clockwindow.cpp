@@ -409,8 +409,11 @@ private Q_SLOTS:
             << 2 << 0 << u"withdrawn"_qs << QList<bool>{false} << programTitle;
         QTest::newRow("other Ibar values leave it")
             << 0 << 2 << u"normal"_qs << QList<bool>{} << programTitle;
+        // The entry made at creation stays, with the program's title.
         QTest::newRow("hidden, other Ibar values leave it")
-            << 2 << -1 << u"withdrawn"_qs << QList<bool>{} << programTitle;
+            << 2 << -1 << u"iconified"_qs << QList<bool>{} << programTitle;
+        QTest::newRow("hidden, Ibar 2 leaves it")
+            << 2 << 2 << u"iconified"_qs << QList<bool>{} << programTitle;
     }
     void visibilityAndTaskbar()
     {
@@ -437,7 +440,8 @@ private Q_SLOTS:
     }
 
     // Shown again, the clock comes back from the taskbar's icon as an ordinary window; a
-    // taskbar entry taken away while it is hidden leaves it withdrawn.
+    // taskbar entry taken away while it is hidden leaves it withdrawn, and another Ibar
+    // value then leaves it without an entry, shown or hidden.
     void hiddenClockComesBack()
     {
         ClockSettings s;
@@ -457,6 +461,15 @@ private Q_SLOTS:
         QVERIFY(c.tick());
         QVERIFY(!c.window->isVisible());
         QVERIFY(!c.window->isMinimized());
+        c.state.settings.taskbarEntry = 2;
+        QVERIFY(c.tick());
+        QVERIFY(!c.window->isVisible());
+        c.fakes.windowSystem.taskbarCalls.clear();
+        c.state.settings.faceShows = 0;
+        QVERIFY(c.tick());
+        QVERIFY(c.window->isVisible());
+        // Mapped anew, the window is out of the taskbar again.
+        QCOMPARE(c.fakes.windowSystem.taskbarCalls, QList<bool>{false});
     }
 
     void dateHint_data()

@@ -269,14 +269,15 @@ private Q_SLOTS:
 
     void closingWithoutOk_data()
     {
-        QTest::addColumn<bool>("closeBox");
-        QTest::newRow("Cancel") << false;
-        QTest::newRow("close box") << true;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << u"Cancel"_qs;
+        QTest::newRow("close box") << u"close box"_qs;
+        QTest::newRow("Escape in a path") << u"Escape"_qs;
     }
 
     void closingWithoutOk()
     {
-        QFETCH(bool, closeBox);
+        QFETCH(QString, how);
         m_state->apps[0] = AppEntry{u"/bin/ed"_qs, u"Ed"_qs};
         QVERIFY(m_store->SaveAppList(m_state->apps));
         const QByteArray storedBefore = readFile(m_store->filePath());
@@ -286,8 +287,10 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QTest::mouseClick(row(dialog, 1).remove, Qt::LeftButton);
         type(row(dialog, 2).path, u"/bin/new"_qs);
-        if (closeBox)
+        if (how == u"close box"_qs)
             dialog->close();
+        else if (how == u"Escape"_qs)
+            QTest::keyClick(row(dialog, 2).path, Qt::Key_Escape);
         else
             QTest::mouseClick(button(dialog, u"Button22"_qs), Qt::LeftButton);
 

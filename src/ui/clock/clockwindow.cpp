@@ -316,8 +316,13 @@ void ClockWindow::applyVisibility()
         // A withdrawn window has no taskbar entry. A hidden clock that keeps its entry
         // stays iconified instead: the window manager lists it in the taskbar and shows
         // nothing of it on the screen. Brought back from the taskbar, it goes again.
-        if (taskbarEntry(s) == TaskbarEntry::Face) {
+        if (keepsTaskbarEntry()) {
             if (!isVisible() || !isMinimized()) {
+                // A request to iconify a window that the window manager has not mapped
+                // yet (the first tick comes right after the show) goes unheard: the
+                // window is mapped anew, iconified from the start.
+                if (isVisible())
+                    hide();
                 showMinimized();
                 m_hiddenInTaskbar = true;
                 m_taskbarShown.reset();
@@ -375,14 +380,15 @@ void ClockWindow::setTaskbar(const QString &face, const QTime &timeOfDay)
 {
     const ClockSettings &s = m_state.settings;
     const TaskbarEntry entry = taskbarEntry(s);
-    if (entry == TaskbarEntry::Unknown)
-        return;
-    const bool shown = entry == TaskbarEntry::Face;
-    if (m_taskbarShown != shown) {
+    const bool shown = keepsTaskbarEntry();
+    m_hasTaskbarEntry = shown;
+    // An entry left as it is is told again only once it was taken away and the window
+    // manager may have forgotten that (a withdrawn window's state is forgotten).
+    if (m_taskbarShown != shown && (entry != TaskbarEntry::Unknown || !shown)) {
         m_services.windowSystem().setTaskbarEntry(this, shown);
         m_taskbarShown = shown;
     }
-    if (!shown)
+    if (entry != TaskbarEntry::Face)
         return;
     const QString title = kTitlePrefix + face;
     // A face with milliseconds changes at every frame; the title, which only the window
@@ -393,6 +399,19 @@ void ClockWindow::setTaskbar(const QString &face, const QTime &timeOfDay)
     setWindowTitle(title);
     m_title = title;
     m_titleSecond = second;
+}
+
+bool ClockWindow::keepsTaskbarEntry() const
+{
+    switch (taskbarEntry(m_state.settings)) {
+    case TaskbarEntry::Face:
+        return true;
+    case TaskbarEntry::None:
+        return false;
+    case TaskbarEntry::Unknown:
+        break;
+    }
+    return m_hasTaskbarEntry;
 }
 
 void ClockWindow::setFace(const QString &face)

@@ -124,6 +124,9 @@ private:
     void applyVisibility();
     void applyFrameColour();
     void setTaskbar(const QString &face, const QTime &timeOfDay);
+    // Whether the clock has a taskbar entry by Ibar: 1 gives it one, 0 takes it away, any
+    // other value leaves the one it has (made at creation, or the last one given).
+    bool keepsTaskbarEntry() const;
     void setFace(const QString &face);
     void setDateHint(const QDate &date);
     void fitToLabel();
@@ -164,6 +167,7 @@ private:
     std::optional<QString> m_face;
     std::optional<QColor> m_frameColour;
     std::optional<bool> m_taskbarShown;
+    bool m_hasTaskbarEntry = true; // as keepsTaskbarEntry() last found it; a new window has one
     std::optional<QString> m_title;
     int m_titleSecond = -1;            // the second of the time of day whose face the title took
     std::optional<QString> m_trayHint; // the date last given to the tray

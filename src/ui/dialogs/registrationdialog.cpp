@@ -3,6 +3,7 @@
 #include "activationwatch.h"
 #include "errorbox.h"
 #include "onedialog.h"
+#include "opendialog.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -86,15 +87,12 @@ RegistrationDialog::RegistrationDialog(SharedState &state, StoreSaver &saver, QW
     cancel->setObjectName(QStringLiteral("Button22"));
     cancel->setGeometry(316, 276, 100, 27);
     connect(cancel, &QPushButton::clicked, this, &RegistrationDialog::cancelClicked);
+    cancelOnEscape(cancel);
 
     // Programs here carry no extension: the classic filter comes first, then every file.
-    m_fileDialog = new QFileDialog(this);
-    m_fileDialog->setObjectName(QStringLiteral("OpenDialog1"));
-    m_fileDialog->setOption(QFileDialog::DontUseNativeDialog);
-    m_fileDialog->setFileMode(QFileDialog::ExistingFile);
-    m_fileDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    m_fileDialog->setNameFilters(
-        {QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝ (*.EXE)"), QStringLiteral("すべてのファイル (*)")});
+    m_fileDialog =
+        makeOpenDialog(this, QFileDialog::ExistingFile,
+                       {QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝ (*.EXE)"), QStringLiteral("すべてのファイル (*)")});
 
     connect(new ActivationWatch(this), &ActivationWatch::activated, this, &RegistrationDialog::reload);
     connect(&m_saver, &StoreSaver::appListStored, this, &RegistrationDialog::appListStored);

@@ -11,6 +11,7 @@
 #include "hourlychimepage.h"
 #include "motionpage.h"
 #include "onedialog.h"
+#include "opendialog.h"
 #include "otherpage.h"
 #include "versionpage.h"
 
@@ -61,12 +62,7 @@ SettingsDialog::SettingsDialog(SharedState &state, const Services &services, Clo
     // from the file chosen last. Name filters match regardless of case. A typed name is
     // taken as it stands, whether or not such a file exists yet: the chimes play what is
     // there when they sound.
-    m_fileDialog = new QFileDialog(this);
-    m_fileDialog->setObjectName(QStringLiteral("OpenDialog1"));
-    m_fileDialog->setOption(QFileDialog::DontUseNativeDialog);
-    m_fileDialog->setFileMode(QFileDialog::AnyFile);
-    m_fileDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    m_fileDialog->setNameFilter(QStringLiteral("*.WAV"));
+    m_fileDialog = makeOpenDialog(this, QFileDialog::AnyFile, {QStringLiteral("*.WAV")});
     m_colourDialog = new QColorDialog(this);
     m_colourDialog->setObjectName(QStringLiteral("ColorDialog1"));
     m_colourDialog->setOption(QColorDialog::DontUseNativeDialog);
