@@ -38,6 +38,7 @@ class TestQtTexts : public QObject
             if (!action->isSeparator())
                 texts << action->text().section(u'\t', 0, 0);
         QMessageBox box(QMessageBox::Warning, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+        box.setDetailedText(u"details"_qs);
         for (QAbstractButton *button : box.buttons())
             texts << button->text();
         return texts;
@@ -58,12 +59,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withTranslations"); // Qt's own folder, or an empty one
         QTest::addColumn<QString>("language");      // the language loaded
         QTest::addColumn<QString>("cancel");        // the file dialog's Cancel, as shown
-        QTest::newRow("no language chosen") << u"C"_qs << true << u"ja"_qs << u"キャンセル"_qs;
-        QTest::newRow("Japanese") << u"ja_JP"_qs << true << u"ja"_qs << u"キャンセル"_qs;
-        QTest::newRow("German") << u"de_DE"_qs << true << u"de"_qs << u"Abbrechen"_qs;
-        QTest::newRow("English, chosen") << u"en_GB"_qs << true << u"en"_qs << u"Cancel"_qs;
-        QTest::newRow("a language Qt does not speak") << u"sw_KE"_qs << true << u"ja"_qs << u"キャンセル"_qs;
-        QTest::newRow("no translations installed") << u"C"_qs << false << QString() << u"Cancel"_qs;
+        QTest::addColumn<QString>("details");       // a message box's button that shows its details
+        QTest::newRow("no language chosen")
+            << u"C"_qs << true << u"ja"_qs << u"キャンセル"_qs << u"詳細を表示..."_qs;
+        QTest::newRow("Japanese") << u"ja_JP"_qs << true << u"ja"_qs << u"キャンセル"_qs
+                                  << u"詳細を表示..."_qs;
+        QTest::newRow("German") << u"de_DE"_qs << true << u"de"_qs << u"Abbrechen"_qs
+                                << u"Details einblenden..."_qs;
+        QTest::newRow("English, chosen")
+            << u"en_GB"_qs << true << u"en"_qs << u"Cancel"_qs << u"Show Details..."_qs;
+        QTest::newRow("a language Qt does not speak")
+            << u"sw_KE"_qs << true << u"ja"_qs << u"キャンセル"_qs << u"詳細を表示..."_qs;
+        QTest::newRow("no translations installed")
+            << u"C"_qs << false << QString() << u"Cancel"_qs << u"Show Details..."_qs;
     }
 
     void languages()
@@ -72,11 +80,13 @@ private Q_SLOTS:
         QFETCH(bool, withTranslations);
         QFETCH(QString, language);
         QFETCH(QString, cancel);
+        QFETCH(QString, details);
         QTemporaryDir empty;
         QCOMPARE(installQtTexts(*qApp, QLocale(locale), withTranslations ? QString() : empty.path()),
                  language);
         const QStringList texts = textsShown();
         QVERIFY2(texts.contains(cancel), qPrintable(texts.join(u" | "_qs)));
+        QVERIFY2(texts.contains(details), qPrintable(texts.join(u" | "_qs)));
         if (language != u"ja"_qs)
             return;
         // Nothing of Qt's English is left; the access keys are the only Latin letters.

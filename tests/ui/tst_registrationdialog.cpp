@@ -1,6 +1,7 @@
 #include "captions.h"
 #include "files.h"
 #include "onedialog.h"
+#include "qttexts.h"
 #include "registrationdialog.h"
 #include "settingsstore.h"
 
@@ -110,6 +111,9 @@ class TestRegistrationDialog : public QObject
     }
 
 private Q_SLOTS:
+    // Qt's own words in the boxes, as the program has them.
+    void initTestCase() { installQtTexts(*qApp, QLocale::c()); }
+
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();

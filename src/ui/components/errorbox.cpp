@@ -5,45 +5,14 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <QTranslator>
 #include <cstdio>
 
 namespace ravix {
 
 namespace {
 
-// The box's own words for the button that shows and hides its details, which the
-// toolkit names in English.
-class DetailsButtonWords final : public QTranslator
-{
-public:
-    using QTranslator::QTranslator;
-    QString translate(const char *context, const char *sourceText, const char *, int) const override
-    {
-        if (qstrcmp(context, "QMessageBox") != 0)
-            return {};
-        if (qstrcmp(sourceText, "Show Details...") == 0)
-            return QStringLiteral("詳細を表示...");
-        if (qstrcmp(sourceText, "Hide Details...") == 0)
-            return QStringLiteral("詳細を隠す...");
-        return {};
-    }
-    bool isEmpty() const override { return false; }
-};
-
-void speakOfDetailsInJapanese()
-{
-    static DetailsButtonWords *words = nullptr;
-    if (words)
-        return;
-    words = new DetailsButtonWords(QCoreApplication::instance());
-    QCoreApplication::installTranslator(words);
-}
-
 QMessageBox *errorBox(QWidget *over, const QString &name, const QString &text, const QString &moreDetails)
 {
-    if (!moreDetails.isEmpty())
-        speakOfDetailsInJapanese();
     auto *box = new QMessageBox(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::Ok, over);
     box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
