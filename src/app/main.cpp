@@ -11,6 +11,7 @@
 #include "firstframe.h"
 #include "japanesefont.h"
 #include "menucommands.h"
+#include "qttexts.h"
 #include "ravix_version.h"
 #include "settings.h"
 #include "settingsstore.h"
@@ -46,6 +47,7 @@ int main(int argc, char *argv[])
     QApplication app(start.argc(), start.argv());
     if (noSharedMemoryChosen)
         qunsetenv("QT_XCB_NO_MITSHM");
+    ravix::installQtTexts(app);
     // Showing the first window makes Qt's accessibility ask the session bus whether a
     // screen reader's registry runs, and wait for the connection to the bus first: the
     // connection is made on a thread of its own while the window is being built.
@@ -68,7 +70,7 @@ int main(int argc, char *argv[])
     QObject::connect(&window, &ravix::ClockWindow::closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 
-    const ravix::ClockAssembly assembly = ravix::assembleClock(window, state, store, services);
+    const ravix::ClockAssembly assembly = ravix::assembleClock(window, state, services);
 
     // A termination signal closes the window as its menu would; should the window not get
     // to it in time (its display does not answer), the signals' thread saves without it.

@@ -17,9 +17,9 @@ namespace {
 // How long an end waits for a save of the end that another thread has begun.
 constexpr std::chrono::seconds kOtherSavePatience{30};
 
-void say(const QString &line)
+void say(const QByteArray &line)
 {
-    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     std::fflush(stderr);
 }
 

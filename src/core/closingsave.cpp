@@ -2,9 +2,11 @@
 
 #include "settingmeanings.h"
 
+#include <utility>
+
 namespace ravix {
 
-ClosingSave::ClosingSave(const QString &storePath) : m_store(storePath) {}
+ClosingSave::ClosingSave(SettingsStore &store) : m_store(store) {}
 
 void ClosingSave::keepSettings(const ClockSettings &settings)
 {
@@ -51,9 +53,9 @@ std::optional<ClosingSave::Kept> ClosingSave::saveKept()
     Kept kept;
     if (faceCountsAsHidden(faceShows(settings))) {
         kept.outcome = Outcome::NothingToSave;
-    } else if (const StoreResult saved = m_store.SaveSettings(settings, place.x(), place.y()); !saved) {
-        kept.outcome = Outcome::Failed;
-        kept.message = saved.message;
+    } else if (StoreResult saved = m_store.SaveSettings(settings, place.x(), place.y()); !saved) {
+        kept.outcome = saved.refused ? Outcome::Refused : Outcome::Failed;
+        kept.result = std::move(saved);
     }
     finish(kept.outcome != Outcome::Failed);
     return kept;
@@ -66,23 +68,21 @@ std::optional<bool> ClosingSave::finished(std::chrono::milliseconds patience) co
     return m_saved;
 }
 
-QString ClosingSave::storePath() const
+QByteArray ClosingSave::line(const QString &why, const Kept &kept) const
 {
-    return m_store.filePath();
-}
-
-QString ClosingSave::line(const QString &why, const Kept &kept) const
-{
+    const QByteArray start = "ravix: " + why.toLocal8Bit() + "; ";
     switch (kept.outcome) {
     case Outcome::Saved:
-        return QStringLiteral("ravix: %1; the settings and the clock's place were saved without it in %2\n")
-            .arg(why, storePath());
+        return start + "the settings and the clock's place were saved without it in " + m_store.fileName() +
+               '\n';
     case Outcome::NothingToSave:
-        return QStringLiteral("ravix: %1; the clock is hidden and saves nothing\n").arg(why);
+        return start + "the clock is hidden and saves nothing\n";
+    case Outcome::Refused:
+        return start + "the store was refused at start, and nothing was saved\n";
     case Outcome::Failed:
         break;
     }
-    return QStringLiteral("ravix: %1; %2: %3\n").arg(why, kept.message, storePath());
+    return start + kept.result.line() + '\n';
 }
 
 } // namespace ravix

@@ -9,6 +9,7 @@
 #include "settings.h"
 #include "settingsstore.h"
 
+#include <QByteArray>
 #include <QPoint>
 #include <QString>
 #include <chrono>
@@ -21,8 +22,9 @@ namespace ravix {
 class ClosingSave
 {
 public:
-    // Saves through a store of its own on the same file.
-    explicit ClosingSave(const QString &storePath);
+    // Saves through the clock's store, which merges with what it last read or wrote; the
+    // store must outlive every save made here.
+    explicit ClosingSave(SettingsStore &store);
 
     // The live settings and the window's place, as they change.
     void keepSettings(const ClockSettings &settings);
@@ -38,12 +40,13 @@ public:
     {
         Saved,
         NothingToSave, // a hidden clock stores nothing
+        Refused,       // the store was found at start to be no regular file (and told then)
         Failed,
     };
     struct Kept
     {
         Outcome outcome = Outcome::Saved;
-        QString message; // what a failed save tells
+        StoreResult result; // what a failed save tells
     };
     // Claims the save of the end and stores what is kept; nothing when another save was
     // claimed first (wait for it with finished()).
@@ -53,16 +56,14 @@ public:
     // or nothing when it is not over by then.
     std::optional<bool> finished(std::chrono::milliseconds patience) const;
 
-    QString storePath() const;
-
     // The line on standard error that tells how the end's save went without the window,
-    // `why` being what kept the window from it.
-    QString line(const QString &why, const Kept &kept) const;
+    // `why` being what kept the window from it; the store's path as it is.
+    QByteArray line(const QString &why, const Kept &kept) const;
 
 private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_over;
-    SettingsStore m_store;
+    SettingsStore &m_store;
     ClockSettings m_settings;
     QPoint m_place;
     bool m_begun = false;

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -19,6 +21,7 @@ class TestClosingSave : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SettingsStore> m_store;
     QString storePath() const { return m_dir->filePath(u"morvane/ravix.reg"_qs); }
     // What a later start of the clock would load.
     std::pair<ClockSettings, WindowPos> stored() const
@@ -35,6 +38,7 @@ private Q_SLOTS:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
+        m_store = std::make_unique<SettingsStore>(storePath());
     }
 
     // What was kept last is saved; a hidden clock saves nothing; a store that cannot be
@@ -42,20 +46,31 @@ private Q_SLOTS:
     void savesWhatWasKept_data()
     {
         QTest::addColumn<int>("faceShows");
-        QTest::addColumn<bool>("writable");
+        QTest::addColumn<QString>("store"); // "file", "folder is a file", "named pipe"
         QTest::addColumn<Outcome>("outcome");
-        QTest::newRow("shown") << 0 << true << Outcome::Saved;
-        QTest::newRow("hidden") << 2 << true << Outcome::NothingToSave;
-        QTest::newRow("store cannot be written") << 0 << false << Outcome::Failed;
+        QTest::newRow("shown") << 0 << u"file"_qs << Outcome::Saved;
+        QTest::newRow("hidden") << 2 << u"file"_qs << Outcome::NothingToSave;
+        QTest::newRow("store cannot be written") << 0 << u"folder is a file"_qs << Outcome::Failed;
+        QTest::newRow("store refused at start") << 0 << u"named pipe"_qs << Outcome::Refused;
     }
     void savesWhatWasKept()
     {
         QFETCH(int, faceShows);
-        QFETCH(bool, writable);
+        QFETCH(QString, store);
         QFETCH(Outcome, outcome);
-        if (!writable) // a file where the store's folder would be
+        if (store == u"folder is a file"_qs)
             QVERIFY(QFile(m_dir->filePath(u"morvane"_qs)).open(QIODevice::WriteOnly));
-        ClosingSave closing(storePath());
+        if (store == u"named pipe"_qs) {
+            QVERIFY(QDir(m_dir->path()).mkdir(u"morvane"_qs));
+            QCOMPARE(::mkfifo(QFile::encodeName(storePath()).constData(), 0600), 0);
+        }
+        {
+            ClockSettings loaded;
+            WindowPos pos;
+            AppList apps;
+            m_store->LoadSettings(loaded, pos, apps);
+        }
+        ClosingSave closing(*m_store);
         ClockSettings settings;
         settings.fontSize = 30;
         closing.keepSettings(settings);
@@ -68,9 +83,10 @@ private Q_SLOTS:
         const std::optional<ClosingSave::Kept> kept = closing.saveKept();
         QVERIFY(kept);
         QCOMPARE(kept->outcome, outcome);
-        QCOMPARE(kept->message.isEmpty(), outcome != Outcome::Failed);
+        QCOMPARE(kept->result.message.isEmpty(),
+                 outcome == Outcome::Saved || outcome == Outcome::NothingToSave);
         QCOMPARE(closing.finished(0ms), std::optional<bool>(outcome != Outcome::Failed));
-        QCOMPARE(QFile::exists(storePath()), outcome == Outcome::Saved);
+        QCOMPARE(QFileInfo(storePath()).isFile(), outcome == Outcome::Saved);
         if (outcome == Outcome::Saved) {
             const auto [loaded, pos] = stored();
             QCOMPARE(loaded.fontSize, 31);
@@ -86,7 +102,7 @@ private Q_SLOTS:
     // and makes none of its own.
     void closeFirst()
     {
-        ClosingSave closing(storePath());
+        ClosingSave closing(*m_store);
         QVERIFY(closing.begin());
         QCOMPARE(closing.finished(0ms), std::nullopt);
         bool savedToo = true;
@@ -106,7 +122,7 @@ private Q_SLOTS:
     // exactly one saves.
     void oneSaveOfMany()
     {
-        ClosingSave closing(storePath());
+        ClosingSave closing(*m_store);
         std::atomic<int> saves{0};
         std::atomic<int> seenSaved{0};
         std::vector<std::thread> ends;
@@ -126,15 +142,22 @@ private Q_SLOTS:
     // The line tells why, what became of the settings, and where they are.
     void line()
     {
-        ClosingSave closing(storePath());
-        QCOMPARE(
-            closing.line(u"the display broke"_qs, {Outcome::Saved, {}}),
-            u"ravix: the display broke; the settings and the clock's place were saved without it in "_qs +
-                storePath() + u'\n');
+        ClosingSave closing(*m_store);
+        const QByteArray why = "ravix: the display broke; ";
+        QCOMPARE(closing.line(u"the display broke"_qs, {Outcome::Saved, {}}),
+                 why + "the settings and the clock's place were saved without it in " +
+                     QFile::encodeName(storePath()) + '\n');
         QCOMPARE(closing.line(u"the display broke"_qs, {Outcome::NothingToSave, {}}),
-                 u"ravix: the display broke; the clock is hidden and saves nothing\n"_qs);
-        QCOMPARE(closing.line(u"the display broke"_qs, {Outcome::Failed, u"'MRL' の設定に失敗しました"_qs}),
-                 u"ravix: the display broke; 'MRL' の設定に失敗しました: "_qs + storePath() + u'\n');
+                 why + "the clock is hidden and saves nothing\n");
+        QCOMPARE(closing.line(u"the display broke"_qs, {Outcome::Refused, {}}),
+                 why + "the store was refused at start, and nothing was saved\n");
+        StoreResult failed;
+        failed.ok = false;
+        failed.message = u"'MRL' の設定に失敗しました"_qs;
+        failed.path = "/x/ravix.reg";
+        failed.reason = u"Read-only file system"_qs;
+        QCOMPARE(closing.line(u"the display broke"_qs, {Outcome::Failed, failed}),
+                 why + failed.line() + '\n');
     }
 };
 

@@ -51,6 +51,7 @@ class TestMenuCommands : public QObject
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<SharedState> m_state;
+    std::unique_ptr<StoreSaver> m_saver;
     std::unique_ptr<test::FakeServices> m_fakes;
     std::unique_ptr<QWidget> m_clock;
     ClockMenu *m_menu = nullptr;        // the clock's menu, a child of the clock
@@ -90,19 +91,24 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         m_store = std::make_unique<SettingsStore>(m_dir->path() + u"/ravix.reg"_qs);
         m_state = std::make_unique<SharedState>();
+        m_saver = std::make_unique<StoreSaver>(*m_store, *m_state);
         m_fakes = std::make_unique<test::FakeServices>();
         m_clock = std::make_unique<QWidget>();
         m_menu = new ClockMenu(m_clock.get());
         m_programs.clear();
         m_commands =
-            new MenuCommands(*m_state, *m_store, m_fakes->services(), m_clock.get(), *m_menu,
+            new MenuCommands(*m_state, *m_saver, m_fakes->services(), m_clock.get(), *m_menu,
                              [this](const QString &candidate) { return m_programs.contains(candidate); });
         m_commands->setSettingsDialogMaker(
             [this](QWidget *owner) { return new SettingsDialogStandIn(m_state->runtime, owner); });
         m_clock->show();
     }
 
-    void cleanup() { m_clock.reset(); }
+    void cleanup()
+    {
+        m_clock.reset();
+        m_saver.reset();
+    }
 
     void oneDialogAtATime_data()
     {
@@ -249,6 +255,25 @@ private Q_SLOTS:
         QVERIFY(!m_menu->item(u"AP01"_qs)->isVisible());
         QVERIFY(m_menu->item(u"AP03"_qs)->isVisible());
         QCOMPARE(m_menu->item(u"AP03"_qs)->text(), u"端末"_qs);
+    }
+
+    // A program that another clock registered meanwhile joins the menu once the list is
+    // stored: the list merged with the store is the one shown.
+    void registrationShowsWhatAnotherClockRegistered()
+    {
+        QVERIFY(m_store->SaveAppList(m_state->apps));
+        AppList theirs;
+        theirs[4] = AppEntry{u"/usr/bin/other"_qs, u"他の時計"_qs};
+        QVERIFY(SettingsStore(m_store->fileName()).SaveAppList(theirs));
+
+        trigger(u"AddApp"_qs);
+        QWidget *dialog = m_commands->registrationDialog();
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit *>(u"APp3"_qs)->setText(u"/usr/bin/xterm"_qs);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"Button1"_qs), Qt::LeftButton);
+        QVERIFY(m_menu->item(u"AP03"_qs)->isVisible());
+        QTRY_VERIFY(m_menu->item(u"AP05"_qs)->isVisible());
+        QCOMPARE(m_menu->item(u"AP05"_qs)->text(), u"他の時計"_qs);
     }
 
     void builtInTool_data()

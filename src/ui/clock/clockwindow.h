@@ -9,6 +9,7 @@
 #include "services.h"
 #include "settings.h"
 #include "settingsstore.h"
+#include "storesaver.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -48,8 +49,12 @@ public:
     // window's size and the chime schedule follow in this same turn of the event loop.
     // The settings are stored with the place where the window stood as the commit came (as
     // the close stores it), whatever the tick then does to it, and whether or not the clock
-    // is hidden.
-    [[nodiscard]] StoreResult applyCommittedSettings();
+    // is hidden. The save runs beside the face; its outcome comes with the saver's
+    // settingsStored, after the window has applied what another program had stored.
+    void applyCommittedSettings();
+
+    // What saves the live settings and the program list.
+    StoreSaver &storeSaver() const { return *m_saver; }
 
     void setHintSwitch(bool on); // whether the window shows its date hint
     bool hintSwitch() const { return m_hintSwitch; }
@@ -110,6 +115,8 @@ private:
     void driftStep();
     void endClock();
     void loadAndApply();
+    // Applies the live settings that the tick does not read by itself.
+    void applySettings();
     void runCloseStep();
     // Saves with the window's position; a failure is shown in a box, or told on standard
     // error when nobody watches. False when the save failed.
@@ -117,7 +124,7 @@ private:
     // The close step's save, the one of the end: as saveWithPosition, unless the end's
     // save was made already without the window.
     bool saveAtTheEnd(bool watched);
-    void tellFailedSave(bool watched, const QString &message);
+    void tellFailedSave(bool watched, const StoreResult &failed);
     void createIconTray();
     void applyLabelLook();    // the face's colours and font size
     void applyWindowStyle();  // kept above others by stayOnTop
@@ -132,6 +139,9 @@ private:
     void applyVisibility();
     void applyFrameColour();
     void setTaskbar(const QString &face, const QTime &timeOfDay);
+    // Whether the clock has a taskbar entry by Ibar: 1 gives it one, 0 takes it away, any
+    // other value leaves the one it has (made at creation, or the last one given).
+    bool keepsTaskbarEntry() const;
     void setFace(const QString &face);
     void setDateHint(const QDate &date);
     void fitToLabel();
@@ -149,6 +159,7 @@ private:
 
     SharedState &m_state;
     SettingsStore &m_store;
+    StoreSaver *m_saver = nullptr;
     Services m_services;
     std::shared_ptr<ClosingSave> m_closingSave;
     FaceLabel *m_faceLabel = nullptr; // the face
@@ -172,6 +183,7 @@ private:
     std::optional<QString> m_face;
     std::optional<QColor> m_frameColour;
     std::optional<bool> m_taskbarShown;
+    bool m_hasTaskbarEntry = true; // as keepsTaskbarEntry() last found it; a new window has one
     std::optional<QString> m_title;
     int m_titleSecond = -1;            // the second of the time of day whose face the title took
     std::optional<QString> m_trayHint; // the date last given to the tray

@@ -11,11 +11,16 @@
 
 namespace ravix {
 
-MenuCommands::MenuCommands(SharedState &state, SettingsStore &store, const Services &services,
-                           QWidget *window, ClockMenu &menu, ProgramTest isProgram)
-    : QObject(window), m_state(state), m_store(store), m_services(services), m_window(window), m_menu(menu),
+MenuCommands::MenuCommands(SharedState &state, StoreSaver &saver, const Services &services, QWidget *window,
+                           ClockMenu &menu, ProgramTest isProgram)
+    : QObject(window), m_state(state), m_saver(saver), m_services(services), m_window(window), m_menu(menu),
       m_isProgram(std::move(isProgram))
 {
+    // A save of the list stores what another program registered meanwhile: the menu shows it.
+    connect(&m_saver, &StoreSaver::appListStored, this, [this](const StoreResult &, bool liveChanged) {
+        if (liveChanged)
+            m_menu.applyPrograms(m_state.apps);
+    });
     setObjectName(QStringLiteral("MenuCommands"));
     const auto onItem = [this](const QString &name, auto handler) {
         connect(m_menu.item(name), &QAction::triggered, this, handler);
@@ -50,7 +55,7 @@ void MenuCommands::openSettings()
 void MenuCommands::openRegistration()
 {
     RegistrationDialog *dialog = openOneDialog(m_state.runtime, [this] {
-        return withCloseBoxOnly(new RegistrationDialog(m_state, m_store, m_window));
+        return withCloseBoxOnly(new RegistrationDialog(m_state, m_saver, m_window));
     });
     if (!dialog)
         return;

@@ -7,7 +7,7 @@
 #include "launcher.h"
 #include "services.h"
 #include "settings.h"
-#include "settingsstore.h"
+#include "storesaver.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,7 +28,8 @@ class MenuCommands : public QObject
 public:
     // Made as a child of `window`, which owns the dialogs too; `menu` is the window's.
     // `isProgram` tells which programs this system has (the tests give their own).
-    MenuCommands(SharedState &state, SettingsStore &store, const Services &services, QWidget *window,
+    // `saver` stores the program list that the registration dialog edits.
+    MenuCommands(SharedState &state, StoreSaver &saver, const Services &services, QWidget *window,
                  ClockMenu &menu, ProgramTest isProgram = isRunnableProgram);
 
     // How the settings dialog is made; until it is given, its command does nothing.
@@ -65,7 +66,7 @@ private:
     template<typename Dialog> Dialog *withCloseBoxOnly(Dialog *dialog);
 
     SharedState &m_state;
-    SettingsStore &m_store;
+    StoreSaver &m_saver;
     Services m_services;
     QWidget *m_window;
     ClockMenu &m_menu;
