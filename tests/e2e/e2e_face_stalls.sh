@@ -63,10 +63,12 @@ wait_for "the line to be told" told || e2e_fail "choosing the long line told not
 e2e_log "case: a flood of connections to the one-clock socket"
 socket=$(ls "$XDG_RUNTIME_DIR"/ravix-x11-*.socket) || e2e_fail "no socket in the runtime folder"
 FLOOD_S=3
+# At the lowest priority: on a machine of few cores the flood is not to starve the clock
+# of the processor, only to keep its socket busy.
 from=$(now_ms)
-python3 "$E2E_DIR/socketflood.py" "$socket" "$FLOOD_S" >"$DESKTOP_DIR/flood1.txt" &
+nice -n 19 python3 "$E2E_DIR/socketflood.py" "$socket" "$FLOOD_S" >"$DESKTOP_DIR/flood1.txt" &
 flood1=$!
-python3 "$E2E_DIR/socketflood.py" "$socket" "$FLOOD_S" >"$DESKTOP_DIR/flood2.txt" &
+nice -n 19 python3 "$E2E_DIR/socketflood.py" "$socket" "$FLOOD_S" >"$DESKTOP_DIR/flood2.txt" &
 flood2=$!
 wait "$flood1" "$flood2"
 to=$(now_ms)
