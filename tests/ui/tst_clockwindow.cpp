@@ -1,12 +1,14 @@
 #include "clockassembly.h"
 #include "clockmenu.h"
 #include "clockwindow.h"
+#include "closingsave.h"
 #include "countdown.h"
 #include "facelabel.h"
 #include "facetext.h"
 #include "fakes.h"
 #include "files.h"
 #include "icontray.h"
+#include "launcher.h"
 #include "menucommands.h"
 #include "settingsstore.h"
 
@@ -24,6 +26,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -311,6 +314,46 @@ private Q_SLOTS:
         SettingsStore(c.store->fileName()).LoadSettings(loaded, pos, apps);
         QCOMPARE(QPoint(pos.left, pos.top), QPoint(123, 45));
         QCOMPARE(closed.size(), 1);
+    }
+
+    // The end's save follows the window: the place of every move (a drag here, a drift
+    // step) and the live settings as the tick goes by them. Made without the window, it is
+    // the one save of the end: the close that comes after saves nothing more.
+    void endSaveFollowsTheWindow()
+    {
+        ClockSettings s;
+        s.horizontalMotion = 1; // right to left
+        s.horizontalStep = 7;
+        ClockFixture c(&s, {300, 200});
+        QVERIFY(c.tick());
+        const std::shared_ptr<ClosingSave> closing = c.window->closingSave();
+        QWidget *label = c.label();
+        sendMouse(label, QEvent::MouseButtonPress, Qt::LeftButton, {10, 10});
+        sendMouse(label, QEvent::MouseMove, Qt::LeftButton, {40, 30});
+        sendMouse(label, QEvent::MouseButtonRelease, Qt::LeftButton, {10, 10});
+        QCOMPARE(c.window->pos(), QPoint(330, 220));
+        c.fakes.clock.advanceMs(1000);
+        QVERIFY(c.driftStep());
+        const QPoint drifted = c.window->pos();
+        QVERIFY(drifted.x() < 330);
+        c.state.settings.fontSize = 22; // as a commit or the countdown's start would, then the tick
+        QVERIFY(c.tick());
+
+        const std::optional<ClosingSave::Kept> kept = closing->saveKept();
+        QVERIFY(kept);
+        QCOMPARE(kept->outcome, ClosingSave::Outcome::Saved);
+        const QByteArray savedWithoutWindow = readFile(c.store->filePath());
+        ClockSettings loaded;
+        WindowPos pos;
+        AppList apps;
+        c.store->LoadSettings(loaded, pos, apps);
+        QCOMPARE(QPoint(pos.left, pos.top), drifted);
+        QCOMPARE(loaded.fontSize, 22);
+
+        c.window->move(1, 1);
+        c.window->closeUnwatched();
+        QCOMPARE(readFile(c.store->filePath()), savedWithoutWindow);
+        QCOMPARE(c.window->exitStatus(), 0);
     }
 
     void faceFollowsTheClock()
@@ -938,6 +981,79 @@ private Q_SLOTS:
         sendMouse(c.label(), QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5});
         QVERIFY(parts.commands->exitDialog());
         QCOMPARE(c.state.runtime.dialogOpen, 1);
+    }
+
+    // A program of the menu that cannot start is told without waiting for a click: in a
+    // message of the tray icon, or in a box that blocks neither the menu nor the clock
+    // where the tray shows none. The message names the command line (its middle left out
+    // when it is very long) and the system's reason; standard error has it whole.
+    void programNotStartedIsTold_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("error"); // of the process start; empty: the program is missing
+        QTest::addColumn<bool>("trayShowsMessages");
+        QTest::addColumn<QString>("reason");
+        const QString script = QStringLiteral("/opt/my tools/no interpreter line.sh");
+        const QString exec = QStringLiteral("execv: Exec format error");
+        QTest::newRow("exec fails, tray") << script << exec << true << exec;
+        QTest::newRow("exec fails, no tray") << script << exec << false << exec;
+        QTest::newRow("missing, tray")
+            << QStringLiteral("/nowhere/prog -x") << QString() << true << systemReason(ENOENT);
+        QTest::newRow("missing, no tray")
+            << QStringLiteral("/nowhere/prog -x") << QString() << false << systemReason(ENOENT);
+        QTest::newRow("as long as the path box takes")
+            << QStringLiteral("a ").repeated(16383) << QString() << true << systemReason(ENOENT);
+    }
+    void programNotStartedIsTold()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, error);
+        QFETCH(bool, trayShowsMessages);
+        QFETCH(QString, reason);
+        AppList apps;
+        apps[0] = AppEntry{path, QStringLiteral("壊れた")};
+        ClockFixture c(nullptr, {360, 150}, &apps);
+        assembleClock(*c.window, c.state, c.fakes.services(),
+                      [&](const QString &candidate) { return !error.isEmpty() && candidate == path; });
+        c.fakes.processes.error = error;
+        c.fakes.notificationArea.showsMessages = trayShowsMessages;
+        c.window->show();
+        QVERIFY(c.tick());
+
+        const QByteArray said = standardErrorOf([&c] { c.item(QStringLiteral("AP01"))->trigger(); });
+        QCOMPARE(QString::fromLocal8Bit(said),
+                 QStringLiteral("ravix: cannot start '%1': %2\n").arg(path, reason));
+        QVERIFY(!QApplication::activeModalWidget()); // nothing waits for a click
+        QMessageBox *notice = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("StartError") && w->isVisible())
+                notice = qobject_cast<QMessageBox *>(w);
+        QString told;
+        if (trayShowsMessages) {
+            QCOMPARE(c.fakes.notificationArea.messages.size(), 1);
+            QCOMPARE(c.fakes.notificationArea.messages.first().title, QStringLiteral("ポラベル"));
+            QCOMPARE(c.fakes.notificationArea.messages.first().id, c.tray()->IconId());
+            told = c.fakes.notificationArea.messages.first().text;
+            QVERIFY(!notice);
+        } else {
+            QVERIFY(notice);
+            QCOMPARE(notice->windowModality(), Qt::NonModal);
+            told = notice->text() + u'\n' + notice->informativeText();
+        }
+        QVERIFY(told.endsWith(u'\n' + reason));
+        QVERIFY(told.size() < 200);
+        if (path.size() < 100)
+            QCOMPARE(told, QStringLiteral("'%1' を起動できませんでした\n%2").arg(path, reason));
+        else
+            QVERIFY(told.startsWith(u'\'' + path.left(60) + u'…'));
+        // The clock goes on: its tick runs, its menu opens.
+        QVERIFY(c.timer("Timer1")->isActive());
+        QMenu *popup = c.part<QMenu>(QStringLiteral("PopupMenu1"));
+        popup->popup(QPoint(10, 10));
+        QVERIFY(popup->isVisible());
+        popup->hide();
+        if (notice)
+            notice->close();
     }
 
     void frameShowsWhetherTheClockIsActive()

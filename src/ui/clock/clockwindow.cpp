@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "clockicon.h"
 #include "clockmenu.h"
+#include "closingsave.h"
 #include "datehint.h"
 #include "dialogfont.h"
 #include "errorbox.h"
@@ -69,7 +70,7 @@ void showHintsAtOnce()
 
 ClockWindow::ClockWindow(SharedState &state, SettingsStore &store, const Services &services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_state(state),
-      m_store(store), m_services(services)
+      m_store(store), m_services(services), m_closingSave(std::make_shared<ClosingSave>(store))
 {
     setObjectName(QStringLiteral("Form1"));
     // The taskbar shows the program's title until the tick gives it the face
@@ -81,6 +82,7 @@ ClockWindow::ClockWindow(SharedState &state, SettingsStore &store, const Service
     resize(106, 49);
 
     m_mover = new WindowMover(*this, m_services.windowSystem());
+    connect(m_mover, &WindowMover::placeChanged, this, [this](QPoint at) { m_closingSave->keepPlace(at); });
     // A place the window system gave the window (the window manager's, the user's) may lie
     // on another monitor: the clock goes with it.
     connect(m_mover, &WindowMover::placeTakenOver, this, [this] { m_monitorKept = false; });
@@ -162,6 +164,7 @@ void ClockWindow::loadAndApply()
     m_state.runtime.dialogOpen = 0;
     WindowPos pos;
     m_store.LoadSettings(s, pos, m_state.apps);
+    m_closingSave->keepSettings(s);
     // Told once: saves then write nothing.
     if (const QString refusal = m_store.refusal(); !refusal.isEmpty()) {
         const QByteArray line = "ravix: " + refusal.toLocal8Bit() + '\n';
@@ -340,6 +343,9 @@ void ClockWindow::tick()
     if (m_closeStepDone)
         return;
     const ClockSettings &s = m_state.settings;
+    // Whatever changed the live settings (a commit, the countdown's start) has the tick
+    // run: the end's save keeps what the tick goes by.
+    m_closingSave->keepSettings(s);
     applyVisibility();
 
     const QDateTime now = m_services.clock().now();
@@ -616,13 +622,31 @@ void ClockWindow::runCloseStep()
     m_tickTimer->stop();
     m_driftTimer->stop();
     Q_EMIT timersStopped();
-    m_saveFailed = !saveWithPosition(m_closeWatched);
+    m_saveFailed = !saveAtTheEnd(m_closeWatched);
 }
 
 void ClockWindow::closeUnwatched()
 {
     m_closeWatched = false;
     close();
+}
+
+void ClockWindow::tellProgramNotStarted(const QString &commandLine, const QString &reason)
+{
+    const QString line = QStringLiteral("ravix: cannot start '%1': %2\n").arg(commandLine, reason);
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    // A line as long as the path box takes would fill the screen: its middle is left out.
+    constexpr qsizetype kShownChars = 120;
+    QString shown = commandLine;
+    if (shown.size() > kShownChars)
+        shown = shown.left(kShownChars / 2) + u'…' + shown.right(kShownChars / 2 - 1);
+    const QString text = QStringLiteral("'%1' を起動できませんでした").arg(shown);
+    if (m_iconTray && m_iconTray->showMessage(kCaption, text + u'\n' + reason))
+        return;
+    QMessageBox *box = noticeBox(QStringLiteral("StartError"), text, reason);
+    m_services.windowSystem().keepCloseBoxOnly(box);
+    box->show();
 }
 
 void ClockWindow::commitSessionData()
@@ -642,12 +666,37 @@ bool ClockWindow::saveWithPosition(bool watched)
     // A store refused at start was told then, and is no failure of the end.
     if (saved || saved.refused)
         return true;
+    tellFailedSave(watched, saved);
+    return false;
+}
+
+bool ClockWindow::saveAtTheEnd(bool watched)
+{
+    // Asking the window system where the window stands may wait for a display that does
+    // not answer; the end's save is claimed only once the place is known, so that the
+    // save without the window can be made meanwhile.
+    const bool hidden = faceCountsAsHidden(faceShows(m_state.settings));
+    const QPoint at = hidden ? QPoint() : placeToStore();
+    if (!m_closingSave->begin())
+        return m_closingSave->finished(std::chrono::seconds(30)).value_or(false);
+    StoreResult saved;
+    if (!hidden)
+        saved = m_saver->saveSettingsNow(at);
+    // A store refused at start was told then, and is no failure of the end.
+    const bool ok = saved || saved.refused;
+    m_closingSave->finish(ok);
+    if (!ok)
+        tellFailedSave(watched, saved);
+    return ok;
+}
+
+void ClockWindow::tellFailedSave(bool watched, const StoreResult &failed)
+{
     // The close goes on: what could not be saved is told, not silently lost.
     if (watched)
-        waitForSaveError(nullptr, saved);
+        waitForSaveError(nullptr, failed);
     else
-        printSaveError(saved);
-    return false;
+        printSaveError(failed);
 }
 
 } // namespace ravix

@@ -25,6 +25,7 @@ class QTimer;
 namespace ravix {
 
 class ClockMenu;
+class ClosingSave;
 class FaceLabel;
 class TIconTray;
 class WindowMover;
@@ -67,6 +68,11 @@ public:
     // comes to the front; a hidden one stays hidden and opens its menu at the pointer.
     void bringToFront();
 
+    // A program of the menu could not be started: the user is told, without waiting for a
+    // click (the tray icon's message, or a box that blocks nothing where there is no tray),
+    // and standard error has the whole command line.
+    void tellProgramNotStarted(const QString &commandLine, const QString &reason);
+
     // The session is ending: saves the settings and the position now, as the close step
     // would, while the clock goes on running in case the end is cancelled. Nobody may be
     // there to read a box: a failed save is told on standard error.
@@ -79,6 +85,11 @@ public:
 
     // What the program ends with: 0, or 1 when the settings could not be saved at the end.
     int exitStatus() const { return m_saveFailed ? 1 : 0; }
+
+    // What the close would store, kept up to date for an end that cannot wait for this
+    // window (its display gone, or not answering), and the one save of the end, which the
+    // close step claims too. It may outlive the window.
+    std::shared_ptr<ClosingSave> closingSave() const { return m_closingSave; }
 
 Q_SIGNALS:
     // Every tick, with its readings of the time of day and of the uptime, once the face
@@ -110,6 +121,10 @@ private:
     // Saves with the window's position; a failure is shown in a box, or told on standard
     // error when nobody watches. False when the save failed.
     bool saveWithPosition(bool watched);
+    // The close step's save, the one of the end: as saveWithPosition, unless the end's
+    // save was made already without the window.
+    bool saveAtTheEnd(bool watched);
+    void tellFailedSave(bool watched, const StoreResult &failed);
     void createIconTray();
     void applyLabelLook();    // the face's colours and font size
     void applyWindowStyle();  // kept above others by stayOnTop
@@ -146,6 +161,7 @@ private:
     SettingsStore &m_store;
     StoreSaver *m_saver = nullptr;
     Services m_services;
+    std::shared_ptr<ClosingSave> m_closingSave;
     FaceLabel *m_faceLabel = nullptr; // the face
     ClockMenu *m_menu = nullptr;      // PopupMenu1
     QTimer *m_tickTimer = nullptr;    // the tick: single-shot, rescheduled after every run
