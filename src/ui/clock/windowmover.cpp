@@ -11,15 +11,19 @@ WindowMover::WindowMover(QWidget &window, WindowSystem &windowSystem)
     : QObject(&window), m_window(window), m_windowSystem(windowSystem)
 {
     connect(&m_windowSystem, &WindowSystem::placeAnswered, this, [this](QWidget *moved, QPoint at) {
-        if (moved == &m_window && m_place.answered(at))
+        if (moved == &m_window && m_place.answered(at)) {
             Q_EMIT placeTakenOver();
+            Q_EMIT placeChanged(m_place.place());
+        }
     });
 }
 
 QPoint WindowMover::place()
 {
-    if (m_place.reported(m_window.pos()))
+    if (m_place.reported(m_window.pos())) {
         Q_EMIT placeTakenOver();
+        Q_EMIT placeChanged(m_place.place());
+    }
     return m_place.place();
 }
 
@@ -27,6 +31,7 @@ void WindowMover::moveTo(QPoint to, Move how)
 {
     if (!m_place.moveTo(to))
         return;
+    Q_EMIT placeChanged(to);
     // Qt's own move also tells the window manager where the window was asked to stand
     // (its size hints), which a drift, asking many times a second, leaves out. Where Qt
     // thinks the window stands already, its move would send nothing at all.

@@ -44,6 +44,8 @@ Q_SIGNALS:
     // The window system put the window somewhere of its own (the window manager, the
     // user), which the record has taken over.
     void placeTakenOver();
+    // The record holds a new place: the clock's own move, or one it took over.
+    void placeChanged(QPoint place);
 
 private:
     QWidget &m_window;
