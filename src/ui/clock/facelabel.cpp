@@ -170,10 +170,9 @@ void FaceLabel::showFace(const QString &face)
     if (face == m_text)
         return;
     if (m_layout && sameForm(face, m_layout->text) && canKeepGlyphs()) {
-        const QString before = m_layout->text;
-        const QRect changed = putDigits(face);
+        const QString before = m_text;
         setTextShown(face);
-        showDigits(before, changed);
+        showDigits(before);
         return;
     }
     m_layout.reset();
@@ -232,7 +231,7 @@ QSize FaceLabel::minimumSizeHint() const
 
 bool FaceLabel::keepsLayout() const
 {
-    return m_layout && m_layout->text == m_text && canKeepGlyphs();
+    return m_layout && sameForm(m_layout->text, m_text) && canKeepGlyphs();
 }
 
 bool FaceLabel::showsDigitImages() const
@@ -240,27 +239,25 @@ bool FaceLabel::showsDigitImages() const
     return keepsLayout() && m_digitImages && m_surface && m_digitImages->pixels() == m_surface->pixels();
 }
 
-void FaceLabel::showDigits(const QString &before, const QRect &changed)
+void FaceLabel::showDigits(const QString &before)
 {
     if (!m_surface) {
         // Drawn now rather than from a posted request: at sixty frames a second the
         // request would wake the event loop once more for every frame.
-        repaint(changed);
+        repaint(changedRect(before, m_text));
         return;
     }
-    if (!m_surface->holdsFace()) {
-        m_surface->showRect(changed);
-        return;
+    if (m_surface->holdsFace()) {
+        if (!m_digitImagesTried)
+            makeDigitImages();
+        if (showsDigitImages()) {
+            m_pieces.clear();
+            m_digitImages->piecesFor(before, m_text, m_pieces);
+            m_surface->showPieces(m_pieces);
+            return;
+        }
     }
-    if (!m_digitImagesTried)
-        makeDigitImages();
-    if (showsDigitImages()) {
-        m_pieces.clear();
-        m_digitImages->piecesFor(before, m_text, m_pieces);
-        m_surface->showPieces(m_pieces);
-        return;
-    }
-    m_surface->showRect(changed);
+    m_surface->showRect(changedRect(before, m_text));
 }
 
 void FaceLabel::showWhole()
@@ -305,8 +302,12 @@ void FaceLabel::takeSurface()
     QWindow *host = window()->windowHandle();
     if (!host)
         return;
-    m_surface =
-        new FaceSurface([this](QPainter &painter, const QRect &rect) { paintFace(painter, rect); }, host);
+    m_surface = new FaceSurface(
+        [this](QPainter &painter, const QRect &rect) {
+            putDigits();
+            paintFace(painter, rect);
+        },
+        host);
     connect(m_surface, &FaceSurface::pixelsChanged, this, &FaceLabel::dropDigitImages);
     placeSurface();
 }
@@ -388,6 +389,7 @@ QPointF FaceLabel::lineOrigin() const
 
 void FaceLabel::paintEvent(QPaintEvent *event)
 {
+    putDigits();
     QPainter painter(this);
     paintFace(painter, event->rect());
 }
@@ -545,17 +547,28 @@ std::optional<FaceLabel::FaceLayout> FaceLabel::layOut(const QString &face) cons
         face, line->advance, line->height, std::move(line->runs), std::move(reach), std::move(places)};
 }
 
-QRect FaceLabel::putDigits(const QString &face)
+QRect FaceLabel::changedRect(const QString &from, const QString &to) const
 {
-    FaceLayout &layout = *m_layout;
-    const QPointF origin = lineOrigin();
     QRectF changed;
+    for (const DigitPlace &place : m_layout->digits) {
+        const QChar was = from[place.index];
+        const QChar now = to[place.index];
+        if (now != was)
+            changed |= place.bounds[was.unicode() - u'0'] | place.bounds[now.unicode() - u'0'];
+    }
+    return changed.translated(lineOrigin()).toAlignedRect() & rect();
+}
+
+void FaceLabel::putDigits()
+{
+    if (!m_layout || m_layout->text == m_text || !sameForm(m_layout->text, m_text))
+        return;
+    FaceLayout &layout = *m_layout;
     qsizetype run = -1;
     QList<quint32> glyphs;
     for (const DigitPlace &place : layout.digits) {
-        const QChar was = layout.text[place.index];
-        const QChar now = face[place.index];
-        if (now == was)
+        const QChar now = m_text[place.index];
+        if (now == layout.text[place.index])
             continue;
         if (place.run != run) {
             if (run >= 0)
@@ -564,12 +577,10 @@ QRect FaceLabel::putDigits(const QString &face)
             glyphs = layout.runs[run].glyphIndexes();
         }
         glyphs[place.glyph] = place.glyphs[now.unicode() - u'0'];
-        changed |= place.bounds[was.unicode() - u'0'] | place.bounds[now.unicode() - u'0'];
     }
     if (run >= 0)
         layout.runs[run].setGlyphIndexes(glyphs);
-    layout.text = face;
-    return changed.translated(origin).toAlignedRect() & rect();
+    layout.text = m_text;
 }
 
 } // namespace ravix

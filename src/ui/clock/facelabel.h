@@ -83,7 +83,7 @@ private:
     // A text form laid out once, for the face's font, as one line from (0, 0).
     struct FaceLayout
     {
-        QString text; // the text the glyphs now show
+        QString text; // the text the glyphs now show (of the form of the text shown)
         qreal advance = 0;
         qreal height = 0;
         QList<QGlyphRun> runs;
@@ -107,9 +107,12 @@ private:
     std::optional<FaceLayout> layOut(const QString &face) const;
     // Where the kept line starts: centred in the face as a label centres its text.
     QPointF lineOrigin() const;
-    // Swaps in the glyphs of the face's digits; returns the rectangle the old and new
-    // glyphs of the changed digits cover.
-    QRect putDigits(const QString &face);
+    // The rectangle that the glyphs of the digits that differ between two texts of the kept
+    // form cover, in either text.
+    QRect changedRect(const QString &from, const QString &to) const;
+    // Swaps the glyphs of the face's digits into the kept line, before the line is painted
+    // (a frame shown from the digits' pictures leaves the line as it was).
+    void putDigits();
     void setTextShown(const QString &face);
 
     // Paints a rectangle of the face: the kept glyphs where the face draws them, the text
@@ -121,7 +124,7 @@ private:
     void paintGlyphs(QPainter &painter, const QRect &rect, const QList<QGlyphRun> &runs) const;
     // Shows a new text of the kept form on the screen, from the text shown before: the
     // digits' pictures where there are, else a repaint of the changed rectangle.
-    void showDigits(const QString &before, const QRect &changed);
+    void showDigits(const QString &before);
     // Shows the whole face anew (a new form, a new look).
     void showWhole();
     // The surface over the label, made when the label's window is there.

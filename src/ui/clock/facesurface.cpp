@@ -40,10 +40,11 @@ void FaceSurface::resizeEvent(QResizeEvent *)
 
 bool FaceSurface::begin(const QRegion &region)
 {
-    if (!isExposed() || size().isEmpty())
+    const QSize now = size();
+    if (!isExposed() || now.isEmpty())
         return false;
-    if (m_store.size() != size())
-        m_store.resize(size());
+    if (m_store.size() != now)
+        m_store.resize(now);
     m_store.beginPaint(region);
     m_pixelsChanged = takePixels();
     return true;
@@ -99,8 +100,9 @@ void FaceSurface::showRect(const QRect &rect)
 
 void FaceSurface::showPieces(std::span<const Piece> pieces)
 {
-    if (!holdsFace()) {
-        showRect(QRect(QPoint(), size()));
+    const QRect all(QPoint(), size());
+    if (!m_holdsFace || !isExposed() || m_store.size() != all.size()) {
+        showRect(all);
         return;
     }
     QRect changed; // in device pixels
@@ -110,9 +112,8 @@ void FaceSurface::showPieces(std::span<const Piece> pieces)
         return;
     const qreal ratio = m_pixels.ratio;
     // At a fractional ratio the face's last device pixel reaches past its last pixel.
-    const QRect shown =
-        QRectF(QPointF(changed.topLeft()) / ratio, QSizeF(changed.size()) / ratio).toAlignedRect() &
-        QRect(QPoint(), size());
+    const QRegion shown(
+        QRectF(QPointF(changed.topLeft()) / ratio, QSizeF(changed.size()) / ratio).toAlignedRect() & all);
     if (!begin(shown)) {
         m_holdsFace = false;
         return;
@@ -121,7 +122,7 @@ void FaceSurface::showPieces(std::span<const Piece> pieces)
         // The pieces were made for other pixels.
         m_store.endPaint();
         m_holdsFace = false;
-        showRect(QRect(QPoint(), size()));
+        showRect(all);
         return;
     }
     // The pieces are the face's own pixels: they are copied, row by row, with nothing to
