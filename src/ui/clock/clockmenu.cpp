@@ -1,6 +1,7 @@
 #include "clockmenu.h"
 
 #include "countdown.h"
+#include "menuplacement.h"
 
 #include <QAction>
 #include <QMenu>
@@ -111,6 +112,7 @@ ClockMenu::ClockMenu(QWidget *window) : QObject(window), m_menu(new QMenu(window
     }
     for (int slot = 1; slot <= kAppSlotCount; ++slot)
         item(programItemName(slot))->setData(slot);
+    keepInsideWorkArea(m_menu);
 }
 
 QAction *ClockMenu::item(const QString &name) const

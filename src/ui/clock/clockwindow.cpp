@@ -103,8 +103,10 @@ ClockWindow::ClockWindow(SharedState &state, SettingsStore &store, const Service
     connect(m_driftTimer, &QTimer::timeout, this, &ClockWindow::driftStep);
 
     m_menu = new ClockMenu(this);
+    // At the pointer, as the X server has it: Qt's idea of the window's place may lag behind
+    // the clock's own moves, and a compositor may show the window elsewhere.
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_menu->popupMenu()->popup(m_mover->toGlobal(pos)); });
+            [this] { m_menu->popupMenu()->popup(QCursor::pos()); });
     // The menu takes the mouse, so the release that would end a drag never reaches the
     // face: opening the menu (from the face or the tray icon) ends the drag instead.
     connect(m_menu->popupMenu(), &QMenu::aboutToShow, this, [this] {
