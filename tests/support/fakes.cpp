@@ -12,7 +12,13 @@ void FakeWindowSystem::setKeepAbove(QWidget *window, bool above)
 
 void FakeWindowSystem::moveWindow(QWidget *window, const QPoint &to)
 {
+    moves << to;
     window->move(to);
+}
+
+void FakeWindowSystem::resizeWindow(QWidget *window, const QRect &geometry)
+{
+    window->setGeometry(geometry);
 }
 
 } // namespace ravix::test

@@ -161,6 +161,12 @@ void ClockWindow::loadAndApply()
     applyLabelLook();
     s.rebuildSetTimeText();
     applyWindowStyle();
+    // The window manager learns what kind of window the clock is when it first maps it.
+    m_services.windowSystem().standOnDesk(this);
+    if (const TaskbarEntry entry = taskbarEntry(s); entry != TaskbarEntry::Unknown) {
+        m_taskbarShown = entry == TaskbarEntry::Face;
+        m_services.windowSystem().setTaskbarEntry(this, *m_taskbarShown);
+    }
     m_mover->moveTo(QPoint(limitedPlace(pos.left), limitedPlace(pos.top)), WindowMover::Move::Once);
     m_menu->applyExitItem(s);
     m_state.runtime.exitChoice = 0;
@@ -274,8 +280,10 @@ void ClockWindow::bringToFront()
     if (m_closeStepDone)
         return;
     if (isVisible() && !m_hiddenInTaskbar) {
+        // It takes no focus; a window manager may have minimised it all the same, and it has
+        // no taskbar entry to come back from.
+        m_services.windowSystem().bringBack(this);
         raise();
-        activateWindow();
     } else {
         m_menu->popupMenu()->popup(QCursor::pos());
     }

@@ -29,8 +29,12 @@ void WindowMover::moveTo(QPoint to, Move how)
         return;
     // Qt's own move also tells the window manager where the window was asked to stand
     // (its size hints), which a drift, asking many times a second, leaves out. Where Qt
-    // thinks the window stands already, its move would send nothing at all.
-    if (m_window.isVisible() && (how == Move::Drift || m_window.pos() == to))
+    // thinks the window stands already, its move would send nothing at all. A window
+    // system that places the window itself on each request of its own takes every move of
+    // a shown window its own way.
+    if (m_window.isVisible() &&
+        (how == Move::Drift || m_window.pos() == to ||
+         m_windowSystem.placement(&m_window) == WindowSystem::Placement::ThroughWindowSystem))
         m_windowSystem.moveWindow(&m_window, to);
     else
         m_window.move(to);
@@ -39,7 +43,7 @@ void WindowMover::moveTo(QPoint to, Move how)
 void WindowMover::resize(QSize size)
 {
     if (m_window.size() != size)
-        m_window.setGeometry(QRect(place(), size));
+        m_windowSystem.resizeWindow(&m_window, QRect(place(), size));
 }
 
 } // namespace ravix
