@@ -3,12 +3,13 @@
 // - no focus, at the map or on a click, and none of its keys acting on the clock: WM_HINTS
 //   with no input wanted (every one of them);
 // - on every workspace: _NET_WM_DESKTOP 0xFFFFFFFF (Openbox, Xfwm4, KWin, Marco, mutter)
-//   with _NET_WM_STATE_STICKY (the state Marco takes back after a change, see DeskWatch);
+//   with _NET_WM_STATE_STICKY (of the two, Marco takes only the state when it is asked
+//   again on a mapped window, see DeskWatch);
 // - no maximise, resize or tile: size hints whose minimum is the maximum (KWin and Marco
-//   go by these alone) and Motif hints that offer moving and closing alone (Openbox and
-//   Xfwm4 go by these). Openbox holds a window within its size hints and, when they change
-//   while the window grows, moves it back to the place last asked for: the clock's size
-//   hints stay open there (deskSizeFixed);
+//   go by these) and Motif hints that offer moving and closing alone (Openbox and Xfwm4
+//   go by these). Under Openbox, size hints that change while the clock grows at the
+//   screen's edge send it back to the place it asked for before the window manager kept
+//   it on the screen: the size hints stay open there, and under Xfwm4 (deskSizeFixed);
 // - no minimise: the utility window type (KWin), the Motif hints (the actions Xfwm4 and
 //   Marco offer). Openbox, Xfwm4 and Marco still minimise it when another program asks;
 //   Openbox's "show desktop" hides it, as every window but a desktop, a dock or a splash
