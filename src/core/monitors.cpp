@@ -93,7 +93,8 @@ std::optional<qsizetype> HomeMonitor::find(const QList<Monitor> &monitors) const
 
 HomeMonitor::Standing HomeMonitor::homeAt(const Monitor &monitor)
 {
-    m_home = monitor;
+    if (m_home != monitor)
+        m_home = monitor;
     return {areaOf(monitor), true};
 }
 

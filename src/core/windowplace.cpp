@@ -11,6 +11,17 @@ void WindowPlace::start(QPoint stored)
 
 bool WindowPlace::moveTo(QPoint to, Whose whose)
 {
+    // Asked for already by the newest move (a pin, a pull onto the screen, run again):
+    // nothing new to remember, at most that the place is now the user's.
+    if (m_known && !m_takenOver && to == m_own && m_askedCount > 0) {
+        Asked &newest = m_asked[(m_next + kRemembered - 1) % kRemembered];
+        if (whose == Whose::Users && newest.whose != Whose::Users) {
+            newest.whose = Whose::Users;
+            if (newest.serial <= m_confirmed)
+                m_users = to;
+        }
+        return false;
+    }
     const bool there = m_known && to == place();
     // Standing there by the window system's own word, or by a confirmed move of the
     // clock's: this move needs no answer to be confirmed.
@@ -30,13 +41,13 @@ bool WindowPlace::moveTo(QPoint to, Whose whose)
 
 const WindowPlace::Asked *WindowPlace::newestAsking(QPoint at) const
 {
-    const Asked *newest = nullptr;
-    for (int i = 0; i < m_askedCount; ++i) {
-        const Asked &a = m_asked[i];
-        if (a.at == at && (!newest || a.serial > newest->serial))
-            newest = &a;
+    // From the newest move back: an answer is mostly to one of the last few.
+    for (int i = 1; i <= m_askedCount; ++i) {
+        const Asked &a = m_asked[(m_next + kRemembered - i) % kRemembered];
+        if (a.at == at)
+            return &a;
     }
-    return newest;
+    return nullptr;
 }
 
 WindowPlace::News WindowPlace::confirm(const Asked &asked)

@@ -31,7 +31,7 @@ QRect toLogicalInside(const QRect &device, const QScreen *screen)
 
 QtScreenInfo::QtScreenInfo(QObject *parent) : ScreenInfo(parent), m_workArea(new X11WorkArea(this))
 {
-    const auto notify = [this] { Q_EMIT changed(); };
+    const auto notify = [this] { changedNow(); };
     connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, notify](QScreen *screen) {
         watch(screen);
         notify();
@@ -58,8 +58,16 @@ Monitor QtScreenInfo::monitorOf(const QScreen *screen) const
     return m;
 }
 
+void QtScreenInfo::changedNow()
+{
+    m_monitors.reset();
+    Q_EMIT changed();
+}
+
 QList<Monitor> QtScreenInfo::monitors() const
 {
+    if (m_monitors)
+        return *m_monitors;
     QList<Monitor> all;
     const QScreen *primary = QGuiApplication::primaryScreen();
     if (primary)
@@ -68,13 +76,14 @@ QList<Monitor> QtScreenInfo::monitors() const
         if (screen != primary)
             all << monitorOf(screen);
     }
+    m_monitors = all;
     return all;
 }
 
 void QtScreenInfo::watch(QScreen *screen)
 {
-    connect(screen, &QScreen::geometryChanged, this, [this] { Q_EMIT changed(); });
-    connect(screen, &QScreen::availableGeometryChanged, this, [this] { Q_EMIT changed(); });
+    connect(screen, &QScreen::geometryChanged, this, &QtScreenInfo::changedNow);
+    connect(screen, &QScreen::availableGeometryChanged, this, &QtScreenInfo::changedNow);
 }
 
 } // namespace ravix

@@ -7,6 +7,8 @@
 
 #include "screen.h"
 
+#include <optional>
+
 class QScreen;
 
 namespace ravix {
@@ -22,9 +24,12 @@ public:
 
 private:
     void watch(QScreen *screen);
+    void changedNow();
     Monitor monitorOf(const QScreen *screen) const;
 
     X11WorkArea *m_workArea = nullptr;
+    // Worked out at the first question after a change: the clock asks at every step.
+    mutable std::optional<QList<Monitor>> m_monitors;
 };
 
 } // namespace ravix
