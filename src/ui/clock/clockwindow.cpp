@@ -288,12 +288,9 @@ void ClockWindow::setVisibleTracked(bool visible)
     if (m_hiddenInTaskbar)
         setWindowState(windowState() & ~Qt::WindowMinimized);
     m_hiddenInTaskbar = false;
-    // The window manager forgets a withdrawn window's state; a window never shown before
-    // has it in its property, which the window manager reads as it maps the window.
-    if (!visible || m_shownBefore)
-        m_taskbarShown.reset();
-    m_shownBefore = m_shownBefore || visible;
     setVisible(visible);
+    // The window manager forgets a withdrawn window's state.
+    m_taskbarShown.reset();
 }
 
 void ClockWindow::hideIfHidden()
@@ -342,15 +339,16 @@ void ClockWindow::tick()
     const qint64 uptimeMs = m_services.clock().uptimeMs();
     const QString face = faceText(s, now.time(), uptimeMs);
     applyFrameColour();
-    setTaskbar(face, now.time());
     setFace(face);
+    fitToLabel();
+    clampToScreen();
+    // Shown once it has its size and place: never where it is not to stand. The taskbar
+    // entry follows, as the window manager has it for a shown window.
+    showIfShown();
+    setTaskbar(face, now.time());
     if (const DateHintPlace hintPlace = dateHintPlace(s); hintOnClock(hintPlace) || hintOnTray(hintPlace))
         setDateHint(now.date());
-    fitToLabel();
     Q_EMIT ticked(now, uptimeMs);
-    clampToScreen();
-    // Shown once it has its size and place: never where it is not to stand.
-    showIfShown();
 
     if (m_closeStepDone || m_state.runtime.dragging != 0)
         return;

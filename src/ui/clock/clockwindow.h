@@ -171,7 +171,6 @@ private:
     TIconTray *m_iconTray = nullptr;
     bool m_closeStepDone = false;
     bool m_ticked = false;      // the first tick has run
-    bool m_shownBefore = false; // the tick has shown the window before
     bool m_closeWatched = true; // whether a failed save at the close is shown in a box
     bool m_saveFailed = false;  // the close step's save failed
     bool m_hintSwitch = false;
