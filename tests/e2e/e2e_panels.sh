@@ -3,7 +3,8 @@
 # or kwin with trayer's strut at the bottom, xfwm4 with xfce4-panel along the bottom, marco
 # with MATE's top and bottom panels): its drift wraps and turns at the edges of the work
 # area, never under a panel and never standing still, downward, upward and back and forth;
-# pinned, it sits in the work area's corner. Under marco, which holds windows off its
+# pinned, it sits in the work area's corner; maximised by the window manager, it goes
+# back to its place and stores that one. Under marco, which holds windows off its
 # panels, the same drifts also where the work area is not announced at all: the clock
 # takes the place where the window manager held it as the edge.
 source "$(dirname "$0")/lib.sh" "$@"
@@ -89,6 +90,19 @@ wait_for "the clock in the work area's corner" in_the_corner ||
     e2e_fail "pinned to the bottom right, the clock stands at $(clock_geometry) in the work area ending at $WA_RIGHT,$WA_BOTTOM"
 e2e_screenshot pinned-beside-the-panel
 ravix_stop
+
+e2e_log "case: a maximise request"
+# The window manager puts the clock in the work area's corner; the clock goes back to its
+# place, and that is the place stored, never the one it was forced into.
+store_write Wx=400 Wy=300
+ravix_start
+before=$(clock_geometry)
+wmctrl -i -r "$CLOCK_WINDOW" -b add,maximized_vert,maximized_horz
+expect_soon "the clock back at its place after the maximise" "$before" clock_geometry
+kill -TERM "$RAVIX_PID"
+ravix_wait_exit || e2e_fail "the clock did not end"
+RAVIX_PID=
+expect_eq "stored place after the maximise" "400 300" "$(store_read Wx) $(store_read Wy)"
 
 if [ "$DESKTOP_WM" = marco ]; then
     # marco goes on holding windows off its panels; the clock no longer hears where they are.
