@@ -37,7 +37,8 @@ done
 # The end of a clock that cannot save must come within a second or so; a few seconds
 # leave room for a loaded machine, and still tell it from a clock waiting for a click.
 SOON=5
-FAILED_LINE="ravix: 'MRL' の設定に失敗しました: $STORE_FILE"
+# The message, then where and why: the lock, a folder.
+FAILED_LINE="ravix: 'MRL' の設定に失敗しました: $STORE_FILE.lock: フォルダで、通常のファイルではありません"
 
 for how in TERM box; do
     e2e_log "case: a store that cannot be written ($how)"

@@ -93,13 +93,13 @@ public:
 class FakeProcessStarter final : public ProcessStarter
 {
 public:
-    bool startDetached(const QString &program, const QStringList &arguments) override
+    ProcessStart startDetached(const QString &program, const QStringList &arguments) override
     {
         started << (QStringList{program} + arguments);
-        return succeed;
+        return {error.isEmpty(), error};
     }
     QList<QStringList> started;
-    bool succeed = true;
+    QString error; // what every start fails with; none: every start succeeds
 };
 
 class FakeLinkOpener final : public LinkOpener
@@ -141,15 +141,31 @@ public:
     }
     bool remove(quint32 id) override { return record({QStringLiteral("remove"), id, {}}); }
     void setMenu(quint32 id, QMenu *menu) override { menus.insert(id, menu); }
+    bool showMessage(quint32 id, const QString &title, const QString &text) override
+    {
+        if (showsMessages)
+            messages << Message{id, title, text};
+        return showsMessages;
+    }
 
     void sendMouse(quint32 id, TrayMessage message, QPoint pos = {100, 100})
     {
         Q_EMIT mouseMessage(id, message, pos);
     }
 
+    struct Message
+    {
+        quint32 id = 0;
+        QString title;
+        QString text;
+        bool operator==(const Message &) const = default;
+    };
+
     QList<Call> calls;
     QHash<quint32, QPointer<QMenu>> menus; // the right button's menu of each icon
+    QList<Message> messages;               // shown
     bool succeed = true;
+    bool showsMessages = true; // false: a desktop without a tray to show them
 
 private:
     bool record(const Call &call)

@@ -1,12 +1,14 @@
 #include "clockassembly.h"
 #include "clockmenu.h"
 #include "clockwindow.h"
+#include "closingsave.h"
 #include "countdown.h"
 #include "facelabel.h"
 #include "facetext.h"
 #include "fakes.h"
 #include "files.h"
 #include "icontray.h"
+#include "launcher.h"
 #include "menucommands.h"
 #include "settingsstore.h"
 
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -23,6 +26,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -283,7 +287,7 @@ private Q_SLOTS:
         ClockSettings loaded;
         WindowPos pos;
         AppList apps;
-        c.store->LoadSettings(loaded, pos, apps);
+        SettingsStore(c.store->fileName()).LoadSettings(loaded, pos, apps);
         QCOMPARE(QPoint(pos.left, pos.top), stored);
     }
 
@@ -322,14 +326,54 @@ private Q_SLOTS:
         ClockSettings loaded;
         WindowPos pos;
         AppList apps;
-        c.store->LoadSettings(loaded, pos, apps);
+        SettingsStore(c.store->fileName()).LoadSettings(loaded, pos, apps);
         QCOMPARE(QPoint(pos.left, pos.top), QPoint(123, 45));
         // A second close (the session ending afterwards) runs nothing again.
         c.window->move(1, 1);
         c.window->close();
-        c.store->LoadSettings(loaded, pos, apps);
+        SettingsStore(c.store->fileName()).LoadSettings(loaded, pos, apps);
         QCOMPARE(QPoint(pos.left, pos.top), QPoint(123, 45));
         QCOMPARE(closed.size(), 1);
+    }
+
+    // The end's save follows the window: the place of every move (a drag here, a drift
+    // step) and the live settings as the tick goes by them. Made without the window, it is
+    // the one save of the end: the close that comes after saves nothing more.
+    void endSaveFollowsTheWindow()
+    {
+        ClockSettings s;
+        s.horizontalMotion = 1; // right to left
+        s.horizontalStep = 7;
+        ClockFixture c(&s, {300, 200});
+        QVERIFY(c.tick());
+        const std::shared_ptr<ClosingSave> closing = c.window->closingSave();
+        QWidget *label = c.label();
+        sendMouse(label, QEvent::MouseButtonPress, Qt::LeftButton, {10, 10});
+        sendMouse(label, QEvent::MouseMove, Qt::LeftButton, {40, 30});
+        sendMouse(label, QEvent::MouseButtonRelease, Qt::LeftButton, {10, 10});
+        QCOMPARE(c.window->pos(), QPoint(330, 220));
+        c.fakes.clock.advanceMs(1000);
+        QVERIFY(c.driftStep());
+        const QPoint drifted = c.window->pos();
+        QVERIFY(drifted.x() < 330);
+        c.state.settings.fontSize = 22; // as a commit or the countdown's start would, then the tick
+        QVERIFY(c.tick());
+
+        const std::optional<ClosingSave::Kept> kept = closing->saveKept();
+        QVERIFY(kept);
+        QCOMPARE(kept->outcome, ClosingSave::Outcome::Saved);
+        const QByteArray savedWithoutWindow = readFile(c.store->filePath());
+        ClockSettings loaded;
+        WindowPos pos;
+        AppList apps;
+        c.store->LoadSettings(loaded, pos, apps);
+        QCOMPARE(QPoint(pos.left, pos.top), drifted);
+        QCOMPARE(loaded.fontSize, 22);
+
+        c.window->move(1, 1);
+        c.window->closeUnwatched();
+        QCOMPARE(readFile(c.store->filePath()), savedWithoutWindow);
+        QCOMPARE(c.window->exitStatus(), 0);
     }
 
     void faceFollowsTheClock()
@@ -428,8 +472,11 @@ private Q_SLOTS:
             << 2 << 0 << u"withdrawn"_qs << QList<bool>{false} << programTitle;
         QTest::newRow("other Ibar values leave it")
             << 0 << 2 << u"normal"_qs << QList<bool>{} << programTitle;
+        // The entry made at creation stays, with the program's title.
         QTest::newRow("hidden, other Ibar values leave it")
-            << 2 << -1 << u"withdrawn"_qs << QList<bool>{} << programTitle;
+            << 2 << -1 << u"iconified"_qs << QList<bool>{} << programTitle;
+        QTest::newRow("hidden, Ibar 2 leaves it")
+            << 2 << 2 << u"iconified"_qs << QList<bool>{} << programTitle;
     }
     void visibilityAndTaskbar()
     {
@@ -456,7 +503,8 @@ private Q_SLOTS:
     }
 
     // Shown again, the clock comes back from the taskbar's icon as an ordinary window; a
-    // taskbar entry taken away while it is hidden leaves it withdrawn.
+    // taskbar entry taken away while it is hidden leaves it withdrawn, and another Ibar
+    // value then leaves it without an entry, shown or hidden.
     void hiddenClockComesBack()
     {
         ClockSettings s;
@@ -476,6 +524,15 @@ private Q_SLOTS:
         QVERIFY(c.tick());
         QVERIFY(!c.window->isVisible());
         QVERIFY(!c.window->isMinimized());
+        c.state.settings.taskbarEntry = 2;
+        QVERIFY(c.tick());
+        QVERIFY(!c.window->isVisible());
+        c.fakes.windowSystem.taskbarCalls.clear();
+        c.state.settings.faceShows = 0;
+        QVERIFY(c.tick());
+        QVERIFY(c.window->isVisible());
+        // Mapped anew, the window is out of the taskbar again.
+        QCOMPARE(c.fakes.windowSystem.taskbarCalls, QList<bool>{false});
     }
 
     void dateHint_data()
@@ -575,7 +632,7 @@ private Q_SLOTS:
         ClockSettings saved;
         WindowPos pos;
         AppList apps;
-        c.store->LoadSettings(saved, pos, apps);
+        SettingsStore(c.store->fileName()).LoadSettings(saved, pos, apps);
         QCOMPARE(saved.fontSize, stored);
     }
 
@@ -745,7 +802,7 @@ private Q_SLOTS:
             ClockSettings saved;
             WindowPos pos;
             AppList apps;
-            c.store->LoadSettings(saved, pos, apps);
+            SettingsStore(c.store->fileName()).LoadSettings(saved, pos, apps);
             QCOMPARE(QPoint(pos.left, pos.top), point(storedAfter));
         }
     }
@@ -826,7 +883,7 @@ private Q_SLOTS:
         ClockSettings saved;
         WindowPos pos;
         AppList apps;
-        c.store->LoadSettings(saved, pos, apps);
+        SettingsStore(c.store->fileName()).LoadSettings(saved, pos, apps);
         QCOMPARE(QPoint(pos.left, pos.top), QPoint(295, 200));
     }
 
@@ -984,7 +1041,7 @@ private Q_SLOTS:
         SettingsStore store(dir.filePath(QStringLiteral("morvane/ravix.reg")));
         const Services none;
         ClockWindow window(state, store, none);
-        const ClockAssembly parts = assembleClock(window, state, store, none);
+        const ClockAssembly parts = assembleClock(window, state, none);
         QVERIFY(runTimer(window.findChild<QTimer *>(QStringLiteral("Timer1"))));
         QCOMPARE(window.findChild<FaceLabel *>(QStringLiteral("Label1"))->text(),
                  faceText(state.settings, QTime(0, 0), 0));
@@ -1007,7 +1064,7 @@ private Q_SLOTS:
         s.hourlyChime = 1;    // every hour
         s.hourlyUsesFile = 0; // the beep
         ClockFixture c(&s);
-        assembleClock(*c.window, c.state, *c.store, c.fakes.services());
+        assembleClock(*c.window, c.state, c.fakes.services());
         c.fakes.clock.set(QDateTime(QDate(2024, 3, 1), QTime(15, 0, 0, 200)), 5000);
         QVERIFY(c.tick());
         QCOMPARE(c.fakes.sound.played.size(), 1);
@@ -1023,7 +1080,7 @@ private Q_SLOTS:
         ClockSettings s;
         s.countdownSeconds = 3;
         ClockFixture c(&s);
-        assembleClock(*c.window, c.state, *c.store, c.fakes.services());
+        assembleClock(*c.window, c.state, c.fakes.services());
         QAction *stimer = c.item(QStringLiteral("STimer"));
         QCOMPARE(stimer->text(), kTimerStartCaption);
         stimer->trigger();
@@ -1042,7 +1099,7 @@ private Q_SLOTS:
         s.timePrecision = 0;
         s.countdownSeconds = 3;
         ClockFixture c(&s);
-        assembleClock(*c.window, c.state, *c.store, c.fakes.services());
+        assembleClock(*c.window, c.state, c.fakes.services());
         QTimer *timer1 = c.timer("Timer1");
         QVERIFY(c.tick());
         QCOMPARE(timer1->interval(), 54994);
@@ -1056,11 +1113,84 @@ private Q_SLOTS:
     void doubleClickOpensTheExitDialog()
     {
         ClockFixture c;
-        const ClockAssembly parts = assembleClock(*c.window, c.state, *c.store, c.fakes.services());
+        const ClockAssembly parts = assembleClock(*c.window, c.state, c.fakes.services());
         sendMouse(c.label(), QEvent::MouseButtonDblClick, Qt::LeftButton, {5, 5});
         sendMouse(c.label(), QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5});
         QVERIFY(parts.commands->exitDialog());
         QCOMPARE(c.state.runtime.dialogOpen, 1);
+    }
+
+    // A program of the menu that cannot start is told without waiting for a click: in a
+    // message of the tray icon, or in a box that blocks neither the menu nor the clock
+    // where the tray shows none. The message names the command line (its middle left out
+    // when it is very long) and the system's reason; standard error has it whole.
+    void programNotStartedIsTold_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("error"); // of the process start; empty: the program is missing
+        QTest::addColumn<bool>("trayShowsMessages");
+        QTest::addColumn<QString>("reason");
+        const QString script = QStringLiteral("/opt/my tools/no interpreter line.sh");
+        const QString exec = QStringLiteral("execv: Exec format error");
+        QTest::newRow("exec fails, tray") << script << exec << true << exec;
+        QTest::newRow("exec fails, no tray") << script << exec << false << exec;
+        QTest::newRow("missing, tray")
+            << QStringLiteral("/nowhere/prog -x") << QString() << true << systemReason(ENOENT);
+        QTest::newRow("missing, no tray")
+            << QStringLiteral("/nowhere/prog -x") << QString() << false << systemReason(ENOENT);
+        QTest::newRow("as long as the path box takes")
+            << QStringLiteral("a ").repeated(16383) << QString() << true << systemReason(ENOENT);
+    }
+    void programNotStartedIsTold()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, error);
+        QFETCH(bool, trayShowsMessages);
+        QFETCH(QString, reason);
+        AppList apps;
+        apps[0] = AppEntry{path, QStringLiteral("壊れた")};
+        ClockFixture c(nullptr, {360, 150}, &apps);
+        assembleClock(*c.window, c.state, c.fakes.services(),
+                      [&](const QString &candidate) { return !error.isEmpty() && candidate == path; });
+        c.fakes.processes.error = error;
+        c.fakes.notificationArea.showsMessages = trayShowsMessages;
+        c.window->show();
+        QVERIFY(c.tick());
+
+        const QByteArray said = standardErrorOf([&c] { c.item(QStringLiteral("AP01"))->trigger(); });
+        QCOMPARE(QString::fromLocal8Bit(said),
+                 QStringLiteral("ravix: cannot start '%1': %2\n").arg(path, reason));
+        QVERIFY(!QApplication::activeModalWidget()); // nothing waits for a click
+        QMessageBox *notice = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("StartError") && w->isVisible())
+                notice = qobject_cast<QMessageBox *>(w);
+        QString told;
+        if (trayShowsMessages) {
+            QCOMPARE(c.fakes.notificationArea.messages.size(), 1);
+            QCOMPARE(c.fakes.notificationArea.messages.first().title, QStringLiteral("ポラベル"));
+            QCOMPARE(c.fakes.notificationArea.messages.first().id, c.tray()->IconId());
+            told = c.fakes.notificationArea.messages.first().text;
+            QVERIFY(!notice);
+        } else {
+            QVERIFY(notice);
+            QCOMPARE(notice->windowModality(), Qt::NonModal);
+            told = notice->text() + u'\n' + notice->informativeText();
+        }
+        QVERIFY(told.endsWith(u'\n' + reason));
+        QVERIFY(told.size() < 200);
+        if (path.size() < 100)
+            QCOMPARE(told, QStringLiteral("'%1' を起動できませんでした\n%2").arg(path, reason));
+        else
+            QVERIFY(told.startsWith(u'\'' + path.left(60) + u'…'));
+        // The clock goes on: its tick runs, its menu opens.
+        QVERIFY(c.timer("Timer1")->isActive());
+        QMenu *popup = c.part<QMenu>(QStringLiteral("PopupMenu1"));
+        popup->popup(QPoint(10, 10));
+        QVERIFY(popup->isVisible());
+        popup->hide();
+        if (notice)
+            notice->close();
     }
 
     void frameShowsWhetherTheClockIsActive()
@@ -1078,6 +1208,54 @@ private Q_SLOTS:
         c.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(c.window.get()));
         QTRY_COMPARE(c.window->palette().color(QPalette::Window), active);
+    }
+
+    // The store is shared: a value that another program stored after the start and that
+    // this clock did not change survives the close; the place written is this clock's.
+    void closeKeepsWhatAnotherProgramStored()
+    {
+        ClockSettings s;
+        ClockFixture c(&s, {50, 60});
+        ClockSettings theirs;
+        theirs.hourForm = 0;
+        theirs.hourlySoundPath = u"/home/u/their.wav"_qs;
+        QVERIFY(SettingsStore(c.store->fileName()).SaveSettings(theirs, 900, 900));
+        QVERIFY(c.tick());
+        // Dragged by the face from (50, 60) to (123, 45).
+        sendMouse(c.label(), QEvent::MouseButtonPress, Qt::LeftButton, {10, 10});
+        sendMouse(c.label(), QEvent::MouseMove, Qt::LeftButton, {83, -5});
+        sendMouse(c.label(), QEvent::MouseButtonRelease, Qt::LeftButton, {10, 10});
+        c.item(QStringLiteral("Exit1"))->trigger();
+        ClockSettings loaded;
+        WindowPos pos;
+        AppList apps;
+        SettingsStore(c.store->fileName()).LoadSettings(loaded, pos, apps);
+        QCOMPARE(loaded.hourForm, 0);
+        QCOMPARE(loaded.hourlySoundPath, u"/home/u/their.wav"_qs);
+        QCOMPARE(QPoint(pos.left, pos.top), QPoint(123, 45));
+    }
+
+    // A store that is no regular file is told once on standard error at start; the clock
+    // runs on its defaults, and its close neither writes nor tells anything again.
+    void refusedStoreIsToldOnceAtStart()
+    {
+        ClockFixture c;
+        c.window.reset();
+        const QString path = c.store->filePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile::remove(path);
+        QVERIFY(QFile::link(u"/dev/null"_qs, path));
+        const QByteArray atStart = standardErrorOf(
+            [&] { c.window = std::make_unique<ClockWindow>(c.state, *c.store, c.fakes.services()); });
+        QCOMPARE(atStart, "ravix: " + path.toUtf8() +
+                              " -> /dev/null: キャラクタデバイスで、通常のファイルではありません。"
+                              "既定の設定で起動し、設定はここに保存しません\n");
+        QCOMPARE(c.state.settings, ClockSettings{});
+        const QByteArray atClose = standardErrorOf([&] { c.window->closeUnwatched(); });
+        QCOMPARE(atClose, QByteArray());
+        QCOMPARE(c.window->exitStatus(), 0);
+        QCOMPARE(QFile::symLinkTarget(path), u"/dev/null"_qs);
+        QVERIFY(!QFileInfo::exists(path + u".lock"_qs));
     }
 
     // A close that nobody watches (a termination signal) or a save at the end of the
@@ -1107,9 +1285,11 @@ private Q_SLOTS:
         QVERIFY(QDir().mkdir(lock));
 
         bool boxShown = false;
-        QTimer::singleShot(0, [&boxShown] {
+        QString details;
+        QTimer::singleShot(0, [&boxShown, &details] {
             if (auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 boxShown = true;
+                details = shown->detailedText();
                 shown->done(QMessageBox::Ok);
             }
         });
@@ -1122,7 +1302,10 @@ private Q_SLOTS:
                 c.window->commitSessionData();
         });
         QCOMPARE(boxShown, box);
-        const QByteArray line = "ravix: 'MRL' の設定に失敗しました: " + c.store->filePath().toUtf8() + '\n';
+        // Where and why: the lock, and what it is.
+        const QString why = lock + u": フォルダで、通常のファイルではありません"_qs;
+        QCOMPARE(details, box ? why : QString());
+        const QByteArray line = "ravix: 'MRL' の設定に失敗しました: " + why.toUtf8() + '\n';
         QCOMPARE(told, box ? QByteArray() : line);
         QCOMPARE(c.window->exitStatus(), exitStatus);
         QCOMPARE(readFile(c.store->filePath()), before);

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "clockicon.h"
 #include "clockmenu.h"
+#include "closingsave.h"
 #include "datehint.h"
 #include "dialogfont.h"
 #include "errorbox.h"
@@ -69,7 +70,7 @@ void showHintsAtOnce()
 
 ClockWindow::ClockWindow(SharedState &state, SettingsStore &store, const Services &services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_state(state),
-      m_store(store), m_services(services)
+      m_store(store), m_services(services), m_closingSave(std::make_shared<ClosingSave>(store))
 {
     setObjectName(QStringLiteral("Form1"));
     // The taskbar shows the program's title until the tick gives it the face
@@ -81,6 +82,9 @@ ClockWindow::ClockWindow(SharedState &state, SettingsStore &store, const Service
     resize(106, 49);
 
     m_mover = new WindowMover(*this, m_services.windowSystem());
+    // The end without the window stores the user's place, as the close does.
+    connect(m_mover, &WindowMover::usersPlaceChanged, this,
+            [this](QPoint at) { m_closingSave->keepPlace(at); });
 
     m_faceLabel = new FaceLabel(this);
     m_faceLabel->setObjectName(QStringLiteral("Label1"));
@@ -109,6 +113,15 @@ ClockWindow::ClockWindow(SharedState &state, SettingsStore &store, const Service
             endDrag();
     });
     connect(m_menu->item(QStringLiteral("Exit1")), &QAction::triggered, this, &ClockWindow::endClock);
+
+    m_saver = new StoreSaver(m_store, m_state, this);
+    // A save stores what another program wrote meanwhile too: the clock shows what it stored.
+    connect(m_saver, &StoreSaver::settingsStored, this, [this](const StoreResult &, bool liveChanged) {
+        if (!liveChanged || m_closeStepDone)
+            return;
+        applySettings();
+        tickNow();
+    });
 
     // The tray icon is there before the settings are applied, with its own hint.
     createIconTray();
@@ -154,6 +167,13 @@ void ClockWindow::loadAndApply()
     m_state.runtime.dialogOpen = 0;
     WindowPos pos;
     m_store.LoadSettings(s, pos, m_state.apps);
+    m_closingSave->keepSettings(s);
+    // Told once: saves then write nothing.
+    if (const QString refusal = m_store.refusal(); !refusal.isEmpty()) {
+        const QByteArray line = "ravix: " + refusal.toLocal8Bit() + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        std::fflush(stderr);
+    }
     m_menu->applyPrograms(m_state.apps);
     m_menu->applyTools(s);
     applyMotionPeriod();
@@ -226,9 +246,17 @@ QPoint ClockWindow::placeToStore()
     return m_mover->usersPlace();
 }
 
-StoreResult ClockWindow::applyCommittedSettings()
+void ClockWindow::applyCommittedSettings()
 {
     const QPoint place = placeToStore();
+    applySettings();
+    m_saver->saveSettings(place);
+    // The tick sleeps until the next change it expected from the settings it read last.
+    tickNow();
+}
+
+void ClockWindow::applySettings()
+{
     const ClockSettings &s = m_state.settings;
     applyLabelLook();
     // A hint on the tray is left to the tick, which puts the date there.
@@ -242,10 +270,6 @@ StoreResult ClockWindow::applyCommittedSettings()
     applyWindowStyle();
     m_menu->applyTools(s);
     m_menu->applyExitItem(s);
-    const StoreResult saved = m_store.SaveSettings(s, place.x(), place.y());
-    // The tick sleeps until the next change it expected from the settings it read last.
-    tickNow();
-    return saved;
 }
 
 void ClockWindow::setHintSwitch(bool on)
@@ -300,8 +324,13 @@ void ClockWindow::hideIfHidden()
         // A withdrawn window has no taskbar entry. A hidden clock that keeps its entry
         // stays iconified instead: the window manager lists it in the taskbar and shows
         // nothing of it on the screen. Brought back from the taskbar, it goes again.
-        if (taskbarEntry(s) == TaskbarEntry::Face) {
+        if (keepsTaskbarEntry()) {
             if (!isVisible() || !isMinimized()) {
+                // A request to iconify a window that the window manager has not mapped
+                // yet (the first tick comes right after the show) goes unheard: the
+                // window is mapped anew, iconified from the start.
+                if (isVisible())
+                    hide();
                 showMinimized();
                 m_hiddenInTaskbar = true;
                 m_taskbarShown.reset();
@@ -333,6 +362,9 @@ void ClockWindow::tick()
         return;
     m_ticked = true;
     const ClockSettings &s = m_state.settings;
+    // Whatever changed the live settings (a commit, the countdown's start) has the tick
+    // run: the end's save keeps what the tick goes by.
+    m_closingSave->keepSettings(s);
     hideIfHidden();
 
     const QDateTime now = m_services.clock().now();
@@ -376,14 +408,15 @@ void ClockWindow::setTaskbar(const QString &face, const QTime &timeOfDay)
 {
     const ClockSettings &s = m_state.settings;
     const TaskbarEntry entry = taskbarEntry(s);
-    if (entry == TaskbarEntry::Unknown)
-        return;
-    const bool shown = entry == TaskbarEntry::Face;
-    if (m_taskbarShown != shown) {
+    const bool shown = keepsTaskbarEntry();
+    m_hasTaskbarEntry = shown;
+    // An entry left as it is is told again only once it was taken away and the window
+    // manager may have forgotten that (a withdrawn window's state is forgotten).
+    if (m_taskbarShown != shown && (entry != TaskbarEntry::Unknown || !shown)) {
         m_services.windowSystem().setTaskbarEntry(this, shown);
         m_taskbarShown = shown;
     }
-    if (!shown)
+    if (entry != TaskbarEntry::Face)
         return;
     const QString title = kTitlePrefix + face;
     // A face with milliseconds changes at every frame; the title, which only the window
@@ -394,6 +427,19 @@ void ClockWindow::setTaskbar(const QString &face, const QTime &timeOfDay)
     setWindowTitle(title);
     m_title = title;
     m_titleSecond = second;
+}
+
+bool ClockWindow::keepsTaskbarEntry() const
+{
+    switch (taskbarEntry(m_state.settings)) {
+    case TaskbarEntry::Face:
+        return true;
+    case TaskbarEntry::None:
+        return false;
+    case TaskbarEntry::Unknown:
+        break;
+    }
+    return m_hasTaskbarEntry;
 }
 
 void ClockWindow::setFace(const QString &face)
@@ -643,13 +689,31 @@ void ClockWindow::runCloseStep()
     m_tickTimer->stop();
     m_driftTimer->stop();
     Q_EMIT timersStopped();
-    m_saveFailed = !saveWithPosition(m_closeWatched);
+    m_saveFailed = !saveAtTheEnd(m_closeWatched);
 }
 
 void ClockWindow::closeUnwatched()
 {
     m_closeWatched = false;
     close();
+}
+
+void ClockWindow::tellProgramNotStarted(const QString &commandLine, const QString &reason)
+{
+    const QString line = QStringLiteral("ravix: cannot start '%1': %2\n").arg(commandLine, reason);
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    // A line as long as the path box takes would fill the screen: its middle is left out.
+    constexpr qsizetype kShownChars = 120;
+    QString shown = commandLine;
+    if (shown.size() > kShownChars)
+        shown = shown.left(kShownChars / 2) + u'…' + shown.right(kShownChars / 2 - 1);
+    const QString text = QStringLiteral("'%1' を起動できませんでした").arg(shown);
+    if (m_iconTray && m_iconTray->showMessage(kCaption, text + u'\n' + reason))
+        return;
+    QMessageBox *box = noticeBox(QStringLiteral("StartError"), text, reason);
+    m_services.windowSystem().keepCloseBoxOnly(box);
+    box->show();
 }
 
 void ClockWindow::commitSessionData()
@@ -664,18 +728,42 @@ bool ClockWindow::saveWithPosition(bool watched)
     if (faceCountsAsHidden(faceShows(m_state.settings)))
         return true;
     const QPoint at = placeToStore();
-    const StoreResult saved = m_store.SaveSettings(m_state.settings, at.x(), at.y());
-    if (saved)
+    // After every save under way, so that what another program stored meanwhile is kept.
+    const StoreResult saved = m_saver->saveSettingsNow(at);
+    // A store refused at start was told then, and is no failure of the end.
+    if (saved || saved.refused)
         return true;
-    // The close goes on: what could not be saved is told, not silently lost.
-    if (watched) {
-        waitForErrorBox(nullptr, QStringLiteral("SaveError"), saved.message);
-    } else {
-        const QString line = QStringLiteral("ravix: %1: %2\n").arg(saved.message, m_store.filePath());
-        std::fputs(line.toLocal8Bit().constData(), stderr);
-        std::fflush(stderr);
-    }
+    tellFailedSave(watched, saved);
     return false;
+}
+
+bool ClockWindow::saveAtTheEnd(bool watched)
+{
+    // Asking the window system where the window stands may wait for a display that does
+    // not answer; the end's save is claimed only once the place is known, so that the
+    // save without the window can be made meanwhile.
+    const bool hidden = faceCountsAsHidden(faceShows(m_state.settings));
+    const QPoint at = hidden ? QPoint() : placeToStore();
+    if (!m_closingSave->begin())
+        return m_closingSave->finished(std::chrono::seconds(30)).value_or(false);
+    StoreResult saved;
+    if (!hidden)
+        saved = m_saver->saveSettingsNow(at);
+    // A store refused at start was told then, and is no failure of the end.
+    const bool ok = saved || saved.refused;
+    m_closingSave->finish(ok);
+    if (!ok)
+        tellFailedSave(watched, saved);
+    return ok;
+}
+
+void ClockWindow::tellFailedSave(bool watched, const StoreResult &failed)
+{
+    // The close goes on: what could not be saved is told, not silently lost.
+    if (watched)
+        waitForSaveError(nullptr, failed);
+    else
+        printSaveError(failed);
 }
 
 } // namespace ravix

@@ -10,6 +10,7 @@
 #include "services.h"
 #include "settings.h"
 #include "settingsstore.h"
+#include "storesaver.h"
 #include "windowmover.h"
 
 #include <QColor>
@@ -26,6 +27,7 @@ class QTimer;
 namespace ravix {
 
 class ClockMenu;
+class ClosingSave;
 class FaceLabel;
 class TIconTray;
 
@@ -48,8 +50,12 @@ public:
     // window's size and the chime schedule follow in this same turn of the event loop.
     // The settings are stored with the place where the window stood as the commit came (as
     // the close stores it), whatever the tick then does to it, and whether or not the clock
-    // is hidden.
-    [[nodiscard]] StoreResult applyCommittedSettings();
+    // is hidden. The save runs beside the face; its outcome comes with the saver's
+    // settingsStored, after the window has applied what another program had stored.
+    void applyCommittedSettings();
+
+    // What saves the live settings and the program list.
+    StoreSaver &storeSaver() const { return *m_saver; }
 
     void setHintSwitch(bool on); // whether the window shows its date hint
     bool hintSwitch() const { return m_hintSwitch; }
@@ -63,6 +69,11 @@ public:
     // comes to the front; a hidden one stays hidden and opens its menu at the pointer.
     void bringToFront();
 
+    // A program of the menu could not be started: the user is told, without waiting for a
+    // click (the tray icon's message, or a box that blocks nothing where there is no tray),
+    // and standard error has the whole command line.
+    void tellProgramNotStarted(const QString &commandLine, const QString &reason);
+
     // The session is ending: saves the settings and the position now, as the close step
     // would, while the clock goes on running in case the end is cancelled. Nobody may be
     // there to read a box: a failed save is told on standard error.
@@ -75,6 +86,11 @@ public:
 
     // What the program ends with: 0, or 1 when the settings could not be saved at the end.
     int exitStatus() const { return m_saveFailed ? 1 : 0; }
+
+    // What the close would store, kept up to date for an end that cannot wait for this
+    // window (its display gone, or not answering), and the one save of the end, which the
+    // close step claims too. It may outlive the window.
+    std::shared_ptr<ClosingSave> closingSave() const { return m_closingSave; }
 
     // The first show runs the first tick, which gives the window its face, its size and
     // its place and then shows it (a hidden clock stays hidden): the window never appears
@@ -105,10 +121,16 @@ private:
     void driftStep();
     void endClock();
     void loadAndApply();
+    // Applies the live settings that the tick does not read by itself.
+    void applySettings();
     void runCloseStep();
     // Saves with the window's position; a failure is shown in a box, or told on standard
     // error when nobody watches. False when the save failed.
     bool saveWithPosition(bool watched);
+    // The close step's save, the one of the end: as saveWithPosition, unless the end's
+    // save was made already without the window.
+    bool saveAtTheEnd(bool watched);
+    void tellFailedSave(bool watched, const StoreResult &failed);
     void createIconTray();
     void applyLabelLook();    // the face's colours and font size
     void applyWindowStyle();  // kept above others by stayOnTop
@@ -125,6 +147,9 @@ private:
     void showIfShown();
     void applyFrameColour();
     void setTaskbar(const QString &face, const QTime &timeOfDay);
+    // Whether the clock has a taskbar entry by Ibar: 1 gives it one, 0 takes it away, any
+    // other value leaves the one it has (made at creation, or the last one given).
+    bool keepsTaskbarEntry() const;
     void setFace(const QString &face);
     void setDateHint(const QDate &date);
     void fitToLabel();
@@ -156,7 +181,9 @@ private:
 
     SharedState &m_state;
     SettingsStore &m_store;
+    StoreSaver *m_saver = nullptr;
     Services m_services;
+    std::shared_ptr<ClosingSave> m_closingSave;
     FaceLabel *m_faceLabel = nullptr; // the face
     ClockMenu *m_menu = nullptr;      // PopupMenu1
     QTimer *m_tickTimer = nullptr;    // the tick: single-shot, rescheduled after every run
@@ -181,6 +208,7 @@ private:
     std::optional<QString> m_face;
     std::optional<QColor> m_frameColour;
     std::optional<bool> m_taskbarShown;
+    bool m_hasTaskbarEntry = true; // as keepsTaskbarEntry() last found it; a new window has one
     std::optional<QString> m_title;
     int m_titleSecond = -1;            // the second of the time of day whose face the title took
     std::optional<QString> m_trayHint; // the date last given to the tray

@@ -12,8 +12,10 @@ WindowMover::WindowMover(QWidget &window, WindowSystem &windowSystem)
     : QObject(&window), m_window(window), m_windowSystem(windowSystem)
 {
     connect(&m_windowSystem, &WindowSystem::placeAnswered, this, [this](QWidget *moved, QPoint at) {
-        if (moved == &m_window)
+        if (moved == &m_window) {
             m_place.answered(at);
+            tellUsersPlace();
+        }
     });
     m_window.installEventFilter(this);
 }
@@ -22,6 +24,15 @@ void WindowMover::start(QPoint stored)
 {
     m_place.start(stored);
     moveTo(stored, Move::Once, Whose::Users);
+    tellUsersPlace();
+}
+
+void WindowMover::tellUsersPlace()
+{
+    if (m_toldUsers == m_place.usersPlace())
+        return;
+    m_toldUsers = m_place.usersPlace();
+    Q_EMIT usersPlaceChanged(*m_toldUsers);
 }
 
 bool WindowMover::eventFilter(QObject *watched, QEvent *event)
@@ -45,7 +56,9 @@ void WindowMover::moveTo(QPoint to, Move how, Whose whose)
     const bool shown = m_window.isVisible();
     // A window that was moved while it was hidden is shown where Qt had it: the move is
     // sent again.
-    if (!m_place.moveTo(to, whose) && (!shown || m_sentShown))
+    const bool asked = m_place.moveTo(to, whose);
+    tellUsersPlace();
+    if (!asked && (!shown || m_sentShown))
         return;
     m_sentShown = shown;
     if (!shown) {
@@ -65,6 +78,7 @@ void WindowMover::resize(QSize size, QPoint at, Whose whose)
     if (m_window.size() == size)
         return;
     m_place.moveTo(at, whose);
+    tellUsersPlace();
     m_window.setGeometry(QRect(at, size));
     // Qt rounds the place anew at a fractional scale.
     m_sentShown = m_window.isVisible();
@@ -84,6 +98,7 @@ void WindowMover::askWhereItStands()
 {
     if (const std::optional<QPoint> at = m_windowSystem.placeOf(&m_window))
         m_place.found(*at);
+    tellUsersPlace();
 }
 
 } // namespace ravix

@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <optional>
 
 class QWidget;
 
@@ -59,15 +60,23 @@ public:
     // A point of the window in screen pixels, by the record (the menu opens there).
     QPoint toGlobal(QPoint local) { return place() + local; }
 
+Q_SIGNALS:
+    // The user's place changed: the one to store, should the clock end without its window.
+    void usersPlaceChanged(QPoint place);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Tells a new user's place, after whatever the record heard or was asked.
+    void tellUsersPlace();
+
     QWidget &m_window;
     WindowSystem &m_windowSystem;
     WindowPlace m_place;
     QRect m_area;
     bool m_sentShown = false; // the last move was sent while the window was shown
+    std::optional<QPoint> m_toldUsers;
 };
 
 } // namespace ravix
