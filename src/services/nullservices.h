@@ -35,7 +35,7 @@ class EmptyScreen final : public ScreenInfo
     Q_OBJECT
 public:
     using ScreenInfo::ScreenInfo;
-    QList<QRect> monitors() const override { return {}; }
+    QList<Monitor> monitors() const override { return {}; }
 };
 
 class NoProcessStarter final : public ProcessStarter
