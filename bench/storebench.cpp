@@ -7,6 +7,7 @@
 //                                   the file size and the best load and save times, and
 //                                   checks that every extra value survived the saves
 //   bench_store --write FILE COUNT  writes such a store to FILE and exits
+//   bench_store --once COUNT        one load and one save of such a store, for callgrind
 //
 // 520000 extra values make a store of about 50 MB.
 #include "settingsstore.h"
@@ -146,6 +147,22 @@ int run(const QList<int> &counts)
     return 0;
 }
 
+// One load and one save, as a commit's save does them (the save reads the file anew).
+int once(int count)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ravix.reg"));
+    if (!writeFile(path, storeText(count)))
+        return 2;
+    SettingsStore store(path);
+    ClockSettings settings;
+    WindowPos pos;
+    AppList apps;
+    store.LoadSettings(settings, pos, apps);
+    settings.fontSize = 30;
+    return store.SaveSettings(settings, pos.left, pos.top) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -154,6 +171,8 @@ int main(int argc, char *argv[])
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() == 3 && args[0] == QLatin1String("--write"))
         return writeFile(args[1], storeText(args[2].toInt())) ? 0 : 2;
+    if (args.size() == 2 && args[0] == QLatin1String("--once"))
+        return once(args[1].toInt());
 
     QList<int> counts;
     for (const QString &arg : args) {

@@ -21,9 +21,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/morvane/ravix)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The interface is Japanese: without a Japanese font its texts are empty boxes. The sound
-# library is loaded at the first sound, so it is named here rather than found by its link.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcanberra0, fonts-ipafont-gothic | fonts-noto-cjk | fonts-japanese-gothic")
+# The interface is Japanese: without a Japanese font its texts are empty boxes, and without
+# Qt's translations the file and colour dialogs speak English. The sound library is loaded
+# at the first sound, so it is named here rather than found by its link.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libcanberra0, fonts-ipafont-gothic | fonts-noto-cjk | fonts-japanese-gothic, qt6-translations-l10n")
 # Chimes through the desktop's sound server (libcanberra alone plays through ALSA), and the
 # desktop's opener for the link label.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra-pulse, xdg-utils")

@@ -1,4 +1,4 @@
-# Shared by scripts/run and scripts/test: installs what is missing and builds.
+# Shared by the scripts: installs what is missing and builds.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -6,10 +6,14 @@ as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# install_packages LIST...: installs what is missing of the named lists of
+# scripts/packages/ (build, run, sound, desktop, package, test, fuzz).
 install_packages() {
-    local wanted missing=()
-    wanted=$(grep -vE '^\s*(#|$)' "$ROOT/scripts/packages.txt")
-    for p in $wanted; do
+    local list wanted=() missing=() p
+    for list in "$@"; do
+        wanted+=($(grep -vE '^\s*(#|$)' "$ROOT/scripts/packages/$list.txt"))
+    done
+    for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     if [ ${#missing[@]} -gt 0 ]; then

@@ -1,68 +1,61 @@
-// The clock's sounds on a Linux desktop, played through the desktop's sound server: the
-// warning beep is the sound theme's "bell" event, a WAVE file is played by name. Playback
-// runs in the background; the clock only keeps track of whether a sound of its own is
-// still playing, so that a chime never cuts into another one.
+// The clock's sounds on a Linux desktop, played through the desktop's sound server with
+// libcanberra. Three parts, each in its own place:
+// - the rules (soundrules.h): what is played, what a chime gives way to, what the try
+//   buttons stop, what is dropped, and when the sound server is asked for a connection;
+// - the sound thread (soundthread.h), the one thread that talks to the sound library; the
+//   clock only hands it sounds and never waits for it;
+// - the way out when the library hangs, here: the sound thread is left to itself.
 //
-// Everything that talks to the sound server runs on a thread of its own: a server that
-// takes a connection and never answers can hold that thread up, never the clock. Without
-// a reachable server the clock stays silent and asks again a little later; a server that
-// keeps the clock waiting before it fails is asked less and less often. The clock's end
-// never waits for the sound server.
-//
-// Only regular files are handed to the sound library: reading a named pipe or a device
-// can wait for ever. Should starting a sound still hang (a file on a network share that
-// stopped answering), the sounds waiting behind it are not held up: the stuck thread is
-// left to itself and a fresh one takes them over.
+// The way out. Starting a sound can hang: a file on a network share that stopped
+// answering, a sound server that stopped after it took the connection. While a sound
+// waits, the player looks at the sound thread; once it has been inside one sound for
+// kStuckAfter, it is left to itself and a fresh sound thread, with a connection of its
+// own, takes the sounds that wait. At most kMostLeftBehind threads are left at once;
+// beyond that, sounds wait for the hung one and are dropped as too late. A thread that is
+// still connecting is not left: a server that keeps connections waiting would hold up a
+// fresh thread just the same, and the rules ask it less and less often. The clock's end
+// waits kExitWait for the sound thread, then leaves it too. A thread left to itself ends
+// on its own should the library ever return.
 #pragma once
 
 #include "sound.h"
+#include "soundthread.h"
 
 #include <QTimer>
 #include <chrono>
 #include <memory>
-#include <thread>
+#include <vector>
 
 namespace ravix {
 
 class CanberraSound final : public SoundPlayer
 {
 public:
-    CanberraSound();
+    // Through libcanberra; the tests give the sound thread a library of their own.
+    explicit CanberraSound(SoundThread::OutputMaker makeOutput = defaultOutput());
     ~CanberraSound() override;
     CanberraSound(const CanberraSound &) = delete;
     CanberraSound &operator=(const CanberraSound &) = delete;
 
-    // Both hand the request to the sound thread and return at once.
+    // Both hand the sound to the sound thread and return at once.
     void beep() override;
     void playWave(const QString &path, Overlap overlap) override;
 
-    // How long after a failed connection to the sound server the next sound tries again.
-    static constexpr std::chrono::milliseconds kReconnectDelay{5000};
-    // A connection attempt that took at least this long before it failed met a server
-    // that does not answer: the delay before the next attempt doubles, up to the longest.
-    static constexpr std::chrono::milliseconds kUnansweredAfter{1000};
-    static constexpr std::chrono::milliseconds kLongestReconnectDelay{300000};
-    // A sound that waited this long for the sound thread is too late to be heard.
-    static constexpr std::chrono::milliseconds kTooLate{2000};
-    // How long the clock's end lets the sound thread close its connection.
-    static constexpr std::chrono::milliseconds kExitWait{200};
-    // Starting a WAVE file that takes this long has hung; what waits behind it moves to a
-    // fresh sound thread. Well below kTooLate, so that the sounds moved are still heard.
+    // Well below the rules' kSoundTooLate, so that the sounds handed on are still heard.
     static constexpr std::chrono::milliseconds kStuckAfter{1000};
-    // Hung threads left behind at most at one time; beyond that, sounds wait as they must.
-    static constexpr int kMostStuckThreads = 4;
+    static constexpr std::size_t kMostLeftBehind = 4;
+    static constexpr std::chrono::milliseconds kExitWait{200};
 
 private:
-    struct Request;
-    struct Worker;
-    void push(Request request);
-    // Called whenever a sound waits: replaces a sound thread that has hung, or looks
-    // again a little later while the thread is busy.
-    void supervise();
+    static SoundThread::OutputMaker defaultOutput();
+    void post(SoundThread::Request request);
+    // While a sound waits: the way out, or a look again a little later.
+    void watch();
 
-    std::shared_ptr<Worker> m_worker;
-    std::thread m_thread;
-    QTimer m_supervision;
+    SoundThread::OutputMaker m_makeOutput;
+    std::unique_ptr<SoundThread> m_thread; // from the first sound on
+    std::vector<std::unique_ptr<SoundThread>> m_leftBehind;
+    QTimer m_watch;
 };
 
 } // namespace ravix

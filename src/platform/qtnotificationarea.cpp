@@ -1,8 +1,14 @@
 #include "qtnotificationarea.h"
 
+#include "statusnotifieritem.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -12,6 +18,9 @@
 namespace ravix {
 
 namespace {
+
+// How long a message stays beside the icon.
+constexpr int kMessageMs = 15000;
 
 // Qt reports whole clicks; the tray component expects the press and the release.
 QList<TrayMessage> messagesOf(QSystemTrayIcon::ActivationReason reason)
@@ -83,6 +92,8 @@ std::unique_ptr<QMenu> copyOf(const QMenu *source)
 
 QtNotificationArea::~QtNotificationArea()
 {
+    qDeleteAll(m_items);
+    m_items.clear();
     // The icons refer to their exported menus until they go.
     qDeleteAll(m_icons);
     m_icons.clear();
@@ -110,7 +121,7 @@ bool QtNotificationArea::eventFilter(QObject *watched, QEvent *event)
 
 bool QtNotificationArea::add(quint32 id, const QIcon &icon, const QString &tip)
 {
-    if (m_icons.contains(id) || m_noted.contains(id) || icon.isNull())
+    if (m_icons.contains(id) || m_items.contains(id) || m_noted.contains(id) || icon.isNull())
         return false;
     if (m_held)
         m_noted.insert(id, {icon, tip});
@@ -121,6 +132,14 @@ bool QtNotificationArea::add(quint32 id, const QIcon &icon, const QString &tip)
 
 void QtNotificationArea::show(quint32 id, const QIcon &icon, const QString &tip)
 {
+    if (StatusNotifierItem::hostRunning()) {
+        auto *item = new StatusNotifierItem(id, icon, tip, this);
+        item->setMenu(m_menus.value(id));
+        connect(item, &StatusNotifierItem::mouseMessage, this,
+                [this, id](TrayMessage message, QPoint pos) { Q_EMIT mouseMessage(id, message, pos); });
+        m_items.insert(id, item);
+        return;
+    }
     auto *trayIcon = new QSystemTrayIcon(icon, this);
     trayIcon->setToolTip(tip);
     // In an XEmbed tray the context menu is never Qt's to open: the event filter takes
@@ -150,6 +169,11 @@ bool QtNotificationArea::modify(quint32 id, const QIcon &icon, const QString &ti
         *noted = {icon, tip};
         return true;
     }
+    if (StatusNotifierItem *item = m_items.value(id)) {
+        item->setIcon(icon);
+        item->setTip(tip);
+        return true;
+    }
     QSystemTrayIcon *trayIcon = m_icons.value(id);
     if (!trayIcon)
         return false;
@@ -166,6 +190,11 @@ bool QtNotificationArea::remove(quint32 id)
 {
     if (m_noted.remove(id))
         return true;
+    if (StatusNotifierItem *item = m_items.take(id)) {
+        // The click that led here may still be on its way out of the item.
+        item->deleteLater();
+        return true;
+    }
     QSystemTrayIcon *trayIcon = m_icons.take(id);
     if (!trayIcon)
         return false;
@@ -185,8 +214,48 @@ bool QtNotificationArea::remove(quint32 id)
 void QtNotificationArea::setMenu(quint32 id, QMenu *menu)
 {
     m_menus.insert(id, menu);
+    if (StatusNotifierItem *item = m_items.value(id))
+        item->setMenu(menu);
     if (m_icons.contains(id))
         exportMenu(id);
+}
+
+namespace {
+
+bool busNameThere(const QString &name)
+{
+    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    if (!bus)
+        return false;
+    if (bus->isServiceRegistered(name))
+        return true;
+    const QDBusReply<QStringList> activatable = bus->call(QStringLiteral("ListActivatableNames"));
+    return activatable.isValid() && activatable.value().contains(name);
+}
+
+} // namespace
+
+bool QtNotificationArea::showMessage(quint32 id, const QString &title, const QString &text)
+{
+    if (m_items.contains(id)) {
+        // A status-notifier host shows no messages of its own: the desktop's notification
+        // service does (the Desktop Notifications Specification), where one runs.
+        const QString service = QStringLiteral("org.freedesktop.Notifications");
+        if (!busNameThere(service))
+            return false;
+        QDBusMessage notify = QDBusMessage::createMethodCall(
+            service, QStringLiteral("/org/freedesktop/Notifications"), service, QStringLiteral("Notify"));
+        notify << QCoreApplication::applicationName() << 0u << QStringLiteral("io.github.morvane.ravix")
+               << title << text << QStringList() << QVariantMap() << kMessageMs;
+        QDBusConnection::sessionBus().asyncCall(notify);
+        return true;
+    }
+    // An XEmbed tray: Qt's balloon beside the icon.
+    QSystemTrayIcon *trayIcon = m_icons.value(id);
+    if (!trayIcon || !QSystemTrayIcon::isSystemTrayAvailable() || !QSystemTrayIcon::supportsMessages())
+        return false;
+    trayIcon->showMessage(title, text, QSystemTrayIcon::Warning, kMessageMs);
+    return true;
 }
 
 void QtNotificationArea::exportMenu(quint32 id)

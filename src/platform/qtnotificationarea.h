@@ -1,9 +1,10 @@
-// The notification area of a Linux desktop through Qt's tray icons: an XEmbed tray, or a
-// StatusNotifierItem host where one runs. Clicks on an icon come back as the button
-// messages that the clock's tray component understands. In an XEmbed tray the press and
-// the release are reported as they come, so the menu opens on the release over the icon;
-// a StatusNotifierItem host reports only whole left and middle clicks, and draws the
-// right button's menu itself from the one that Qt exports for the icon (dbusmenu).
+// The notification area of a Linux desktop: a status-notifier host where one runs (the
+// clock's own StatusNotifierItem, which hears the place the host gives with a click), and
+// otherwise an XEmbed tray through Qt's tray icons. Clicks on an icon come back as the
+// button messages that the clock's tray component understands. In an XEmbed tray the
+// press and the release are reported as they come, so the menu opens on the release over
+// the icon; a status-notifier host reports whole clicks, with the place of its icon, and
+// draws the right button's menu itself from the one exported with the item (dbusmenu).
 #pragma once
 
 #include "notificationarea.h"
@@ -17,6 +18,8 @@
 #include <unordered_map>
 
 namespace ravix {
+
+class StatusNotifierItem;
 
 class QtNotificationArea final : public NotificationArea
 {
@@ -32,11 +35,14 @@ public:
     bool remove(quint32 id) override;
     // The icon's exported menu holds the same items as `menu`, which is left as it is.
     void setMenu(quint32 id, QMenu *menu) override;
+    // In an XEmbed tray Qt shows a balloon of its own beside the icon; beside an icon of a
+    // status-notifier host, the desktop's notification service shows it, where one runs.
+    bool showMessage(quint32 id, const QString &title, const QString &text) override;
 
     // Until the release, icons are only noted, and each is shown at the release with the
     // picture and the tip it has by then. Showing one asks the session bus for a
-    // StatusNotifierItem host and docks in an XEmbed tray, which the clock's first frame
-    // need not wait for.
+    // status-notifier host, or docks in an XEmbed tray, which the clock's first frame need
+    // not wait for.
     void hold() { m_held = true; }
     void release();
 
@@ -58,6 +64,7 @@ private:
     void activated(quint32 id, QSystemTrayIcon::ActivationReason reason);
 
     QHash<quint32, QSystemTrayIcon *> m_icons;
+    QHash<quint32, StatusNotifierItem *> m_items; // where a status-notifier host runs
     bool m_held = false;
     QMap<quint32, Noted> m_noted; // while held, in the order of their ids
     QHash<quint32, QPointer<QMenu>> m_menus;

@@ -8,6 +8,8 @@
 #include "windowsystem.h"
 
 #include <QPointer>
+#include <QRect>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -66,6 +68,10 @@ public:
     // window where the window manager goes by them; through sway's IPC for a shown window
     // under sway.
     void resizeWindow(QWidget *window, const QRect &geometry) override;
+    // Kept for the moves of this window: at a fractional scale, an edge of the window on the
+    // area's right or bottom edge is put there in the X server's pixels, by the window's
+    // size as the server has it.
+    void setPlaceArea(QWidget *window, const QRect &area) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -73,6 +79,11 @@ protected:
 private:
     // Takes the answers for `window` from now on, the filter made at the first call.
     void watchAnswers(QWidget *window, xcb_connection_t *connection);
+    // The configure request that puts the window at `to` (Qt's pixels).
+    void sendMove(QWidget *window, xcb_connection_t *connection, QPoint to);
+    // Qt's pixels of a place that the server's answer or reply gives: the place a recent
+    // move asked for, where the server's pixels are those that move sent.
+    QPoint answeredPlace(QWidget *window, QPoint device) const;
     // The size hints hold `size` alone.
     static void fixSize(QWidget *window, QSize size);
     // The desk window is about to be mapped: what the window manager reads then.
@@ -91,6 +102,17 @@ private:
     std::optional<Placement> m_placement;
     std::unique_ptr<SwayIpc> m_swayIpc;
     std::unique_ptr<SwayPlacer> m_sway;
+    QRect m_area;
+    // Recent moves, the server's pixels they sent and Qt's they were asked in.
+    struct Sent
+    {
+        QPoint device;
+        QPoint logical;
+    };
+    static constexpr int kSentRemembered = 64;
+    std::array<Sent, kSentRemembered> m_sent{};
+    int m_sentCount = 0;
+    int m_nextSent = 0;
 };
 
 } // namespace ravix

@@ -19,6 +19,8 @@ menu_choose_stimer() {
 }
 no_menu() { ! menu_shown; }
 icon_docked() { tray_icon_window >/dev/null; }
+# sound_library_mapped: the clock has loaded libcanberra.
+sound_library_mapped() { grep -q 'libcanberra\.so' "/proc/$RAVIX_PID/maps"; }
 
 DESKTOP_PULSE=1 e2e_begin
 tone_make
@@ -28,9 +30,12 @@ for selector in 1 0; do
     record_for_case() { record_start "settime-$selector"; }
     CHIME_BEFORE_START=record_for_case ravix_start_chime 6 UWav="$selector" UseWav="$TONE"
     e2e_log "set time $(face_of "$CHIME_AT")"
+    # A clock that has made no sound yet has not loaded the sound library.
+    ! sound_library_mapped || e2e_fail "selector $selector: the sound library was loaded before the first sound"
     # Sounded at the set second, held off, and never again in the seconds after it.
     wait_for_face $((CHIME_AT + 1))
     wait_for_bursts 1 "the chime at $(face_of "$CHIME_AT")"
+    sound_library_mapped || e2e_fail "selector $selector: a chime was heard, yet the sound library is not loaded"
     wait_for_face $((CHIME_AT + 5))
     kill -0 "$RAVIX_PID" || e2e_fail "the clock ended"
     expect_bursts 1 "set time $(face_of "$CHIME_AT"), selector $selector"

@@ -18,8 +18,8 @@ quit_from_menu() {
 
 for how in menu TERM INT; do
     e2e_log "case: $how"
-    # Stored off the screen: the clock is pulled in, and that position must be saved.
-    store_write Wx=-500 Wy=3000
+    # Stored partly off the screen: the clock is pulled in, and that position must be saved.
+    store_write Wx=-50 Wy=760
     ravix_start
     expect_soon "start position" "0 B" clock_place
     read -r x y _ < <(clock_geometry)
@@ -37,7 +37,8 @@ done
 # The end of a clock that cannot save must come within a second or so; a few seconds
 # leave room for a loaded machine, and still tell it from a clock waiting for a click.
 SOON=5
-FAILED_LINE="ravix: 'MRL' の設定に失敗しました: $STORE_FILE"
+# The message, then where and why: the lock, a folder.
+FAILED_LINE="ravix: 'MRL' の設定に失敗しました: $STORE_FILE.lock: フォルダで、通常のファイルではありません"
 
 for how in TERM box; do
     e2e_log "case: a store that cannot be written ($how)"

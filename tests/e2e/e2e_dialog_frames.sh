@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The settings, registration and exit dialogs as the window manager frames them: the close
 # box is the only title-bar button (no minimise, no maximise), the dialog takes the keys,
-# and a screenshot of each is kept with the artifacts.
+# the window manager's close and Escape both close it (and the next dialog opens), and a
+# screenshot of each is kept with the artifacts.
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_begin
 
@@ -9,19 +10,23 @@ allowed_actions() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | grep -o '_NET_WM_AC
 
 # The face's menu from the top: ポラベルの設定, タイマー　スタート, ポラベルの終了,
 # Windows の終了, 外部ｱﾌﾟﾘｹｰｼｮﾝ, ｱﾌﾟﾘｹｰｼｮﾝ登録 (separators are skipped by the keys).
-# screenshot | title | the Down presses that reach its item
+# screenshot | title | the Down presses that reach its item | the keys that close it (Openbox's
+# Alt+F4 is the window manager's close, as its close box asks)
 dialogs=(
-    "settings-dialog | ポラベル - 設定 | 1"
-    "exit-dialog | Windows の終了 | 4"
-    "registration-dialog | ポラベル - ｱﾌﾟﾘｹｰｼｮﾝ登録 | 6"
+    "settings-dialog | ポラベル - 設定 | 1 | alt+F4"
+    "exit-dialog | Windows の終了 | 4 | alt+F4"
+    "registration-dialog | ポラベル - ｱﾌﾟﾘｹｰｼｮﾝ登録 | 6 | alt+F4"
+    "settings-dialog-escape | ポラベル - 設定 | 1 | Escape"
+    "exit-dialog-escape | Windows の終了 | 4 | Escape"
+    "registration-dialog-escape | ポラベル - ｱﾌﾟﾘｹｰｼｮﾝ登録 | 6 | Escape"
 )
 
 store_write
 ravix_start
 for row in "${dialogs[@]}"; do
-    IFS='|' read -r shot title downs <<<"$row"
-    shot=$(echo $shot) title=$(echo $title)
-    e2e_log "case: $title"
+    IFS='|' read -r shot title downs closing <<<"$row"
+    shot=$(echo $shot) title=$(echo $title) downs=$(echo $downs) closing=$(echo $closing)
+    e2e_log "case: $title, closed with $closing"
     click_window_center "$CLOCK_WINDOW" 3
     wait_for "the menu" menu_shown || e2e_fail "a right click on the face opened no menu"
     # shellcheck disable=SC2046
@@ -36,9 +41,8 @@ for row in "${dialogs[@]}"; do
         e2e_fail "'$title' has more title-bar buttons than the close box: $actions"
     fi
     e2e_screenshot "$shot"
-    # The window manager's close (Openbox: Alt+F4), as its close box asks.
-    xdotool key alt+F4
+    xdotool key "$closing"
     no_dialog() { ! window_titled "$title" >/dev/null; }
-    wait_for "the dialog to close" no_dialog || e2e_fail "'$title' did not close"
+    wait_for "the dialog to close" no_dialog || e2e_fail "$closing did not close '$title'"
 done
 e2e_log "PASS"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A hidden clock (TimeType1 2) shows nothing on the screen. With Ibar 1 it keeps its
-# taskbar entry, titled "ポラベル " with the empty face; with Ibar 0 or any other value it
-# has none.
+# taskbar entry, titled "ポラベル " with the empty face; with Ibar 0 it has none; any other
+# value leaves the entry made at start, with the program's title.
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_begin
 
@@ -20,22 +20,23 @@ viewable() {
 unlisted() { [ -z "$(listed)" ]; }
 unseen() { [ -z "$(viewable)" ]; }
 
+# titled_hidden_entry TITLE: the clock is listed, iconified, under that title.
 titled_hidden_entry() {
     local id
     id=$(listed | head -n1)
-    [ -n "$id" ] && xprop -id "$id" _NET_WM_NAME | grep -qF '= "ポラベル "' &&
+    [ -n "$id" ] && xprop -id "$id" _NET_WM_NAME | grep -qF "= \"$1\"" &&
         xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN
 }
 
-# Ibar | a taskbar entry
+# Ibar | the title of its taskbar entry, or none
 cases=(
-    "1 | yes"
-    "0 | no"
-    "2 | no"
+    "1 | ポラベル "
+    "0 |"
+    "2 | ポラベル Ver 1.98"
 )
 for row in "${cases[@]}"; do
     IFS='|' read -r ibar entry <<<"$row"
-    ibar=$(echo $ibar) entry=$(echo $entry)
+    ibar=$(echo $ibar) entry=${entry# }
     e2e_log "case: $row"
     store_write TimeType1=2 Ibar="$ibar"
     FACE_TRACE=$DESKTOP_DIR/face-trace.txt
@@ -45,9 +46,9 @@ for row in "${cases[@]}"; do
     desktop_track "$RAVIX_PID"
     # The window is shown at the start and hidden by the first tick.
     wait_for "the first tick" test -s "$FACE_TRACE" || e2e_fail "Ibar=$ibar: the clock did not tick"
-    if [ "$entry" = yes ]; then
-        wait_for "the hidden clock's taskbar entry" titled_hidden_entry ||
-            e2e_fail "Ibar=$ibar: no iconified entry titled 'ポラベル ' among '$(listed)'"
+    if [ -n "$entry" ]; then
+        wait_for "the hidden clock's taskbar entry" titled_hidden_entry "$entry" ||
+            e2e_fail "Ibar=$ibar: no iconified entry titled '$entry' among '$(listed)'"
     else
         wait_for "no taskbar entry" unlisted || e2e_fail "Ibar=$ibar: the hidden clock is listed: $(listed)"
     fi

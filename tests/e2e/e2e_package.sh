@@ -20,7 +20,8 @@ DEB=$(ls "$PKG"/ravix_*_*.deb) || e2e_fail "no ravix_*.deb in $PKG"
 field() { dpkg-deb --field "$DEB" "$1"; }
 expect_eq "package name" ravix "$(field Package)"
 depends=$(field Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libqt6dbus6 libcanberra0 libicu72 libxcb1 fonts-ipafont-gothic; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libqt6dbus6 libcanberra0 libicu72 libxcb1 fonts-ipafont-gothic \
+    qt6-translations-l10n; do
     [[ "$depends" == *"$needed"* ]] || e2e_fail "Depends lacks $needed: $depends"
 done
 # Public Qt only: the package runs on any Qt 6 of its series, so it is tied to no Qt build.

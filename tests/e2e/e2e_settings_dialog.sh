@@ -104,7 +104,9 @@ e2e_log "case: start at login on with Update, off with OK, and stay-on-top off w
 # page's first box, 時計を常に手前に表示する, then on to ログイン時に起動する.
 xdotool key --delay 100 ctrl+Tab ctrl+Tab ctrl+Tab ctrl+Tab Tab Tab Tab Tab Tab Tab Tab space
 press_update
-[ -f "$AUTOSTART_ENTRY" ] || e2e_fail "ticking ログイン時に起動する and Update made no entry at $AUTOSTART_ENTRY"
+# The entry follows once the settings are stored.
+wait_for "the entry to start at login" test -f "$AUTOSTART_ENTRY" ||
+    e2e_fail "ticking ログイン時に起動する and Update made no entry at $AUTOSTART_ENTRY"
 e2e_screenshot settings-other-page
 
 above_window=$CLOCK_WINDOW

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A sound server that takes the connection and then never answers must not hold the
-# clock up: the face shows every second across a chime and a second chime after it, and
-# the clock ends at once when told to, saving its place.
+# clock up: the face shows every second across a chime and a second chime after it, the
+# second chime costs no second connection, and the clock ends at once when told to,
+# saving its place.
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_begin
 tone_make
@@ -35,7 +36,7 @@ printf 'autospawn = no\n' >"$PULSE_CLIENTCONFIG"
 export PULSE_SERVER=unix:$STUCK_SOCKET
 
 # A set-time chime with a WAVE file; the countdown of 3 s ends with the beep.
-ravix_start_chime 6 Wx=-500 Wy=3000 UWav=1 UseWav="$TONE" Th=0 Tm=0 Ts=3 TWav=0
+ravix_start_chime 6 Wx=-50 Wy=760 UWav=1 UseWav="$TONE" Th=0 Tm=0 Ts=3 TWav=0
 e2e_log "set time $(face_of "$CHIME_AT")"
 wait_for "the sound library at the stuck server" test -s "$STUCK_LOG" ||
     e2e_fail "the chime never reached the stuck server"
@@ -50,6 +51,10 @@ wait_for_face $((countdown_from + 6))
 missing=$(faces_missing $((CHIME_AT - 2)) $((countdown_from + 6)) | tr '\n' ' ')
 e2e_log "faces missing from $(face_of $((CHIME_AT - 2))) to $(face_of $((countdown_from + 6))): ${missing:-none}"
 [ -z "$missing" ] || e2e_fail "the face stood still while the sound server did not answer, never showing $missing"
+
+# A dead server costs one connection, not one a sound: the countdown's sound waited behind
+# the first attempt and was dropped as too late.
+expect_eq "connections to the stuck server" 1 "$(grep -c connection "$STUCK_LOG")"
 
 expect_soon "position of the clock pulled in" "0 B" clock_place
 read -r x y _ < <(clock_geometry)

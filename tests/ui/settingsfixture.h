@@ -15,8 +15,10 @@
 #include "settingsstore.h"
 #include "storedcolour.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -30,6 +32,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 Q_DECLARE_METATYPE(ravix::ClockSettings)
@@ -45,15 +48,19 @@ struct SettingsFixture
     std::unique_ptr<ClockWindow> clock;
     ClockAssembly parts;
 
-    // The store holds `stored` (nothing at all when null) with the position `pos`.
-    explicit SettingsFixture(const ClockSettings *stored = nullptr, QPoint pos = {360, 150})
+    // The store holds `stored` (nothing at all when null) with the position `pos`;
+    // `beforeStart` may then change what is at the store's path.
+    explicit SettingsFixture(const ClockSettings *stored = nullptr, QPoint pos = {360, 150},
+                             const std::function<void(const QString &storePath)> &beforeStart = {})
     {
         store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("morvane/ravix.reg")));
         if (stored)
             (void)store->SaveSettings(*stored, pos.x(), pos.y());
+        if (beforeStart)
+            beforeStart(store->filePath());
         fakes.clock.set(QDateTime(QDate(1999, 5, 3), QTime(15, 4, 5, 7)), 3725000);
         clock = std::make_unique<ClockWindow>(state, *store, fakes.services());
-        parts = assembleClock(*clock, state, *store, fakes.services());
+        parts = assembleClock(*clock, state, fakes.services());
         clock->show();
     }
     ~SettingsFixture() { clock.reset(); } // the dialog goes with the clock window
@@ -82,13 +89,19 @@ struct SettingsFixture
         activate(dialog);
     }
 
-    QByteArray storedBytes() const { return readFile(store->filePath()); }
+    // What the store holds once the clock's saves under way have ended.
+    QByteArray storedBytes() const
+    {
+        clock->storeSaver().finish();
+        return readFile(store->filePath());
+    }
     ClockSettings storedSettings() const
     {
+        clock->storeSaver().finish();
         ClockSettings settings;
         WindowPos pos;
         AppList apps;
-        store->LoadSettings(settings, pos, apps);
+        SettingsStore(store->fileName()).LoadSettings(settings, pos, apps);
         return settings;
     }
 };
@@ -200,6 +213,30 @@ inline void answerOpenDialog(const QWidget *dialog, const QString &path)
         static_cast<QDialog *>(files)->accept(); // what its Open button does
     }
     QTRY_VERIFY(!files->isVisible());
+}
+
+// The open-file dialog that a "load" action opened: the user types `path` into the file
+// name box and presses Return while the completion list shows the file. The window
+// manager then gives the focus back to `dialog`.
+inline void completeInOpenDialog(QWidget *dialog, const QString &path)
+{
+    auto *files = dialog->findChild<QFileDialog *>(QStringLiteral("OpenDialog1"));
+    QVERIFY(files);
+    QTRY_VERIFY(files->isVisible());
+    auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    QVERIFY(name->completer());
+    name->setFocus();
+    QTRY_VERIFY(name->hasFocus());
+    QTest::keyClicks(name, path);
+    QWidget *list = name->completer()->popup();
+    QTRY_VERIFY(list->isVisible());
+    // The list holds the keyboard while it shows.
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!files->isVisible());
+    QCOMPARE(files->selectedFiles(), QStringList{path});
+    QVERIFY(!list->isVisible());
+    SettingsFixture::activate(dialog);
 }
 
 // The working copy holds the live settings: every field equal, a number field perhaps as

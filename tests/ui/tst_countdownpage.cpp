@@ -248,6 +248,24 @@ private Q_SLOTS:
                  (QList<Played>{{QString(), Overlap::Interrupt}, {wave, Overlap::Interrupt}, {u"beep"_qs}}));
         QCOMPARE(f.state.settings.countdownSoundPath, QString()); // nothing live before a commit
     }
+
+    // A file picked by typing its name and Return in the completion list: the boxes are
+    // still checked when they are left.
+    void boxesCheckedAfterACompletedPick()
+    {
+        QTemporaryDir files;
+        const QString wave = files.filePath(u"end.wav"_qs);
+        QVERIFY(QFile(wave).open(QIODevice::WriteOnly));
+        SettingsFixture f;
+        SettingsDialog *dialog = f.open();
+        click(button(dialog, "Button8"));
+        completeInOpenDialog(dialog, wave);
+        QCOMPARE(f.state.pending.countdownSoundPath, wave);
+        act(dialog, u"Thr=12"_qs);
+        QCOMPARE(boxesText(dialog), u"10|0|0"_qs);
+        act(dialog, u"Tsec=75"_qs);
+        QCOMPARE(boxesText(dialog), u"10|0|0"_qs);
+    }
 };
 
 QTEST_MAIN(TestCountdownPage)

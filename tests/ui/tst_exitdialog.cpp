@@ -76,7 +76,11 @@ private Q_SLOTS:
         QVERIFY(dialog->isVisible());
         QCOMPARE(m_runtime.dialogOpen, 1);
 
-        // A refusal leaves the message until the close box.
+        // A refusal leaves the message until the close box: Escape, like Cancel, is gone.
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(m_runtime.dialogOpen, 1);
         dialog->close();
         QCOMPARE(m_runtime.dialogOpen, 0);
         QCOMPARE(m_session.requests.size(), 1);
@@ -100,24 +104,29 @@ private Q_SLOTS:
 
     void closing_data()
     {
-        QTest::addColumn<bool>("closeBox");
-        QTest::newRow("Cancel") << false;
-        QTest::newRow("close box") << true;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << u"Cancel"_qs;
+        QTest::newRow("close box") << u"close box"_qs;
+        QTest::newRow("Escape") << u"Escape"_qs;
     }
 
     // Restart chosen, then left: nothing is asked, the dialog is only hidden, and the next
     // one shows power-off chosen and asks for it.
     void closing()
     {
-        QFETCH(bool, closeBox);
+        QFETCH(QString, how);
         QPointer<ExitDialog> first = open();
         QVERIFY(first);
         QTest::mouseClick(part<QRadioButton>(first, "RadioButton2"), Qt::LeftButton);
         QCOMPARE(m_runtime.exitChoice, 1);
-        if (closeBox)
+        if (how == u"close box"_qs) {
             first->close();
-        else
+        } else if (how == u"Escape"_qs) {
+            QVERIFY(QTest::qWaitForWindowActive(first));
+            QTest::keyClick(part(first, "RadioButton2"), Qt::Key_Escape);
+        } else {
             QTest::mouseClick(part<QPushButton>(first, "CNX"), Qt::LeftButton);
+        }
         QCOMPARE(m_runtime.dialogOpen, 0);
         QVERIFY(m_session.requests.isEmpty());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -196,7 +196,28 @@ private Q_SLOTS:
                                                                                    : Overlap::Interrupt}}));
     }
 
-    // Ticking the box hands the loads and switches to the rows 1..25.
+    // The darkest pixel of a control as it is drawn: the colour of its text.
+    static QColor inkOf(QWidget *control)
+    {
+        const QImage image = control->grab().toImage();
+        QColor darkest = Qt::white;
+        for (int y = 2; y < image.height() - 2; ++y)
+            for (int x = 2; x < image.width() - 2; ++x)
+                if (const QColor c = image.pixelColor(x, y); c.lightness() < darkest.lightness())
+                    darkest = c;
+        return darkest;
+    }
+
+    // Black text for a cell in use, grey for one out of use.
+    static void expectInk(QWidget *cell, bool inUse)
+    {
+        const int lightness = inkOf(cell).lightness();
+        QVERIFY2(inUse ? lightness < 40 : lightness > 100,
+                 qPrintable(cell->objectName() + u" drawn in "_qs + inkOf(cell).name()));
+    }
+
+    // Ticking the box hands the loads and switches to the rows 1..25; the cells out of
+    // use are drawn greyed, the ones in use in black on white.
     void hourCheck()
     {
         SettingsFixture f;
@@ -205,10 +226,14 @@ private Q_SLOTS:
         QCOMPARE(f.state.pending.perSlotSounds, 1);
         QVERIFY(!label(dialog, u"norm"_qs)->isEnabled());
         QVERIFY(label(dialog, u"u1"_qs)->isEnabled());
+        expectInk(label(dialog, u"u1"_qs), true);
+        expectInk(label(dialog, u"norm"_qs), false);
         click(checkBox(dialog, "HourCheck"));
         QCOMPARE(f.state.pending.perSlotSounds, 0);
         QVERIFY(label(dialog, u"norm"_qs)->isEnabled());
         QVERIFY(!label(dialog, u"u24"_qs)->isEnabled());
+        expectInk(label(dialog, u"norm"_qs), true);
+        expectInk(label(dialog, u"u24"_qs), false);
     }
 
     // A file loaded into row 3 stays its WAVE through two clicks on its panel.
@@ -234,6 +259,27 @@ private Q_SLOTS:
         QCOMPARE(f.state.pending.slotUsesFile3, 1);
         QCOMPARE(f.state.pending.slotSoundPath3, wave);
         QCOMPARE(f.state.settings.slotSoundPath3, QString()); // nothing live before a commit
+    }
+
+    // A file picked into row 3 by typing its name and Return in the completion list: the
+    // set hour is still corrected when its edit is left.
+    void setHourCheckedAfterACompletedPick()
+    {
+        QTemporaryDir files;
+        const QString wave = files.filePath(u"three.wav"_qs);
+        QVERIFY(QFile(wave).open(QIODevice::WriteOnly));
+        ClockSettings stored;
+        stored.perSlotSounds = 1;
+        SettingsFixture f(&stored);
+        SettingsDialog *dialog = f.open();
+        act(dialog, u"u3 twice"_qs);
+        completeInOpenDialog(dialog, wave);
+        QCOMPARE(f.state.pending.slotSoundPath3, wave);
+        auto *hour = part<QLineEdit>(dialog, u"ARh"_qs);
+        typeInto(hour, u"08"_qs);
+        leave(hour);
+        QCOMPARE(hour->text(), u"8"_qs);
+        QCOMPARE(f.state.pending.setTimeHour, u"8"_qs);
     }
 
     // The open-file dialog shows WAVE files whatever the case of their ending.

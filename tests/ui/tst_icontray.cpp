@@ -2,8 +2,10 @@
 #include "icontray.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPixmap>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -250,6 +252,34 @@ private Q_SLOTS:
         QCOMPARE(ups.size(), 1);
         QCOMPARE(ups.first().at(0).value<Qt::MouseButton>(), Qt::RightButton);
         QCOMPARE(ups.first().at(2).toPoint(), QPoint(321, 123));
+    }
+
+    // The menu opens with a corner at the place of the click, reaching away from the
+    // edges of the monitor's work area: at a bottom-right icon, above it and to its left.
+    void menuStandsAtTheClick_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QString>("corner"); // the corner of the menu at the place
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::newRow("room around") << area.topLeft() + QPoint(30, 20) << u"top left"_qs;
+        QTest::newRow("bottom right") << area.bottomRight() - QPoint(10, 5) << u"bottom right"_qs;
+    }
+    void menuStandsAtTheClick()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(QString, corner);
+        FakeNotificationArea area;
+        TIconTray tray(area, nullptr);
+        QMenu menu;
+        menu.addAction(QStringLiteral("ポラベルの設定"));
+        menu.addAction(QStringLiteral("ポラベルの終了"));
+        tray.setRBtnPopupMenu(&menu);
+        area.sendMouse(tray.IconId(), TrayMessage::RightUp, at);
+        QTRY_VERIFY(menu.isVisible());
+        const QRect shown = menu.geometry();
+        QCOMPARE(corner == u"top left" ? shown.topLeft()
+                                       : shown.topLeft() + QPoint(shown.width(), shown.height()),
+                 at);
     }
 
     void destroyedMenuClearsBothProperties()

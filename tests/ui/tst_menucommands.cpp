@@ -6,13 +6,16 @@
 #include "registrationdialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <memory>
 
 using namespace ravix;
@@ -48,6 +51,7 @@ class TestMenuCommands : public QObject
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<SharedState> m_state;
+    std::unique_ptr<StoreSaver> m_saver;
     std::unique_ptr<test::FakeServices> m_fakes;
     std::unique_ptr<QWidget> m_clock;
     ClockMenu *m_menu = nullptr;        // the clock's menu, a child of the clock
@@ -75,6 +79,8 @@ class TestMenuCommands : public QObject
     {
         if (command == u"dblclick"_qs)
             m_commands->faceDoubleClicked();
+        else if (command == u"asked"_qs)
+            m_commands->settingsAsked(); // from the command line
         else
             trigger(command);
     }
@@ -85,19 +91,24 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         m_store = std::make_unique<SettingsStore>(m_dir->path() + u"/ravix.reg"_qs);
         m_state = std::make_unique<SharedState>();
+        m_saver = std::make_unique<StoreSaver>(*m_store, *m_state);
         m_fakes = std::make_unique<test::FakeServices>();
         m_clock = std::make_unique<QWidget>();
         m_menu = new ClockMenu(m_clock.get());
         m_programs.clear();
         m_commands =
-            new MenuCommands(*m_state, *m_store, m_fakes->services(), m_clock.get(), *m_menu,
+            new MenuCommands(*m_state, *m_saver, m_fakes->services(), m_clock.get(), *m_menu,
                              [this](const QString &candidate) { return m_programs.contains(candidate); });
         m_commands->setSettingsDialogMaker(
             [this](QWidget *owner) { return new SettingsDialogStandIn(m_state->runtime, owner); });
         m_clock->show();
     }
 
-    void cleanup() { m_clock.reset(); }
+    void cleanup()
+    {
+        m_clock.reset();
+        m_saver.reset();
+    }
 
     void oneDialogAtATime_data()
     {
@@ -109,13 +120,18 @@ private Q_SLOTS:
         QTest::newRow("second exit dialog by double click") << u"QuitWindows"_qs << u"dblclick"_qs;
         QTest::newRow("settings while registration open") << u"AddApp"_qs << u"SetIni"_qs;
         QTest::newRow("second registration dialog") << u"AddApp"_qs << u"AddApp"_qs;
+        QTest::newRow("settings asked while exit open") << u"QuitWindows"_qs << u"asked"_qs;
+        QTest::newRow("settings asked while registration open") << u"AddApp"_qs << u"asked"_qs;
+        QTest::newRow("settings asked while settings open") << u"SetIni"_qs << u"asked"_qs;
     }
 
     void oneDialogAtATime()
     {
         QFETCH(QString, first);
         QFETCH(QString, second);
-        const QString secondKind = second == u"dblclick"_qs ? u"QuitWindows"_qs : second;
+        const QString secondKind = second == u"dblclick"_qs ? u"QuitWindows"_qs
+                                   : second == u"asked"_qs  ? u"SetIni"_qs
+                                                            : second;
 
         run(first);
         QPointer<QWidget> open = dialogOf(first);
@@ -127,9 +143,16 @@ private Q_SLOTS:
         QCOMPARE(m_state->runtime.dialogOpen, 1);
         const int windowsBefore = int(m_clock->findChildren<QWidget *>().size());
 
+        // The clock had the focus in between; asked from outside, the open dialog takes it.
+        m_clock->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), m_clock.get());
         run(second);
         QCOMPARE(m_clock->findChildren<QWidget *>().size(), windowsBefore);
         QCOMPARE(dialogOf(first), open.data());
+        if (second == u"asked"_qs)
+            QTRY_COMPARE(QApplication::activeWindow(), open.data());
+        else
+            QCOMPARE(QApplication::activeWindow(), m_clock.get());
 
         open->close();
         QCOMPARE(m_state->runtime.dialogOpen, 0);
@@ -189,10 +212,28 @@ private Q_SLOTS:
         m_state->apps[size_t(slot - 1)] = AppEntry{path, u"T"_qs};
         m_programs = programs << u"/other/slot"_qs;
 
+        QSignalSpy notStarted(m_commands, &MenuCommands::programNotStarted);
         trigger(ClockMenu::programItemName(slot));
         const QList<QStringList> expected =
             started.isEmpty() ? QList<QStringList>{} : QList<QStringList>{started};
         QCOMPARE(m_fakes->processes.started, expected);
+        // A line that names a program that is not there is told; an empty one is not.
+        const bool told = started.isEmpty() && !path.isEmpty();
+        QCOMPARE(notStarted.size(), told ? 1 : 0);
+        if (told)
+            QCOMPARE(notStarted.first(), (QVariantList{path, systemReason(ENOENT)}));
+    }
+
+    // A program that is found but fails to start is told with the start's own word.
+    void failedStartIsTold()
+    {
+        m_state->apps[0] = AppEntry{u"/opt/broken.sh"_qs, u"T"_qs};
+        m_programs = {u"/opt/broken.sh"_qs};
+        m_fakes->processes.error = u"execv: Exec format error"_qs;
+        QSignalSpy notStarted(m_commands, &MenuCommands::programNotStarted);
+        trigger(u"AP01"_qs);
+        QCOMPARE(notStarted.size(), 1);
+        QCOMPARE(notStarted.first(), (QVariantList{u"/opt/broken.sh"_qs, u"execv: Exec format error"_qs}));
     }
 
     // What the registration dialog registers is in the menu at once: a new program shown
@@ -214,6 +255,25 @@ private Q_SLOTS:
         QVERIFY(!m_menu->item(u"AP01"_qs)->isVisible());
         QVERIFY(m_menu->item(u"AP03"_qs)->isVisible());
         QCOMPARE(m_menu->item(u"AP03"_qs)->text(), u"端末"_qs);
+    }
+
+    // A program that another clock registered meanwhile joins the menu once the list is
+    // stored: the list merged with the store is the one shown.
+    void registrationShowsWhatAnotherClockRegistered()
+    {
+        QVERIFY(m_store->SaveAppList(m_state->apps));
+        AppList theirs;
+        theirs[4] = AppEntry{u"/usr/bin/other"_qs, u"他の時計"_qs};
+        QVERIFY(SettingsStore(m_store->fileName()).SaveAppList(theirs));
+
+        trigger(u"AddApp"_qs);
+        QWidget *dialog = m_commands->registrationDialog();
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit *>(u"APp3"_qs)->setText(u"/usr/bin/xterm"_qs);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"Button1"_qs), Qt::LeftButton);
+        QVERIFY(m_menu->item(u"AP03"_qs)->isVisible());
+        QTRY_VERIFY(m_menu->item(u"AP05"_qs)->isVisible());
+        QCOMPARE(m_menu->item(u"AP05"_qs)->text(), u"他の時計"_qs);
     }
 
     void builtInTool_data()

@@ -109,7 +109,8 @@ private Q_SLOTS:
         click(box);
         QVERIFY(!autostartEnabled());
         click(button(dialog, "Button1"));
-        QVERIFY(autostartEnabled());
+        // Once the settings are stored.
+        QTRY_VERIFY(autostartEnabled());
 
         f.clockAndBack(dialog);
         QVERIFY(box->isChecked());
@@ -118,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(box->isChecked());
         click(box);
         click(button(dialog, "Button1"));
-        QVERIFY(!autostartEnabled());
+        QTRY_VERIFY(!autostartEnabled());
         QVERIFY(!QFile::exists(autostartEntryPath()));
     }
 
@@ -135,8 +136,8 @@ private Q_SLOTS:
         SettingsDialog *dialog = f.open();
         click(checkBox(dialog, "AutoStart"));
         click(button(dialog, "Button2"));
-        auto *box = dialog->findChild<QMessageBox *>(u"AutostartError"_qs);
-        QVERIFY(box);
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = dialog->findChild<QMessageBox *>(u"AutostartError"_qs)));
         QCOMPARE(box->text(), u"'ログイン時に起動する' の設定に失敗しました"_qs);
         QVERIFY(box->informativeText().contains(folder));
         QVERIFY(dialog->isVisible());

@@ -1,11 +1,14 @@
 #include "captions.h"
 #include "files.h"
 #include "onedialog.h"
+#include "qttexts.h"
 #include "registrationdialog.h"
 #include "settingsstore.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,7 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace ravix;
 using ravix::test::FullDisk;
@@ -35,13 +40,14 @@ class TestRegistrationDialog : public QObject
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<SharedState> m_state;
+    std::unique_ptr<StoreSaver> m_saver;
     std::unique_ptr<QWidget> m_clock; // stands in for the clock window that owns the dialogs
     QList<AppList> m_applied;         // the list each time the menu was brought up to date
 
     RegistrationDialog *open()
     {
         RegistrationDialog *dialog = openOneDialog(
-            m_state->runtime, [this] { return new RegistrationDialog(*m_state, *m_store, m_clock.get()); });
+            m_state->runtime, [this] { return new RegistrationDialog(*m_state, *m_saver, m_clock.get()); });
         if (!dialog)
             return nullptr;
         connect(dialog, &RegistrationDialog::appListChanged, this, [this] { m_applied << m_state->apps; });
@@ -100,17 +106,21 @@ class TestRegistrationDialog : public QObject
         ClockSettings settings;
         WindowPos pos;
         AppList apps;
-        m_store->LoadSettings(settings, pos, apps);
+        SettingsStore(m_store->fileName()).LoadSettings(settings, pos, apps);
         return apps;
     }
 
 private Q_SLOTS:
+    // Qt's own words in the boxes, as the program has them.
+    void initTestCase() { installQtTexts(*qApp, QLocale::c()); }
+
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_store = std::make_unique<SettingsStore>(m_dir->path() + u"/ravix.reg"_qs);
         m_state = std::make_unique<SharedState>();
+        m_saver = std::make_unique<StoreSaver>(*m_store, *m_state);
         m_clock = std::make_unique<QWidget>();
         m_clock->setObjectName(u"TForm1"_qs);
         m_clock->resize(106, 49);
@@ -122,6 +132,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_clock.reset(); // takes the dialogs with it
+        m_saver.reset();
     }
 
     // One row edited as a user would, then OK: what is registered, stored and shown again.
@@ -222,9 +233,10 @@ private Q_SLOTS:
         QCOMPARE(m_state->apps[size_t(otherSlot - 1)], other);
         QCOMPARE(m_applied.size(), 1);
         QCOMPARE(m_applied.first(), m_state->apps);
-        QCOMPARE(loadStored(), m_state->apps);
-        QCOMPARE(m_state->runtime.dialogOpen, 0);
+        // The dialog closes once the list is stored.
         QTRY_VERIFY(!dialog);
+        QCOMPARE(m_state->runtime.dialogOpen, 0);
+        QCOMPARE(loadStored(), m_state->apps);
 
         QPointer<RegistrationDialog> again = open();
         QVERIFY(again);
@@ -248,9 +260,10 @@ private Q_SLOTS:
 
     void okWithoutChangesRewritesAllValues()
     {
-        RegistrationDialog *dialog = open();
+        QPointer<RegistrationDialog> dialog = open();
         QVERIFY(dialog);
         QTest::mouseClick(button(dialog, u"Button1"_qs), Qt::LeftButton);
+        QTRY_VERIFY(!dialog);
         const QByteArray stored = readFile(m_store->filePath());
         const QStringList names = SettingsStore::appListValueNames();
         QCOMPARE(names.size(), 20);
@@ -260,14 +273,15 @@ private Q_SLOTS:
 
     void closingWithoutOk_data()
     {
-        QTest::addColumn<bool>("closeBox");
-        QTest::newRow("Cancel") << false;
-        QTest::newRow("close box") << true;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << u"Cancel"_qs;
+        QTest::newRow("close box") << u"close box"_qs;
+        QTest::newRow("Escape in a path") << u"Escape"_qs;
     }
 
     void closingWithoutOk()
     {
-        QFETCH(bool, closeBox);
+        QFETCH(QString, how);
         m_state->apps[0] = AppEntry{u"/bin/ed"_qs, u"Ed"_qs};
         QVERIFY(m_store->SaveAppList(m_state->apps));
         const QByteArray storedBefore = readFile(m_store->filePath());
@@ -277,8 +291,10 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QTest::mouseClick(row(dialog, 1).remove, Qt::LeftButton);
         type(row(dialog, 2).path, u"/bin/new"_qs);
-        if (closeBox)
+        if (how == u"close box"_qs)
             dialog->close();
+        else if (how == u"Escape"_qs)
+            QTest::keyClick(row(dialog, 2).path, Qt::Key_Escape);
         else
             QTest::mouseClick(button(dialog, u"Button22"_qs), Qt::LeftButton);
 
@@ -338,19 +354,21 @@ private Q_SLOTS:
         QVERIFY(dialog);
         type(row(dialog, 1).path, u"/bin/ed"_qs);
 
+        QMessageBox *box = nullptr;
         {
             const FullDisk full(16);
             QVERIFY(full.holds());
             QTest::mouseClick(button(dialog, u"Button1"_qs), Qt::LeftButton);
+            QTRY_VERIFY((box = dialog->findChild<QMessageBox *>(u"SaveError"_qs)));
         }
 
         // The list and the menu took the change; the dialog is still open.
         QCOMPARE(m_state->apps[0].path, u"/bin/ed"_qs);
         QCOMPARE(m_applied.size(), 1);
-        auto *box = dialog->findChild<QMessageBox *>(u"SaveError"_qs);
-        QVERIFY(box);
         QVERIFY(box->isVisible());
         QCOMPARE(box->text(), u"'APPATH1' の設定に失敗しました"_qs);
+        QCOMPARE(box->detailedText(),
+                 m_store->filePath() + u": "_qs + QString::fromLocal8Bit(::strerror(EFBIG)));
         QVERIFY(dialog->isVisible());
         QCOMPARE(m_state->runtime.dialogOpen, 1);
 
@@ -358,6 +376,57 @@ private Q_SLOTS:
         QTest::mouseClick(button(dialog, u"Button22"_qs), Qt::LeftButton);
         QCOMPARE(m_state->runtime.dialogOpen, 0);
         QTRY_VERIFY(!dialog);
+    }
+
+    // A program registered in a folder that cannot be written: OK tells it in the box,
+    // with the folder and the reason behind its details button (in Japanese words), and
+    // the dialog stays, as for any failed save.
+    void readOnlyFolderIsTold()
+    {
+        const QString folder = m_dir->path();
+        QPointer<RegistrationDialog> dialog = open();
+        QVERIFY(dialog);
+        type(row(dialog, 1).path, u"/usr/bin/xterm"_qs);
+        row(dialog, 1).title->setText(u"端末"_qs);
+        QMessageBox *box = nullptr;
+        {
+            const test::PermissionsObeyed obeyed;
+            QVERIFY(obeyed.holds());
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+            QTest::mouseClick(button(dialog, u"Button1"_qs), Qt::LeftButton);
+            QTRY_VERIFY((box = dialog->findChild<QMessageBox *>(u"SaveError"_qs)));
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+        }
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->text(), u"'APPATH1' の設定に失敗しました"_qs);
+        QCOMPARE(box->detailedText(), folder + u": "_qs + QString::fromLocal8Bit(::strerror(EACCES)));
+        QStringList captions;
+        for (const QAbstractButton *b : box->buttons())
+            captions << b->text();
+        QVERIFY2(captions.contains(u"詳細を表示..."_qs), qPrintable(captions.join(u'|')));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(m_state->runtime.dialogOpen, 1);
+        QVERIFY(!QFileInfo::exists(m_store->filePath()));
+        box->accept();
+    }
+
+    // OK stores the list merged with what another program registered meanwhile, and the
+    // list shows both.
+    void okKeepsWhatAnotherProgramRegistered()
+    {
+        QVERIFY(m_store->SaveAppList(m_state->apps));
+        AppList theirs;
+        theirs[4] = AppEntry{u"/usr/bin/other"_qs, u"他"_qs};
+        QVERIFY(SettingsStore(m_store->fileName()).SaveAppList(theirs));
+
+        QPointer<RegistrationDialog> dialog = open();
+        QVERIFY(dialog);
+        type(row(dialog, 1).path, u"/bin/ed"_qs);
+        QTest::mouseClick(button(dialog, u"Button1"_qs), Qt::LeftButton);
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(m_state->apps[0].path, u"/bin/ed"_qs);
+        QCOMPARE(m_state->apps[4], theirs[4]);
+        QCOMPARE(loadStored(), m_state->apps);
     }
 };
 

@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <cstring>
 
 using namespace ravix;
 using namespace ravix::test;
@@ -443,6 +444,64 @@ private Q_SLOTS:
         QCOMPARE(f.storedSettings(), live);
     }
 
+    // The store is shared: what another clock or the user stored while the dialog was open
+    // and this clock did not change is kept, and once stored the clock and the dialog show
+    // what the store holds; what this clock changed is written.
+    void commitShowsWhatItStored()
+    {
+        ClockSettings stored;
+        stored.timePrecision = 0;
+        SettingsFixture f(&stored);
+        SettingsDialog *dialog = f.open();
+        ClockSettings theirs = stored;
+        theirs.hourForm = 0;
+        theirs.fontSize = 40;
+        theirs.horizontalMotion = 3;
+        QVERIFY(SettingsStore(f.store->fileName()).SaveSettings(theirs, 7, 8));
+
+        click(radio(dialog, "RL2"));
+        click(button(dialog, "Button1"));
+        QCOMPARE(f.state.settings.horizontalMotion, 2); // live at once
+        QTRY_COMPARE(f.state.settings.fontSize, 40);
+        QCOMPARE(f.state.settings.hourForm, 0);
+        QCOMPARE(f.state.settings.horizontalMotion, 2);
+        QCOMPARE(f.clock->findChild<FaceLabel *>(u"Label1"_qs)->font().pointSize(), 40);
+        QCOMPARE(f.clock->findChild<FaceLabel *>(u"Label1"_qs)->text(),
+                 u"pm 03:04"_qs); // 12-hour, as stored there
+        QCOMPARE(bar(dialog, "FontBar")->value(), 40);
+        QCOMPARE(f.state.pending.fontSize, 40);
+        const ClockSettings now = f.storedSettings();
+        QCOMPARE(now, f.state.settings);
+        QVERIFY(dialog->isVisible());
+    }
+
+    // A store that is no regular file (here a link to /dev/null) is never written: the
+    // first commit tells it in a box with what was found, the later ones say nothing and
+    // behave as stored.
+    void refusedStoreIsToldInOneBox()
+    {
+        SettingsFixture f(nullptr, {360, 150}, [](const QString &path) {
+            QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QVERIFY(QFile::link(u"/dev/null"_qs, path));
+        });
+        SettingsDialog *dialog = f.open();
+        click(radio(dialog, "RL2"));
+        click(button(dialog, "Button1"));
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = dialog->findChild<QMessageBox *>(u"SaveError"_qs)));
+        QCOMPARE(box->text(), u"'MRL' の設定に失敗しました"_qs);
+        QCOMPARE(box->detailedText(),
+                 f.store->filePath() + u": キャラクタデバイスで、通常のファイルではありません"_qs);
+        box->accept();
+        QTRY_VERIFY(!dialog->findChild<QMessageBox *>(u"SaveError"_qs));
+
+        QPointer<SettingsDialog> still(dialog);
+        click(button(dialog, "Button2"));
+        QTRY_VERIFY(!still);
+        QVERIFY(f.clock->findChildren<QMessageBox *>().isEmpty());
+        QCOMPARE(QFile::symLinkTarget(f.store->filePath()), u"/dev/null"_qs);
+    }
+
     // A commit reaches all that the tick shows in the same turn of the event loop, however
     // long the tick meant to sleep: on a minutes face it sleeps until the next minute.
     void commitTakesEffectAtOnce_data()
@@ -628,15 +687,17 @@ private Q_SLOTS:
         SettingsDialog *dialog = f.open();
         click(radio(dialog, "RL2"));
 
+        QMessageBox *box = nullptr;
         {
             const FullDisk full(16);
             QVERIFY(full.holds());
             click(ravix::test::button(dialog, button.toLatin1().constData()));
+            QTRY_VERIFY((box = dialog->findChild<QMessageBox *>(u"SaveError"_qs)));
         }
 
-        auto *box = dialog->findChild<QMessageBox *>(u"SaveError"_qs);
-        QVERIFY(box);
         QCOMPARE(box->text(), u"'MRL' の設定に失敗しました"_qs);
+        QCOMPARE(box->detailedText(),
+                 f.store->filePath() + u": "_qs + QString::fromLocal8Bit(::strerror(EFBIG)));
         QCOMPARE(f.state.settings.horizontalMotion, 2); // live already, as the commit went
         QVERIFY(dialog->isVisible());
         QCOMPARE(f.state.runtime.dialogOpen, 1);
@@ -651,7 +712,7 @@ private Q_SLOTS:
         SettingsDialog *dialog = f.open();
         click(radio(dialog, "UD2"));
         click(button(dialog, "Button17"));
-        QCOMPARE(closed.count(), 1);
+        QTRY_COMPARE(closed.count(), 1);
         QCOMPARE(f.storedSettings().verticalMotion, 2);
     }
 

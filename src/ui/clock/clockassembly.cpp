@@ -12,8 +12,8 @@
 
 namespace ravix {
 
-ClockAssembly assembleClock(ClockWindow &window, SharedState &state, SettingsStore &store,
-                            const Services &services, ProgramTest isProgram)
+ClockAssembly assembleClock(ClockWindow &window, SharedState &state, const Services &services,
+                            ProgramTest isProgram)
 {
     ClockMenu &menu = window.clockMenu();
     traceFacesIfAsked(window);
@@ -30,8 +30,11 @@ ClockAssembly assembleClock(ClockWindow &window, SharedState &state, SettingsSto
     QObject::connect(chimes, &ChimeController::countdownCaptionChanged, &menu,
                      &ClockMenu::setCountdownCaption);
 
-    auto *commands = new MenuCommands(state, store, services, &window, menu, std::move(isProgram));
+    auto *commands =
+        new MenuCommands(state, window.storeSaver(), services, &window, menu, std::move(isProgram));
     QObject::connect(&window, &ClockWindow::exitWindowsRequested, commands, &MenuCommands::faceDoubleClicked);
+    QObject::connect(commands, &MenuCommands::programNotStarted, &window,
+                     &ClockWindow::tellProgramNotStarted);
     commands->setSettingsDialogMaker([&state, services, &window, chimes](QWidget *owner) -> QWidget * {
         return new SettingsDialog(state, services, window, *chimes, owner);
     });

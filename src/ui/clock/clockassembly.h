@@ -23,9 +23,9 @@ struct ClockAssembly
     MenuCommands *commands = nullptr;
 };
 
-// The state, the store and the services must outlive the window. `isProgram` tells the
-// menu's commands which programs this system has.
-ClockAssembly assembleClock(ClockWindow &window, SharedState &state, SettingsStore &store,
-                            const Services &services, ProgramTest isProgram = isRunnableProgram);
+// The state and the services must outlive the window. `isProgram` tells the menu's
+// commands which programs this system has.
+ClockAssembly assembleClock(ClockWindow &window, SharedState &state, const Services &services,
+                            ProgramTest isProgram = isRunnableProgram);
 
 } // namespace ravix

@@ -11,11 +11,16 @@
 
 namespace ravix {
 
-MenuCommands::MenuCommands(SharedState &state, SettingsStore &store, const Services &services,
-                           QWidget *window, ClockMenu &menu, ProgramTest isProgram)
-    : QObject(window), m_state(state), m_store(store), m_services(services), m_window(window), m_menu(menu),
+MenuCommands::MenuCommands(SharedState &state, StoreSaver &saver, const Services &services, QWidget *window,
+                           ClockMenu &menu, ProgramTest isProgram)
+    : QObject(window), m_state(state), m_saver(saver), m_services(services), m_window(window), m_menu(menu),
       m_isProgram(std::move(isProgram))
 {
+    // A save of the list stores what another program registered meanwhile: the menu shows it.
+    connect(&m_saver, &StoreSaver::appListStored, this, [this](const StoreResult &, bool liveChanged) {
+        if (liveChanged)
+            m_menu.applyPrograms(m_state.apps);
+    });
     setObjectName(QStringLiteral("MenuCommands"));
     const auto onItem = [this](const QString &name, auto handler) {
         connect(m_menu.item(name), &QAction::triggered, this, handler);
@@ -50,7 +55,7 @@ void MenuCommands::openSettings()
 void MenuCommands::openRegistration()
 {
     RegistrationDialog *dialog = openOneDialog(m_state.runtime, [this] {
-        return withCloseBoxOnly(new RegistrationDialog(m_state, m_store, m_window));
+        return withCloseBoxOnly(new RegistrationDialog(m_state, m_saver, m_window));
     });
     if (!dialog)
         return;
@@ -74,18 +79,44 @@ void MenuCommands::faceDoubleClicked()
         openExitDialog();
 }
 
+void MenuCommands::settingsAsked()
+{
+    if (m_state.runtime.dialogOpen == 0) {
+        openSettings();
+        return;
+    }
+    if (QWidget *dialog = openDialog()) {
+        dialog->raise();
+        dialog->activateWindow();
+    }
+}
+
+QWidget *MenuCommands::openDialog() const
+{
+    // A closed exit dialog is kept, hidden, until the clock goes.
+    for (QWidget *dialog : {m_settingsDialog.data(), m_registrationDialog.data(), m_exitDialog.data()})
+        if (dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
 void MenuCommands::runProgram(const QAction *item)
 {
     const int slot = ClockMenu::programSlot(item);
     if (slot == 0)
         return;
-    LaunchCommandLine(m_services.processes(), m_state.apps[size_t(slot - 1)].path, m_isProgram);
+    const QString &line = m_state.apps[size_t(slot - 1)].path;
+    if (const Launch launch = LaunchCommandLine(m_services.processes(), line, m_isProgram); launch.failed)
+        Q_EMIT programNotStarted(line, launch.reason);
 }
 
 void MenuCommands::toolClick(const BuiltInTool &tool)
 {
+    // A tool this system has no counterpart of starts nothing, silently.
     if (const std::optional<QString> line = toolCommandLine(tool, m_isProgram))
-        LaunchCommandLine(m_services.processes(), *line, m_isProgram);
+        if (const Launch launch = LaunchCommandLine(m_services.processes(), *line, m_isProgram);
+            launch.failed)
+            Q_EMIT programNotStarted(*line, launch.reason);
 }
 
 RegistrationDialog *MenuCommands::registrationDialog() const

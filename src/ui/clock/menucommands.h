@@ -7,7 +7,7 @@
 #include "launcher.h"
 #include "services.h"
 #include "settings.h"
-#include "settingsstore.h"
+#include "storesaver.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,7 +28,8 @@ class MenuCommands : public QObject
 public:
     // Made as a child of `window`, which owns the dialogs too; `menu` is the window's.
     // `isProgram` tells which programs this system has (the tests give their own).
-    MenuCommands(SharedState &state, SettingsStore &store, const Services &services, QWidget *window,
+    // `saver` stores the program list that the registration dialog edits.
+    MenuCommands(SharedState &state, StoreSaver &saver, const Services &services, QWidget *window,
                  ClockMenu &menu, ProgramTest isProgram = isRunnableProgram);
 
     // How the settings dialog is made; until it is given, its command does nothing.
@@ -38,6 +39,16 @@ public:
     // A double-click on the face: the exit command while the exit-Windows switch is on.
     void faceDoubleClicked();
 
+    // The settings asked for from outside the menu (the command line): the settings dialog
+    // opens as from its menu item; while a dialog is open, that one comes to the front
+    // instead, as one dialog is open at a time.
+    void settingsAsked();
+
+Q_SIGNALS:
+    // A program of the menu could not be started: its command line, and why.
+    void programNotStarted(const QString &commandLine, const QString &reason);
+
+public:
     // The dialogs last opened (nullptr once destroyed).
     QWidget *settingsDialog() const { return m_settingsDialog; }
     RegistrationDialog *registrationDialog() const;
@@ -47,13 +58,15 @@ private:
     void openSettings();
     void openRegistration();
     void openExitDialog();
+    // The dialog that is open, if one is.
+    QWidget *openDialog() const;
     void runProgram(const QAction *item);
     void toolClick(const BuiltInTool &tool);
     // Every dialog of the menu has the close box as its only title-bar button.
     template<typename Dialog> Dialog *withCloseBoxOnly(Dialog *dialog);
 
     SharedState &m_state;
-    SettingsStore &m_store;
+    StoreSaver &m_saver;
     Services m_services;
     QWidget *m_window;
     ClockMenu &m_menu;

@@ -1,8 +1,10 @@
 #include "icontray.h"
 
 #include "cp932.h"
+#include "menuplace.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace ravix {
@@ -61,6 +63,11 @@ void TIconTray::setShowHint(bool show)
         return;
     m_showHint = show;
     refresh();
+}
+
+bool TIconTray::showMessage(const QString &title, const QString &text)
+{
+    return m_registered && m_area.showMessage(m_iconId, title, text);
 }
 
 void TIconTray::refresh()
@@ -158,7 +165,10 @@ void TIconTray::popUp(QMenu *menu, QPoint pos)
         if (QWidget::mouseGrabber() == window)
             window->releaseMouse();
     }
-    menu->popup(pos);
+    // A corner at the place that the click came from (the tray host's icon, or the
+    // pointer), inside the work area of its monitor.
+    const QScreen *screen = QGuiApplication::screenAt(pos);
+    menu->popup(screen ? menuCornerAt(pos, menu->sizeHint(), screen->availableGeometry()) : pos);
 }
 
 } // namespace ravix

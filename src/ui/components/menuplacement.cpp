@@ -1,6 +1,6 @@
 #include "menuplacement.h"
 
-#include "popupplace.h"
+#include "menuplace.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -43,6 +43,7 @@ ExitDialog::ExitDialog(ClockRuntime &runtime, SessionEnder &session, QWidget *ow
     m_cancel = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
     m_cancel->setObjectName(QStringLiteral("CNX"));
     connect(m_cancel, &QPushButton::clicked, this, &ExitDialog::cancelClicked);
+    cancelOnEscape(m_cancel);
 
     m_waitMessage = new QLabel(QStringLiteral("処理中です。　しばらくお待ちください。"), this);
     m_waitMessage->setObjectName(QStringLiteral("EXMESS"));

@@ -1,9 +1,18 @@
 #include "onedialog.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 
 namespace ravix {
+
+void cancelOnEscape(QAbstractButton *cancel)
+{
+    // A shortcut of the button's own window that is live only while the button is.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), cancel);
+    QObject::connect(escape, &QShortcut::activated, cancel, &QAbstractButton::click);
+}
 
 void centreOnScreen(QWidget *dialog)
 {

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+class QAbstractButton;
+
 namespace ravix {
 
 // Makes and shows a dialog with `make` unless one is open already; returns the new dialog,
@@ -30,6 +32,10 @@ inline void dialogClosed(ClockRuntime &runtime)
 {
     runtime.dialogOpen = 0;
 }
+
+// Escape presses `cancel` whenever the button can be pressed: while it is shown and
+// enabled in the active window.
+void cancelOnEscape(QAbstractButton *cancel);
 
 // Places a dialog at the centre of the screen it is on.
 void centreOnScreen(QWidget *dialog);

@@ -3,6 +3,7 @@
 #include "activationwatch.h"
 #include "errorbox.h"
 #include "onedialog.h"
+#include "opendialog.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -44,9 +45,9 @@ QLabel *heading(const QString &text, const QRect &place, const char *name, QWidg
 
 } // namespace
 
-RegistrationDialog::RegistrationDialog(SharedState &state, SettingsStore &store, QWidget *owner)
+RegistrationDialog::RegistrationDialog(SharedState &state, StoreSaver &saver, QWidget *owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_state(state), m_store(store)
+      m_state(state), m_saver(saver)
 {
     setObjectName(QStringLiteral("TForm3"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -86,17 +87,15 @@ RegistrationDialog::RegistrationDialog(SharedState &state, SettingsStore &store,
     cancel->setObjectName(QStringLiteral("Button22"));
     cancel->setGeometry(316, 276, 100, 27);
     connect(cancel, &QPushButton::clicked, this, &RegistrationDialog::cancelClicked);
+    cancelOnEscape(cancel);
 
     // Programs here carry no extension: the classic filter comes first, then every file.
-    m_fileDialog = new QFileDialog(this);
-    m_fileDialog->setObjectName(QStringLiteral("OpenDialog1"));
-    m_fileDialog->setOption(QFileDialog::DontUseNativeDialog);
-    m_fileDialog->setFileMode(QFileDialog::ExistingFile);
-    m_fileDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    m_fileDialog->setNameFilters(
-        {QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝ (*.EXE)"), QStringLiteral("すべてのファイル (*)")});
+    m_fileDialog =
+        makeOpenDialog(this, QFileDialog::ExistingFile,
+                       {QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝ (*.EXE)"), QStringLiteral("すべてのファイル (*)")});
 
     connect(new ActivationWatch(this), &ActivationWatch::activated, this, &RegistrationDialog::reload);
+    connect(&m_saver, &StoreSaver::appListStored, this, &RegistrationDialog::appListStored);
     centreOnScreen(this);
 }
 
@@ -155,12 +154,22 @@ void RegistrationDialog::okClicked()
 {
     m_state.apps = m_state.pendingApps;
     Q_EMIT appListChanged();
-    const StoreResult saved = m_store.SaveAppList(m_state.apps);
-    // A store that cannot be opened at all is passed over without a word, as at start-up;
-    // a failed write is told, and the dialog stays open (the list and the menu are
-    // updated already) so that the user can try again or leave with Cancel.
-    if (!saved && !saved.message.isEmpty()) {
-        showErrorBox(this, QStringLiteral("SaveError"), saved.message);
+    m_awaitingStore = true;
+    m_saver.saveAppList();
+}
+
+void RegistrationDialog::appListStored(const StoreResult &result, bool liveChanged)
+{
+    // The stored list holds what another program registered meanwhile: the rows show it.
+    if (liveChanged)
+        reload();
+    if (!m_awaitingStore)
+        return;
+    m_awaitingStore = false;
+    // A failed save is told, and the dialog stays open (the list and the menu are updated
+    // already) so that the user can try again or leave with Cancel.
+    if (!result && m_saver.shouldTell(result)) {
+        showSaveError(this, result);
         return;
     }
     dialogClosed(m_state.runtime);

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "settings.h"
-#include "settingsstore.h"
+#include "storesaver.h"
 
 #include <QWidget>
 #include <array>
@@ -27,7 +27,8 @@ Q_SIGNALS:
     void appListChanged();
 
 public:
-    RegistrationDialog(SharedState &state, SettingsStore &store, QWidget *owner);
+    // `saver` stores the list; it must outlive the dialog.
+    RegistrationDialog(SharedState &state, StoreSaver &saver, QWidget *owner);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -48,11 +49,13 @@ private:
     void clearRow(int n);
     void browse(int n);
     void okClicked();
+    void appListStored(const StoreResult &result, bool liveChanged);
     void cancelClicked();
     AppEntry &pending(int n) { return m_state.pendingApps[size_t(n - 1)]; }
 
     SharedState &m_state;
-    SettingsStore &m_store;
+    StoreSaver &m_saver;
+    bool m_awaitingStore = false;          // OK's list is being stored
     std::array<Row, kAppSlotCount> m_rows; // row n is element n - 1
     QFileDialog *m_fileDialog = nullptr;
 };

@@ -105,7 +105,9 @@ ClickLabel *makeWhiteText(QWidget *parent, const char *name, const QString &text
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
+    // Black while it can be used; a disabled cell keeps the desktop's greyed text.
+    palette.setColor(QPalette::Active, QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, Qt::black);
     label->setPalette(palette);
     return label;
 }

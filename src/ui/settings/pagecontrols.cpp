@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,21 +26,24 @@ template<typename T> T *placed(T *widget, const char *name, QPoint at)
 class LeaveWatch final : public QObject
 {
 public:
-    LeaveWatch(QWidget *watched, std::function<void()> left) : QObject(watched), m_left(std::move(left))
+    LeaveWatch(QWidget *watched, std::function<void()> left)
+        : QObject(watched), m_watched(watched), m_left(std::move(left))
     {
         watched->installEventFilter(this);
     }
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusOut) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                m_left();
-        }
+        // Left when another control of the window has the focus now. Focus that goes to
+        // another window or to a pop-up (a menu, a completion list) comes back here, and
+        // the control stays its window's focus; whatever pop-up was open before, or is
+        // still counted as open, the reason of the change does not decide.
+        if (event->type() == QEvent::FocusOut && m_watched->window()->focusWidget() != m_watched)
+            m_left();
         return false;
     }
 
 private:
+    QWidget *m_watched;
     std::function<void()> m_left;
 };
 

@@ -11,6 +11,7 @@
 #include "hourlychimepage.h"
 #include "motionpage.h"
 #include "onedialog.h"
+#include "opendialog.h"
 #include "otherpage.h"
 #include "versionpage.h"
 
@@ -61,12 +62,7 @@ SettingsDialog::SettingsDialog(SharedState &state, const Services &services, Clo
     // from the file chosen last. Name filters match regardless of case. A typed name is
     // taken as it stands, whether or not such a file exists yet: the chimes play what is
     // there when they sound.
-    m_fileDialog = new QFileDialog(this);
-    m_fileDialog->setObjectName(QStringLiteral("OpenDialog1"));
-    m_fileDialog->setOption(QFileDialog::DontUseNativeDialog);
-    m_fileDialog->setFileMode(QFileDialog::AnyFile);
-    m_fileDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    m_fileDialog->setNameFilter(QStringLiteral("*.WAV"));
+    m_fileDialog = makeOpenDialog(this, QFileDialog::AnyFile, {QStringLiteral("*.WAV")});
     m_colourDialog = new QColorDialog(this);
     m_colourDialog->setObjectName(QStringLiteral("ColorDialog1"));
     m_colourDialog->setOption(QColorDialog::DontUseNativeDialog);
@@ -151,6 +147,7 @@ SettingsDialog::SettingsDialog(SharedState &state, const Services &services, Clo
     });
 
     connect(new ActivationWatch(this), &ActivationWatch::activated, this, &SettingsDialog::reload);
+    connect(&m_clock.storeSaver(), &StoreSaver::settingsStored, this, &SettingsDialog::settingsStored);
     centreOnScreen(this);
 }
 
@@ -177,20 +174,44 @@ void SettingsDialog::refreshShownStatus()
         m_timeTimer->stop();
 }
 
-bool SettingsDialog::commit()
+bool SettingsDialog::commit(AfterCommit then)
 {
     if (refuseNotWhole())
         return false;
     (void)commitPending(m_state.pending, m_state.settings); // every number is whole: checked above
-    const StoreResult saved = m_clock.applyCommittedSettings();
-    if (!saved) {
-        showErrorBox(this, QStringLiteral("SaveError"), saved.message);
-        return false;
+    m_afterCommit = m_awaitingStore ? std::max(m_afterCommit, then) : then;
+    m_awaitingStore = true;
+    m_clock.applyCommittedSettings();
+    return true;
+}
+
+void SettingsDialog::settingsStored(const StoreResult &result, bool liveChanged)
+{
+    // What the clock stored holds values that another program wrote: the pages show them.
+    if (liveChanged)
+        reload();
+    if (!m_awaitingStore)
+        return;
+    m_awaitingStore = false;
+    if (!result && m_clock.storeSaver().shouldTell(result)) {
+        showSaveError(this, result);
+        return;
     }
     for (SettingsPage *page : std::as_const(m_pages))
         if (!page->commitOutsideSettings())
-            return false;
-    return true;
+            return;
+    switch (m_afterCommit) {
+    case AfterCommit::Stay:
+        break;
+    case AfterCommit::CloseDialog:
+        dialogClosed(m_state.runtime);
+        close();
+        break;
+    case AfterCommit::EndClock:
+        // The clock's close stores the settings once more and ends the program.
+        m_clock.close();
+        break;
+    }
 }
 
 bool SettingsDialog::refuseNotWhole()
@@ -217,15 +238,12 @@ bool SettingsDialog::refuseNotWhole()
 
 void SettingsDialog::okClicked()
 {
-    if (!commit())
-        return;
-    dialogClosed(m_state.runtime);
-    close();
+    (void)commit(AfterCommit::CloseDialog);
 }
 
 void SettingsDialog::updateClicked()
 {
-    (void)commit();
+    (void)commit(AfterCommit::Stay);
 }
 
 void SettingsDialog::cancelClicked()
@@ -236,9 +254,7 @@ void SettingsDialog::cancelClicked()
 
 void SettingsDialog::endClockClicked()
 {
-    // The clock's close stores the settings once more and ends the program.
-    if (commit())
-        m_clock.close();
+    (void)commit(AfterCommit::EndClock);
 }
 
 void SettingsDialog::stopTimers()

@@ -14,6 +14,7 @@
 
 #include "services.h"
 #include "settings.h"
+#include "settingsstore.h"
 
 #include <QList>
 #include <QWidget>
@@ -39,19 +40,29 @@ public:
     SettingsDialog(SharedState &state, const Services &services, ClockWindow &clock, ChimeController &chimes,
                    QWidget *owner);
 
+    // What follows a commit once its settings are stored: nothing (Update), the dialog's
+    // close (OK) or the clock's end (時計を終了).
+    enum class AfterCommit
+    {
+        Stay,
+        CloseDialog,
+        EndClock
+    };
+
     // The commit: copies the working copy into the live settings and hands them to the
-    // clock window, which applies them at once and stores them with its place; then the
-    // pages bring what they keep outside the settings into line. Refused as a whole
-    // (nothing applied, nothing stored) while a number field holds text that is not a whole
-    // number. Returns false when it was refused or something could not be written; the user
-    // has been told in a message box then.
-    bool commit();
+    // clock window, which applies them at once and stores them with its place beside the
+    // face. Once they are stored, the pages bring what they keep outside the settings into
+    // line and `then` follows; a failed save is told in a message box instead, and the
+    // dialog stays. Refused as a whole (nothing applied, nothing stored; false) while a
+    // number field holds text that is not a whole number, which the user is told.
+    bool commit(AfterCommit then);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void reload();
+    void settingsStored(const StoreResult &result, bool liveChanged);
     void okClicked();       // OK
     void updateClicked();   // Update
     void cancelClicked();   // Cancel
@@ -70,6 +81,8 @@ private:
     QColorDialog *m_colourDialog = nullptr;
     QTimer *m_timeTimer = nullptr; // single-shot, set to the next change of the status shown
     bool m_statusRuns = false;
+    bool m_awaitingStore = false; // a commit's settings are being stored
+    AfterCommit m_afterCommit = AfterCommit::Stay;
 };
 
 } // namespace ravix
