@@ -240,11 +240,12 @@ private Q_SLOTS:
         s.setTimeHour = QStringLiteral("12");
         s.setTimeMinute = s.setTimeSecond = QStringLiteral("00");
         s.rebuildSetTimeText();
-        s.slotUsesFile12 = s.slotUsesFile13 = s.slotUsesFile24 = s.slotUsesFile25 = 1;
-        s.slotSoundPath12 = QStringLiteral("slot12.wav");
-        s.slotSoundPath13 = QStringLiteral("slot13.wav");
-        s.slotSoundPath24 = QStringLiteral("slot24.wav");
-        s.slotSoundPath25 = QStringLiteral("slot25.wav");
+        hourlySlot(s, 12).usesFile = hourlySlot(s, 13).usesFile = hourlySlot(s, 24).usesFile =
+            hourlySlot(s, 25).usesFile = 1;
+        hourlySlot(s, 12).soundPath = QStringLiteral("slot12.wav");
+        hourlySlot(s, 13).soundPath = QStringLiteral("slot13.wav");
+        hourlySlot(s, 24).soundPath = QStringLiteral("slot24.wav");
+        hourlySlot(s, 25).soundPath = QStringLiteral("slot25.wav");
         ClockRuntime rt;
         const ChimeStepResult r = chimeStep(s, rt, at, 0);
         QVERIFY(r.sound);
@@ -415,7 +416,7 @@ private Q_SLOTS:
         ClockSettings &s = sim.settings;
         s.perSlotSounds = huw;
         s.hourlyUsesFile = uwav;
-        s.slotUsesFile1 = hourUse1;
+        hourlySlot(s, 1).usesFile = hourUse1;
         s.elapsedUsesFile = uwav2;
         s.countdownUsesFile = twav;
         s.hourlyChime = 1;

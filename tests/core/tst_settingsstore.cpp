@@ -51,9 +51,9 @@ QByteArray storeOf(const ClockSettings &s, WindowPos pos, int extra = 0)
     RegKey &key = reg.key(kMainKeyPath);
     for (const SettingField &f : mainKeyFields()) {
         if (f.kind == ValueKind::Text)
-            key.set(RegValue::text(f.valueName(), s.*f.clockText));
+            key.set(RegValue::text(f.valueName(), f.clockText.of(s)));
         else
-            key.set(RegValue::dword(f.valueName(), f.kind == ValueKind::Pos ? pos.*f.pos : s.*f.clockInt));
+            key.set(RegValue::dword(f.valueName(), f.kind == ValueKind::Pos ? pos.*f.pos : f.clockInt.of(s)));
     }
     for (int n = 0; n < extra; ++n)
         key.set(RegValue::text(QStringLiteral("Other%1").arg(n), QStringLiteral("value %1").arg(n)));
@@ -206,9 +206,9 @@ void changeHere(const QString &edit, ClockSettings &s, AppList &apps)
     const SettingField *f = fieldNamed(name);
     QVERIFY2(f && f->kind != ValueKind::Pos, qPrintable(name));
     if (f->kind == ValueKind::Text)
-        s.*f->clockText = value;
+        f->clockText.of(s) = value;
     else
-        s.*f->clockInt = value.toInt();
+        f->clockInt.of(s) = value.toInt();
 }
 
 // What the clock holds for NAME, as text.
@@ -222,8 +222,8 @@ QString heldHere(const QString &name, const ClockSettings &s, const WindowPos &p
     if (!f)
         return QStringLiteral("no such value");
     if (f->kind == ValueKind::Text)
-        return s.*f->clockText;
-    return QString::number(f->kind == ValueKind::Pos ? pos.*f->pos : s.*f->clockInt);
+        return f->clockText.of(s);
+    return QString::number(f->kind == ValueKind::Pos ? pos.*f->pos : f->clockInt.of(s));
 }
 
 // The kinds of things that are not a regular file, made at `path`.
@@ -476,13 +476,13 @@ private Q_SLOTS:
             const QString name = f.valueName();
             switch (f.kind) {
             case ValueKind::Text:
-                QCOMPARE(s.*f.clockText, reading ? QStringLiteral("t-") + name : defaults.*f.clockText);
+                QCOMPARE(f.clockText.of(s), reading ? QStringLiteral("t-") + name : f.clockText.of(defaults));
                 break;
             case ValueKind::Pos:
                 QCOMPARE(pos.*f.pos, reading ? 2 : defaultPos.*f.pos);
                 break;
             default:
-                QCOMPARE(s.*f.clockInt, reading ? 2 : defaults.*f.clockInt);
+                QCOMPARE(f.clockInt.of(s), reading ? 2 : f.clockInt.of(defaults));
             }
         }
     }
@@ -526,7 +526,7 @@ private Q_SLOTS:
         s.backgroundColour = 0x123456;
         s.setTimeHour = QStringLiteral("9");
         s.hourlySoundPath = QStringLiteral("/home/u/音 \"x\"\\y.wav");
-        s.slotSoundPath25 = QStringLiteral("C:\\a;b $(c).wav");
+        hourlySlot(s, 25).soundPath = QStringLiteral("C:\\a;b $(c).wav");
         s.elapsedSetHours = -1;
         s.rebuildSetTimeText();
         SettingsStore store(m_path);

@@ -25,9 +25,9 @@ QByteArray storeWith(const std::function<void(RegKey &)> &change)
     const WindowPos pos;
     for (const SettingField &f : mainKeyFields()) {
         if (f.kind == ValueKind::Text)
-            key.set(RegValue::text(f.valueName(), s.*f.clockText));
+            key.set(RegValue::text(f.valueName(), f.clockText.of(s)));
         else
-            key.set(RegValue::dword(f.valueName(), f.kind == ValueKind::Pos ? pos.*f.pos : s.*f.clockInt));
+            key.set(RegValue::dword(f.valueName(), f.kind == ValueKind::Pos ? pos.*f.pos : f.clockInt.of(s)));
     }
     RegKey &apps = reg.key(kAppKeyPath);
     for (const QString &name : SettingsStore::appListValueNames())

@@ -117,9 +117,9 @@ private Q_SLOTS:
                     continue;
                 found = true;
                 if (f.kind == ValueKind::Text)
-                    s.*f.clockText = nameValue[1];
+                    f.clockText.of(s) = nameValue[1];
                 else
-                    s.*f.clockInt = nameValue[1].toInt();
+                    f.clockInt.of(s) = nameValue[1].toInt();
             }
             QVERIFY2(found, qPrintable(value));
         }

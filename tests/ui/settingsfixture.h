@@ -248,13 +248,13 @@ inline bool workingCopyIsLive(const PendingSettings &pending, const ClockSetting
         switch (f.kind) {
         case ValueKind::Int:
         case ValueKind::Colour:
-            same = pending.*f.pendingInt == live.*f.clockInt;
+            same = f.pendingInt.of(pending) == f.clockInt.of(live);
             break;
         case ValueKind::Number:
-            same = (pending.*f.pendingNumber).toWhole() == live.*f.clockInt;
+            same = (pending.*f.pendingNumber).toWhole() == f.clockInt.of(live);
             break;
         case ValueKind::Text:
-            same = pending.*f.pendingText == live.*f.clockText;
+            same = f.pendingText.of(pending) == f.clockText.of(live);
             break;
         case ValueKind::Pos:
             break;

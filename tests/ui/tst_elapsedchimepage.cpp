@@ -226,8 +226,8 @@ private Q_SLOTS:
         ClockSettings stored;
         stored.elapsedChime10Min = 1;
         stored.elapsedSetMinutes = 20;
-        stored.slotUsesFile3 = 1;
-        stored.slotSoundPath3 = u"/s/3.wav"_qs;
+        hourlySlot(stored, 3).usesFile = 1;
+        hourlySlot(stored, 3).soundPath = u"/s/3.wav"_qs;
         stored.perSlotSounds = 1;
         stored.countdownSeconds = 7;
         SettingsFixture f(&stored);

@@ -160,13 +160,13 @@ private Q_SLOTS:
         QFETCH(bool, loads);
         ClockSettings stored;
         stored.perSlotSounds = huw;
-        stored.slotUsesFile5 = 1;
-        stored.slotSoundPath5 = u"/s/5.wav"_qs;
-        stored.slotUsesFile14 = 1;
-        stored.slotSoundPath14 = u"/s/14.wav"_qs;
-        stored.slotSoundPath15 = u"/s/15.wav"_qs;
-        stored.slotUsesFile25 = 1;
-        stored.slotSoundPath25 = u"/s/25.wav"_qs;
+        hourlySlot(stored, 5).usesFile = 1;
+        hourlySlot(stored, 5).soundPath = u"/s/5.wav"_qs;
+        hourlySlot(stored, 14).usesFile = 1;
+        hourlySlot(stored, 14).soundPath = u"/s/14.wav"_qs;
+        hourlySlot(stored, 15).soundPath = u"/s/15.wav"_qs;
+        hourlySlot(stored, 25).usesFile = 1;
+        hourlySlot(stored, 25).soundPath = u"/s/25.wav"_qs;
         SettingsFixture f(&stored);
         SettingsDialog *dialog = f.open();
         QCOMPARE(checkBox(dialog, "HourCheck")->isChecked(), huw == 1);
@@ -179,8 +179,9 @@ private Q_SLOTS:
         if (loads)
             answerOpenDialog(dialog, QString()); // cancelled: nothing changes
         const PendingSettings &p = f.state.pending;
-        const qint32 flags[] = {p.hourlyUsesFile, p.slotUsesFile5,  p.slotUsesFile7,
-                                p.slotUsesFile14, p.slotUsesFile15, p.slotUsesFile25};
+        const qint32 flags[] = {p.hourlyUsesFile,           hourlySlot(p, 5).usesFile,
+                                hourlySlot(p, 7).usesFile,  hourlySlot(p, 14).usesFile,
+                                hourlySlot(p, 15).usesFile, hourlySlot(p, 25).usesFile};
         const int rows[] = {0, 5, 7, 14, 15, 25};
         for (int i = 0; i < 6; ++i)
             if (rows[i] == row)
@@ -248,17 +249,17 @@ private Q_SLOTS:
         SettingsDialog *dialog = f.open();
         act(dialog, u"u3 twice"_qs);
         answerOpenDialog(dialog, wave);
-        QCOMPARE(f.state.pending.slotSoundPath3, wave);
-        QCOMPARE(f.state.pending.slotUsesFile3, 1);
+        QCOMPARE(hourlySlot(f.state.pending, 3).soundPath, wave);
+        QCOMPARE(hourlySlot(f.state.pending, 3).usesFile, 1);
         act(dialog, u"P3"_qs);
         expectPanel(dialog, 3, 0);
         QCOMPARE(label(dialog, u"u3"_qs)->text(), kBeepText);
         act(dialog, u"P3"_qs);
         expectPanel(dialog, 3, 1);
         QCOMPARE(label(dialog, u"u3"_qs)->text(), wave);
-        QCOMPARE(f.state.pending.slotUsesFile3, 1);
-        QCOMPARE(f.state.pending.slotSoundPath3, wave);
-        QCOMPARE(f.state.settings.slotSoundPath3, QString()); // nothing live before a commit
+        QCOMPARE(hourlySlot(f.state.pending, 3).usesFile, 1);
+        QCOMPARE(hourlySlot(f.state.pending, 3).soundPath, wave);
+        QCOMPARE(hourlySlot(f.state.settings, 3).soundPath, QString()); // nothing live before a commit
     }
 
     // A file picked into row 3 by typing its name and Return in the completion list: the
@@ -274,7 +275,7 @@ private Q_SLOTS:
         SettingsDialog *dialog = f.open();
         act(dialog, u"u3 twice"_qs);
         completeInOpenDialog(dialog, wave);
-        QCOMPARE(f.state.pending.slotSoundPath3, wave);
+        QCOMPARE(hourlySlot(f.state.pending, 3).soundPath, wave);
         auto *hour = part<QLineEdit>(dialog, u"ARh"_qs);
         typeInto(hour, u"08"_qs);
         leave(hour);

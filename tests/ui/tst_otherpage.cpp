@@ -48,18 +48,18 @@ private Q_SLOTS:
                 row = &f;
         QVERIFY(row);
         ClockSettings settings;
-        settings.*row->clockInt = stored;
+        row->clockInt.of(settings) = stored;
         SettingsFixture f(&settings);
         SettingsDialog *dialog = f.open();
         QCheckBox *box = part<QCheckBox>(dialog, name);
         QCOMPARE(box->text(), caption);
         QCOMPARE(box->isChecked(), stored == 1); // a new dialog's box starts unticked
-        QCOMPARE(f.state.pending.*row->pendingInt, stored);
+        QCOMPARE(row->pendingInt.of(f.state.pending), stored);
         click(box);
-        QCOMPARE(f.state.pending.*row->pendingInt, box->isChecked() ? 1 : 0);
+        QCOMPARE(row->pendingInt.of(f.state.pending), box->isChecked() ? 1 : 0);
         click(box);
-        QCOMPARE(f.state.pending.*row->pendingInt, box->isChecked() ? 1 : 0);
-        QCOMPARE(f.state.settings.*row->clockInt, stored);
+        QCOMPARE(row->pendingInt.of(f.state.pending), box->isChecked() ? 1 : 0);
+        QCOMPARE(row->clockInt.of(f.state.settings), stored);
     }
 
     void toolsGroup()
