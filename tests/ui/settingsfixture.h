@@ -68,12 +68,15 @@ struct SettingsFixture
     // "ポラベルの設定" from the clock's menu; the dialog has become the active window.
     SettingsDialog *open()
     {
-        clock->clockMenu().item(QStringLiteral("SetIni"))->trigger();
+        menuItem(QStringLiteral("SetIni"))->trigger();
         auto *dialog = qobject_cast<SettingsDialog *>(parts.commands->settingsDialog());
         if (dialog)
             activate(dialog);
         return dialog;
     }
+
+    // An item of the clock's menu, by its name.
+    QAction *menuItem(const QString &name) const { return clock->findChild<QAction *>(name); }
 
     // The window becomes the program's focus window, as a click on it makes it.
     static void activate(QWidget *window)

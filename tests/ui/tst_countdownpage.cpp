@@ -29,7 +29,7 @@ QString pendingText(const PendingSettings &p)
 }
 QString menuCaption(SettingsFixture &f)
 {
-    return f.clock->clockMenu().item(QStringLiteral("STimer"))->text();
+    return f.clock->clockMenu().countdownAction()->text();
 }
 
 // A step of the user on the page: "Thr=12" types and leaves a box, "Button12" clicks a
@@ -159,7 +159,7 @@ private Q_SLOTS:
         QCOMPARE(f.state.settings.countdownMinutes, 0);
         QCOMPARE(f.state.runtime.countdownRunning, 0);
         QVERIFY(button(dialog, "Button3")->isEnabled());
-        f.clock->clockMenu().item(QStringLiteral("STimer"))->trigger();
+        f.clock->clockMenu().countdownAction()->trigger();
         QCOMPARE(f.state.runtime.countdownRunning, 0);
         QCOMPARE(menuCaption(f), kTimerStartCaption);
     }
@@ -206,7 +206,7 @@ private Q_SLOTS:
         SettingsFixture f(&stored);
         SettingsDialog *dialog = f.open();
         showPageOf(box(dialog, 0));
-        QAction *sTimer = f.clock->clockMenu().item(QStringLiteral("STimer"));
+        QAction *sTimer = f.clock->clockMenu().countdownAction();
         sTimer->trigger();
         QVERIFY(!button(dialog, "Button3")->isEnabled());
         QVERIFY(button(dialog, "Button4")->isEnabled());

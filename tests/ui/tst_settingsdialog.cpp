@@ -435,12 +435,11 @@ private Q_SLOTS:
         QCOMPARE(f.clock->findChild<QTimer *>(u"Timer3"_qs)->interval(), 1);
         QCOMPARE(live.fontSize, 17);
         QCOMPARE(f.clock->findChild<FaceLabel *>(u"Label1"_qs)->font().pointSize(), 17);
-        const ClockMenu &menu = f.clock->clockMenu();
         for (const char *tool : {"N4", "N5", "N11", "N6", "N8", "N9", "N7", "N10", "N13"})
-            QVERIFY2(!menu.item(QString::fromLatin1(tool))->isVisible(), tool);
+            QVERIFY2(!f.menuItem(QString::fromLatin1(tool))->isVisible(), tool);
         QCOMPARE(f.fakes.windowSystem.keepAboveCalls, QList<bool>{false});
         QVERIFY(!f.clock->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(!menu.item(u"QuitWindows"_qs)->isEnabled());
+        QVERIFY(!f.menuItem(u"QuitWindows"_qs)->isEnabled());
         QCOMPARE(f.storedSettings(), live);
     }
 

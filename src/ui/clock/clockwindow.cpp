@@ -111,7 +111,7 @@ ClockWindow::ClockWindow(SharedState &state, SettingsStore &store, const Service
         if (m_state.runtime.dragging == 1)
             endDrag();
     });
-    connect(m_menu->item(QStringLiteral("Exit1")), &QAction::triggered, this, &ClockWindow::endClock);
+    connect(m_menu->endClockAction(), &QAction::triggered, this, &ClockWindow::endClock);
 
     m_saver = new StoreSaver(m_store, m_state, this);
     // A save stores what another program wrote meanwhile too: the clock shows what it stored.
