@@ -198,10 +198,10 @@ void ClockWindow::applyLabelLook()
 
 void ClockWindow::applyWindowStyle()
 {
-    const qint32 aptop = m_state.settings.stayOnTop;
-    if (aptop != 0 && aptop != 1)
+    const qint32 stayOnTop = m_state.settings.stayOnTop;
+    if (stayOnTop != 0 && stayOnTop != 1)
         return;
-    const bool above = aptop == 1;
+    const bool above = stayOnTop == 1;
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == above)
         return;
     // In place: a shown clock is not hidden, made anew or moved for it.
