@@ -2,19 +2,22 @@
 // ends when the clock window closes, whichever way that is asked for: its menu, a
 // termination signal, or the end of the desktop session. Each runs the window's close
 // step, so the settings and the position are saved; the exit status is 1 when they could
-// not be.
+// not be. Where the close step cannot run (a display that does not answer a termination
+// signal's close, a display that is gone), what it would have saved is saved without it.
 #include "appid.h"
 #include "clockassembly.h"
 #include "clockwindow.h"
 #include "desktopservices.h"
 #include "firstframe.h"
 #include "japanesefont.h"
+#include "menucommands.h"
 #include "qttexts.h"
 #include "ravix_version.h"
 #include "settings.h"
 #include "settingsstore.h"
 #include "startup.h"
 #include "terminationsignals.h"
+#include "unwatchedend.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -26,7 +29,10 @@ int main(int argc, char *argv[])
 {
     // The face is a few hundred pixels repainted once a second: plain image transfers are
     // cheaper than shared memory, whose every flush waits for a round trip to the X server.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+    // Qt reads the choice as it connects; it is the clock's own, and programs started from
+    // the menu do not inherit it.
+    const bool noSharedMemoryChosen = !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+    if (noSharedMemoryChosen)
         qputenv("QT_XCB_NO_MITSHM", "1");
     QCoreApplication::setApplicationName(QStringLiteral("ravix"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(ravix::kVersion));
@@ -39,6 +45,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "ravix: no font with Japanese characters is installed; install %s\n",
                      ravix::kJapaneseFontPackage);
     QApplication app(start.argc(), start.argv());
+    if (noSharedMemoryChosen)
+        qunsetenv("QT_XCB_NO_MITSHM");
     ravix::installQtTexts(app);
     // Showing the first window makes Qt's accessibility ask the session bus whether a
     // screen reader's registry runs, and wait for the connection to the bus first: the
@@ -62,16 +70,15 @@ int main(int argc, char *argv[])
     QObject::connect(&window, &ravix::ClockWindow::closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 
-    ravix::assembleClock(window, state, services);
+    const ravix::ClockAssembly assembly = ravix::assembleClock(window, state, services);
 
-    // Nobody may be at the screen to answer a box: the close step tells a failed save on
-    // standard error, and the program ends at once, leaving any box or dialog that is open
-    // (ending the application's event loop ends theirs too).
-    const ravix::TerminationSignals termination;
-    QObject::connect(&termination, &ravix::TerminationSignals::received, &window, [&window] {
-        window.closeUnwatched();
-        QCoreApplication::exit(window.exitStatus());
-    });
+    // A termination signal closes the window as its menu would; should the window not get
+    // to it in time (its display does not answer), the signals' thread saves without it.
+    // Should the display's connection break, Qt ends the program from the event loop, past
+    // the close step: the save is made as it ends.
+    ravix::TerminationSignals termination;
+    termination.setClockEnd(ravix::clockEndOf(window));
+    const ravix::SaveAtExit saveAtExit(window.closingSave());
     // The session may end without a chance to close the window: save first; should the end
     // be cancelled, the clock simply goes on.
     QObject::connect(
@@ -79,18 +86,22 @@ int main(int argc, char *argv[])
         [&window](QSessionManager &) { window.commitSessionData(); }, Qt::DirectConnection);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] { window.closeUnwatched(); });
 
-    // A later start asks this clock to show itself.
+    // A later start asks this clock to show itself, or to open its settings.
     if (ravix::SingleInstance *instance = start.instance()) {
         QObject::connect(instance, &ravix::SingleInstance::showRequested, &window,
                          &ravix::ClockWindow::bringToFront);
+        QObject::connect(instance, &ravix::SingleInstance::settingsRequested, assembly.commands,
+                         &ravix::MenuCommands::settingsAsked);
         instance->listen();
     }
 
     sessionBus.join();
     window.show();
-    ravix::afterFirstFrame(window, [&desktop] {
+    ravix::afterFirstFrame(window, [&desktop, &start, commands = assembly.commands] {
         desktop.notificationArea.release();
         desktop.clock.watch();
+        if (start.openSettings())
+            commands->settingsAsked();
     });
     const int loopStatus = app.exec();
     return window.exitStatus() != 0 ? window.exitStatus() : loopStatus;

@@ -16,6 +16,8 @@ namespace {
 // How long a second start waits for the running clock to answer; a clock that is itself
 // just starting answers once its window is up.
 constexpr std::chrono::seconds kPatience{10};
+// How long a start waits for its X display to answer.
+constexpr std::chrono::seconds kDisplayPatience{5};
 
 void print(FILE *stream, const QString &text)
 {
@@ -52,8 +54,18 @@ Startup::Startup(int argc, char **argv)
 
     const DisplayChoice display = chooseDisplay(SessionEnvironment::fromProcess(), parsed);
     QString problem = display.problem;
-    if (problem.isEmpty() && !display.xDisplay.isEmpty() && !xDisplayAnswers(display.xDisplay))
-        problem = unreachableDisplayProblem(display.xDisplay);
+    if (problem.isEmpty() && !display.xDisplay.isEmpty()) {
+        switch (askDisplay(display.xDisplay, kDisplayPatience)) {
+        case DisplayAnswer::Answers:
+            break;
+        case DisplayAnswer::Refuses:
+            problem = unreachableDisplayProblem(display.xDisplay);
+            break;
+        case DisplayAnswer::Silent:
+            problem = silentDisplayProblem(display.xDisplay, int(kDisplayPatience.count()));
+            break;
+        }
+    }
     if (!problem.isEmpty()) {
         say(problem);
         m_exitStatus = 1;
@@ -74,14 +86,24 @@ Startup::Startup(int argc, char **argv)
 
     m_instance = std::make_unique<SingleInstance>(
         QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), display.instanceKey);
-    switch (m_instance->claim(kPatience)) {
+    m_openSettings = parsed.settings;
+    const auto request = parsed.settings ? SingleInstance::Request::Settings : SingleInstance::Request::Show;
+    switch (m_instance->claim(kPatience, request)) {
     case SingleInstance::Claim::First:
         if (!m_instance->error().isEmpty())
             say(QStringLiteral("a second start cannot ask this clock to show itself: ") +
                 m_instance->error());
         break;
     case SingleInstance::Claim::Shown:
-        say(QStringLiteral("the clock already runs on this display; it has been asked to show itself"));
+        say(parsed.settings
+                ? QStringLiteral("the clock already runs on this display; it is of an older version "
+                                 "that cannot open its settings when asked, and has been asked to "
+                                 "show itself")
+                : QStringLiteral("the clock already runs on this display; it has been asked to show itself"));
+        m_exitStatus = 0;
+        break;
+    case SingleInstance::Claim::SettingsShown:
+        say(QStringLiteral("the clock already runs on this display; it has been asked to open its settings"));
         m_exitStatus = 0;
         break;
     case SingleInstance::Claim::Unaskable:

@@ -27,6 +27,10 @@ public:
     int &argc() { return m_argc; }
     char **argv() { return m_argv.data(); }
 
+    // Whether the command line asks for the settings dialog, which this start, being the
+    // clock, opens once its window is up.
+    bool openSettings() const { return m_openSettings; }
+
     // The guard that later starts ask to show the clock; null when it could not be set up
     // (the clock then runs unguarded). Listen once the application exists.
     SingleInstance *instance() const { return m_instance.get(); }
@@ -36,6 +40,7 @@ private:
     QByteArrayList m_arguments;
     std::vector<char *> m_argv;
     int m_argc = 0;
+    bool m_openSettings = false;
     std::unique_ptr<SingleInstance> m_instance;
 };
 

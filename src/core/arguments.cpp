@@ -58,13 +58,19 @@ Arguments parseArguments(const QStringList &arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         QStringLiteral("A small desktop clock with a Japanese interface. It takes no arguments.\n"
+                       "One clock runs on each display: starting it again brings that clock to the front.\n"
                        "Qt's standard options, such as -display and -platform, are accepted."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
                                   QStringLiteral("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Show the version and exit."));
+    const QCommandLineOption settings(
+        QStringLiteral("settings"),
+        QStringLiteral("Open the settings dialog of the clock running on this display, or start\n"
+                       "the clock and open it."));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(settings);
     for (const QtOption &qt : kQtOptions) {
         QCommandLineOption option(QString::fromLatin1(qt.name));
         if (qt.takesValue)
@@ -97,6 +103,7 @@ Arguments parseArguments(const QStringList &arguments)
                    u'\n' + usage(parser);
         return out;
     }
+    out.settings = parser.isSet(settings);
     out.platform = parser.value(QStringLiteral("platform"));
     out.display = parser.value(QStringLiteral("display"));
     return out;

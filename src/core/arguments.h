@@ -1,5 +1,6 @@
-// What the clock's command line asks for. The clock takes no arguments of its own except
-// --help and --version; the options every Qt program understands (-display, -platform,
+// What the clock's command line asks for. The clock's own options are --help, --version
+// and --settings (open the settings dialog: the running clock's, or that of the clock this
+// start becomes); the options every Qt program understands (-display, -platform,
 // -session, -style ...) are let through for Qt, and the two that decide where the clock
 // is shown are read here, before anything connects to a display.
 #pragma once
@@ -20,8 +21,9 @@ struct Arguments
     };
     Action action = Action::Run;
     QString text;
-    QString platform; // -platform NAME
-    QString display;  // -display NAME
+    QString platform;      // -platform NAME
+    QString display;       // -display NAME
+    bool settings = false; // --settings
 };
 
 // `arguments` as main received them, the program first. The texts use the application's

@@ -79,4 +79,12 @@ QString unreachableDisplayProblem(const QString &display)
         .arg(display);
 }
 
+QString silentDisplayProblem(const QString &display, int seconds)
+{
+    return QStringLiteral("the X display %1 took the connection but did not answer within %2 s: its X server "
+                          "may be stopped or hung")
+        .arg(display)
+        .arg(seconds);
+}
+
 } // namespace ravix

@@ -35,5 +35,7 @@ struct DisplayChoice
 
 // The line for an X display that does not answer.
 QString unreachableDisplayProblem(const QString &display);
+// What a start says of a display that takes the connection and does not answer.
+QString silentDisplayProblem(const QString &display, int seconds);
 
 } // namespace ravix

@@ -4,9 +4,14 @@
 
 namespace ravix {
 
-bool QProcessStarter::startDetached(const QString &program, const QStringList &arguments)
+ProcessStart QProcessStarter::startDetached(const QString &program, const QStringList &arguments)
 {
-    return QProcess::startDetached(program, arguments);
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (process.startDetached())
+        return {};
+    return {false, process.errorString()};
 }
 
 } // namespace ravix

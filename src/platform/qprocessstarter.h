@@ -9,7 +9,9 @@ namespace ravix {
 class QProcessStarter final : public ProcessStarter
 {
 public:
-    bool startDetached(const QString &program, const QStringList &arguments) override;
+    // A program that cannot be executed (no such file, not executable, a script without
+    // an interpreter line) is told by the error of its exec.
+    ProcessStart startDetached(const QString &program, const QStringList &arguments) override;
 };
 
 } // namespace ravix

@@ -5,6 +5,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -14,6 +18,9 @@
 namespace ravix {
 
 namespace {
+
+// How long a message stays beside the icon.
+constexpr int kMessageMs = 15000;
 
 // Qt reports whole clicks; the tray component expects the press and the release.
 QList<TrayMessage> messagesOf(QSystemTrayIcon::ActivationReason reason)
@@ -211,6 +218,44 @@ void QtNotificationArea::setMenu(quint32 id, QMenu *menu)
         item->setMenu(menu);
     if (m_icons.contains(id))
         exportMenu(id);
+}
+
+namespace {
+
+bool busNameThere(const QString &name)
+{
+    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    if (!bus)
+        return false;
+    if (bus->isServiceRegistered(name))
+        return true;
+    const QDBusReply<QStringList> activatable = bus->call(QStringLiteral("ListActivatableNames"));
+    return activatable.isValid() && activatable.value().contains(name);
+}
+
+} // namespace
+
+bool QtNotificationArea::showMessage(quint32 id, const QString &title, const QString &text)
+{
+    if (m_items.contains(id)) {
+        // A status-notifier host shows no messages of its own: the desktop's notification
+        // service does (the Desktop Notifications Specification), where one runs.
+        const QString service = QStringLiteral("org.freedesktop.Notifications");
+        if (!busNameThere(service))
+            return false;
+        QDBusMessage notify = QDBusMessage::createMethodCall(
+            service, QStringLiteral("/org/freedesktop/Notifications"), service, QStringLiteral("Notify"));
+        notify << QCoreApplication::applicationName() << 0u << QStringLiteral("io.github.morvane.ravix")
+               << title << text << QStringList() << QVariantMap() << kMessageMs;
+        QDBusConnection::sessionBus().asyncCall(notify);
+        return true;
+    }
+    // An XEmbed tray: Qt's balloon beside the icon.
+    QSystemTrayIcon *trayIcon = m_icons.value(id);
+    if (!trayIcon || !QSystemTrayIcon::isSystemTrayAvailable() || !QSystemTrayIcon::supportsMessages())
+        return false;
+    trayIcon->showMessage(title, text, QSystemTrayIcon::Warning, kMessageMs);
+    return true;
 }
 
 void QtNotificationArea::exportMenu(quint32 id)

@@ -35,6 +35,9 @@ public:
     bool remove(quint32 id) override;
     // The icon's exported menu holds the same items as `menu`, which is left as it is.
     void setMenu(quint32 id, QMenu *menu) override;
+    // In an XEmbed tray Qt shows a balloon of its own beside the icon; beside an icon of a
+    // status-notifier host, the desktop's notification service shows it, where one runs.
+    bool showMessage(quint32 id, const QString &title, const QString &text) override;
 
     // Until the release, icons are only noted, and each is shown at the release with the
     // picture and the tip it has by then. Showing one asks the session bus for a

@@ -1,12 +1,17 @@
 #include "systemclock.h"
 
 #include <QDBusConnection>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
+#include <sys/stat.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
+#include <utility>
 
 namespace ravix {
 
@@ -17,6 +22,11 @@ namespace {
 constexpr time_t kFarAheadS = 10 * 366 * 24 * 3600;
 
 } // namespace
+
+SystemClock::SystemClock(QString zoneFile, QObject *parent)
+    : Clock(parent), m_zoneFilePath(std::move(zoneFile))
+{
+}
 
 SystemClock::~SystemClock()
 {
@@ -49,6 +59,8 @@ void SystemClock::watch()
         connect(m_clockSet, &QSocketNotifier::activated, this, &SystemClock::clockSetTimerRead);
     }
 
+    watchZone();
+
     // Without a system bus or a login manager there is simply no word of a resume.
     QDBusConnection::systemBus().connect(
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
@@ -80,6 +92,54 @@ void SystemClock::clockSetTimerRead()
     }
     if (set)
         Q_EMIT jumped();
+}
+
+void SystemClock::watchZone()
+{
+    m_zoneFile = zoneFile();
+    m_zoneWatch = new QFileSystemWatcher(this);
+    // The file for a rewrite in place; its folder for a file or link put in its place,
+    // after which the file is watched anew.
+    m_zoneWatch->addPath(QFileInfo(m_zoneFilePath).absolutePath());
+    m_zoneWatch->addPath(m_zoneFilePath);
+    connect(m_zoneWatch, &QFileSystemWatcher::fileChanged, this, &SystemClock::zoneFileTouched);
+    connect(m_zoneWatch, &QFileSystemWatcher::directoryChanged, this, &SystemClock::zoneFileTouched);
+}
+
+void SystemClock::zoneFileTouched()
+{
+    // The folder tells of every change among its files; only the zone file's counts.
+    const ZoneFile now = zoneFile();
+    if (now == m_zoneFile) {
+        if (!m_zoneWatch->files().contains(m_zoneFilePath))
+            m_zoneWatch->addPath(m_zoneFilePath);
+        return;
+    }
+    m_zoneFile = now;
+    // The watch is on the file the path came to when it was set: a new file or link in
+    // its place is watched anew.
+    m_zoneWatch->removePath(m_zoneFilePath);
+    m_zoneWatch->addPath(m_zoneFilePath);
+    Q_EMIT jumped();
+}
+
+SystemClock::ZoneFile SystemClock::zoneFile() const
+{
+    ZoneFile file;
+    const QByteArray path = QFile::encodeName(m_zoneFilePath);
+    char target[4096];
+    if (const ssize_t n = ::readlink(path.constData(), target, sizeof target); n > 0)
+        file.linkTarget = QByteArray(target, n);
+    struct stat info
+    {
+    };
+    if (::stat(path.constData(), &info) == 0) {
+        file.device = info.st_dev;
+        file.inode = info.st_ino;
+        file.size = quint64(info.st_size);
+        file.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    }
+    return file;
 }
 
 void SystemClock::prepareForSleep(bool sleeping)

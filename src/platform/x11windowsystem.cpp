@@ -1,5 +1,6 @@
 #include "x11windowsystem.h"
 
+#include "devicepixels.h"
 #include "moveanswerfilter.h"
 #include "xcbatom.h"
 
@@ -91,11 +92,10 @@ Scale scaleAt(const QScreen *screen)
     return screen ? Scale{screen->geometry().topLeft(), screen->devicePixelRatio()} : Scale{};
 }
 
-QPoint toDevicePixels(const QWidget *window, QPoint logical)
+Scale scaleAt(const QWidget *window, QPoint logical)
 {
     const QScreen *screen = QGuiApplication::screenAt(logical);
-    const Scale s = scaleAt(screen ? screen : window->screen());
-    return s.origin + (logical - s.origin) * s.factor;
+    return scaleAt(screen ? screen : window->screen());
 }
 
 QPoint toLogicalPixels(const QWidget *window, QPoint device)
@@ -169,11 +169,44 @@ void X11WindowSystem::moveWindow(QWidget *window, const QPoint &to)
         return;
     }
     watchAnswers(window, c);
+    sendMove(window, c, to);
+}
+
+void X11WindowSystem::sendMove(QWidget *window, xcb_connection_t *c, QPoint to)
+{
+    const Scale s = scaleAt(window, to);
+    // The size the server last told, where it is the one Qt asked for, rounded: a resize
+    // that the window manager has not carried out yet is Qt's.
+    const QSize asked = toDevicePixels(window, window->size());
+    QSize deviceSize = m_answers ? m_answers->size() : asked;
+    if (std::abs(deviceSize.width() - asked.width()) > 1 ||
+        std::abs(deviceSize.height() - asked.height()) > 1)
+        deviceSize = asked;
+    const QPoint device =
+        toDevicePlace(to, window->size(), deviceSize, m_area, PixelScale{s.origin, s.factor});
+    m_sent[m_nextSent] = Sent{device, to};
+    m_nextSent = (m_nextSent + 1) % kSentRemembered;
+    m_sentCount = std::min(m_sentCount + 1, kSentRemembered);
     // The protocol's coordinates are signed.
-    const QPoint device = toDevicePixels(window, to);
     const uint32_t values[] = {uint32_t(device.x()), uint32_t(device.y())};
     xcb_configure_window(c, xcb_window_t(window->winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     xcb_flush(c);
+}
+
+void X11WindowSystem::setPlaceArea(QWidget *, const QRect &area)
+{
+    m_area = area;
+}
+
+QPoint X11WindowSystem::answeredPlace(QWidget *window, QPoint device) const
+{
+    // The newest move that sent these pixels.
+    for (int i = 1; i <= m_sentCount; ++i) {
+        const Sent &sent = m_sent[(m_nextSent - i + kSentRemembered) % kSentRemembered];
+        if (sent.device == device)
+            return sent.logical;
+    }
+    return toLogicalPixels(window, device);
 }
 
 void X11WindowSystem::watchAnswers(QWidget *window, xcb_connection_t *connection)
@@ -190,12 +223,26 @@ void X11WindowSystem::watchAnswers(QWidget *window, xcb_connection_t *connection
         m_answers = std::make_unique<MoveAnswerFilter>(atoms);
         dispatcher->installNativeEventFilter(m_answers.get());
     }
+    // The window's size as the server has it: the window manager may have rounded the one
+    // that Qt asked for.
+    QSize size = toDevicePixels(window, window->size());
+    const XcbReply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    if (geometry)
+        size = QSize(geometry->width, geometry->height);
     const QPointer<QWidget> watched(window);
     m_answers->watch(
-        id, [watched] { return watched ? toDevicePixels(watched, watched->size()) : QSize(); },
+        id, size,
         [this, watched](QPoint at) {
             if (watched)
-                Q_EMIT placeAnswered(watched, toLogicalPixels(watched, at));
+                Q_EMIT placeAnswered(watched, answeredPlace(watched, at));
+        },
+        [this, watched, connection](QSize) {
+            // A window flush with the area's far edge keeps to it at its new size.
+            if (watched && m_sentCount > 0 && watched->isVisible()) {
+                const Sent &last = m_sent[(m_nextSent - 1 + kSentRemembered) % kSentRemembered];
+                sendMove(watched, connection, last.logical);
+            }
         });
 }
 
@@ -212,7 +259,7 @@ std::optional<QPoint> X11WindowSystem::placeOf(QWidget *window)
         xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, root, 0, 0), nullptr));
     if (!reply)
         return std::nullopt;
-    return toLogicalPixels(window, QPoint(reply->dst_x, reply->dst_y));
+    return answeredPlace(window, QPoint(reply->dst_x, reply->dst_y));
 }
 
 void X11WindowSystem::setKeepAbove(QWidget *window, bool above)

@@ -6,6 +6,8 @@
 
 #include "windowsystem.h"
 
+#include <QRect>
+#include <array>
 #include <memory>
 
 struct xcb_connection_t;
@@ -42,12 +44,32 @@ public:
     // The window's place on the root window, asked of the X server (a round trip), in
     // Qt's pixels. Nothing for a window not made yet or on another platform.
     std::optional<QPoint> placeOf(QWidget *window) override;
+    // Kept for the moves of this window: at a fractional scale, an edge of the window on the
+    // area's right or bottom edge is put there in the X server's pixels, by the window's
+    // size as the server has it.
+    void setPlaceArea(QWidget *window, const QRect &area) override;
 
 private:
     // Takes the answers for `window` from now on, the filter made at the first call.
     void watchAnswers(QWidget *window, xcb_connection_t *connection);
+    // The configure request that puts the window at `to` (Qt's pixels).
+    void sendMove(QWidget *window, xcb_connection_t *connection, QPoint to);
+    // Qt's pixels of a place that the server's answer or reply gives: the place a recent
+    // move asked for, where the server's pixels are those that move sent.
+    QPoint answeredPlace(QWidget *window, QPoint device) const;
 
     std::unique_ptr<MoveAnswerFilter> m_answers;
+    QRect m_area;
+    // Recent moves, the server's pixels they sent and Qt's they were asked in.
+    struct Sent
+    {
+        QPoint device;
+        QPoint logical;
+    };
+    static constexpr int kSentRemembered = 64;
+    std::array<Sent, kSentRemembered> m_sent{};
+    int m_sentCount = 0;
+    int m_nextSent = 0;
 };
 
 } // namespace ravix

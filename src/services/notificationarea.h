@@ -41,6 +41,10 @@ public:
     // tray reports the buttons, the clock opens its menu on the message as before. May
     // come before or after the icon is added; nullptr takes the menu away.
     virtual void setMenu(quint32 id, QMenu *menu) = 0;
+    // Shows a message beside the icon that goes by itself (a balloon, or the desktop's
+    // notification), a warning of `title` and `text`. False where the area cannot show
+    // one for the icon now (no tray, the icon not shown yet, nobody to show notifications).
+    virtual bool showMessage(quint32 id, const QString &title, const QString &text) = 0;
 
 Q_SIGNALS:
     void mouseMessage(quint32 id, ravix::TrayMessage message, QPoint screenPos);

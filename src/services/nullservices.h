@@ -35,13 +35,13 @@ class EmptyScreen final : public ScreenInfo
     Q_OBJECT
 public:
     using ScreenInfo::ScreenInfo;
-    QList<QRect> monitors() const override { return {}; }
+    QList<Monitor> monitors() const override { return {}; }
 };
 
 class NoProcessStarter final : public ProcessStarter
 {
 public:
-    bool startDetached(const QString &, const QStringList &) override { return false; }
+    ProcessStart startDetached(const QString &, const QStringList &) override { return {false, {}}; }
 };
 
 class NoLinkOpener final : public LinkOpener
@@ -66,6 +66,7 @@ public:
     bool modify(quint32, const QIcon &, const QString &) override { return true; }
     bool remove(quint32) override { return true; }
     void setMenu(quint32, QMenu *) override {}
+    bool showMessage(quint32, const QString &, const QString &) override { return false; }
 };
 
 class NoWindowSystem final : public WindowSystem

@@ -2,15 +2,24 @@
 // shell, with the clock's environment and working folder. Nothing waits for it.
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 namespace ravix {
+
+// Whether a program started; when not, `error` is the system's word on why.
+struct [[nodiscard]] ProcessStart
+{
+    bool started = true;
+    QString error;
+    explicit operator bool() const { return started; }
+};
 
 class ProcessStarter
 {
 public:
     virtual ~ProcessStarter() = default;
-    virtual bool startDetached(const QString &program, const QStringList &arguments) = 0;
+    virtual ProcessStart startDetached(const QString &program, const QStringList &arguments) = 0;
 };
 
 } // namespace ravix

@@ -1,10 +1,12 @@
 // What the clock needs of the window system beyond Qt's own calls: whether a window has
 // an entry in the taskbar, whether it stays above other windows, dialogs whose title bar
-// has the close box alone, and moves that cost no more than the move itself.
+// has the close box alone, moves that cost no more than the move itself, and edges that
+// stay flush with the monitor's at a fractional scale.
 #pragma once
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <optional>
 
 class QWidget;
@@ -35,6 +37,16 @@ public:
     // clock asked for since, and reports places of its own making that are none on the
     // screen.
     virtual std::optional<QPoint> placeOf(QWidget *window) = 0;
+    // The area that the window stands in (Qt's pixels: a monitor's work area), for moves
+    // by moveWindow from now on: a window whose right or bottom edge lies on the area's
+    // edge in Qt's pixels lies on it in the window system's too, where a fractional scale
+    // would round it a pixel past or short. Nothing is asked of the window system; where
+    // the pixels are the same, there is nothing to do.
+    virtual void setPlaceArea(QWidget *window, const QRect &area)
+    {
+        Q_UNUSED(window);
+        Q_UNUSED(area);
+    }
 
 Q_SIGNALS:
     // The window system has put `window`, moved by moveWindow before, at `at` (logical

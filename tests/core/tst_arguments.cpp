@@ -26,10 +26,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("firstLine"); // of the text, where there is one
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QString>("display");
+        QTest::addColumn<bool>("settings");
         const auto row = [](const char *name, QStringList args, A action, const QString &first = {},
-                            const QString &platform = {}, const QString &display = {}) {
+                            const QString &platform = {}, const QString &display = {},
+                            bool settings = false) {
             args.prepend(QStringLiteral("/usr/bin/ravix"));
-            QTest::newRow(name) << args << action << first << platform << display;
+            QTest::newRow(name) << args << action << first << platform << display << settings;
         };
         row("nothing", {}, A::Run);
         row("--help", {u"--help"_qs}, A::Help, u"Usage: ravix [options]"_qs);
@@ -51,6 +53,14 @@ private Q_SLOTS:
         row("session restart", {u"-session"_qs, u"10d1e3c9f2000170000000010"_qs, u"-name"_qs, u"clock"_qs},
             A::Run);
         row("style with =", {u"-style=fusion"_qs, u"-reverse"_qs}, A::Run);
+        row("--settings", {u"--settings"_qs}, A::Run, {}, {}, {}, true);
+        row("-settings", {u"-settings"_qs}, A::Run, {}, {}, {}, true);
+        row("--settings on a display", {u"-display"_qs, u":3"_qs, u"--settings"_qs}, A::Run, {}, {}, u":3"_qs,
+            true);
+        row("--settings takes no value", {u"--settings=now"_qs}, A::Error,
+            u"ravix: Unexpected value after '--settings'."_qs);
+        row("help wins over --settings", {u"--settings"_qs, u"--help"_qs}, A::Help,
+            u"Usage: ravix [options]"_qs);
     }
     void parse()
     {
@@ -59,14 +69,16 @@ private Q_SLOTS:
         QFETCH(QString, firstLine);
         QFETCH(QString, platform);
         QFETCH(QString, display);
+        QFETCH(bool, settings);
         const Arguments parsed = parseArguments(arguments);
         QCOMPARE(parsed.action, action);
         QCOMPARE(parsed.text.section(u'\n', 0, 0), firstLine);
         QCOMPARE(parsed.platform, platform);
         QCOMPARE(parsed.display, display);
+        QCOMPARE(parsed.settings, settings);
     }
 
-    // An error is one line and then the usage; the usage names the two options only.
+    // An error is one line and then the usage; the usage names the clock's own options only.
     void errorAndUsage()
     {
         const Arguments parsed = parseArguments({u"ravix"_qs, u"--bogus"_qs});
@@ -75,6 +87,7 @@ private Q_SLOTS:
         QCOMPARE(lines.at(1), u"Usage: ravix [options]"_qs);
         QVERIFY(parsed.text.contains(u"--help"_qs));
         QVERIFY(parsed.text.contains(u"--version"_qs));
+        QVERIFY(parsed.text.contains(u"--settings"_qs));
         QVERIFY(!parsed.text.contains(u"--platform"_qs));
         QVERIFY(!parsed.text.contains(u"session"_qs));
     }

@@ -375,6 +375,54 @@ private Q_SLOTS:
         QCOMPARE(r, (MotionResult{5, 100, 1, 0}));
     }
 
+    // The window manager held the window (93 x 26) on a 1024 x 768 screen where it does not
+    // announce its panels: from where the step started, where it was sent and where it was
+    // held, the area where the window may stand.
+    void heldEdges_data()
+    {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QPoint>("held");
+        QTest::addColumn<QRect>("area");
+        const QRect screen(0, 0, 1024, 768);
+        QTest::newRow("as sent: the whole screen")
+            << QPoint(500, 700) << QPoint(500, 710) << QPoint(500, 710) << screen;
+        QTest::newRow("short going down: it ends at the held bottom")
+            << QPoint(500, 700) << QPoint(500, 710) << QPoint(500, 705) << QRect(0, 0, 1024, 731);
+        QTest::newRow("kept where it stood going down")
+            << QPoint(500, 718) << QPoint(500, 728) << QPoint(500, 718) << QRect(0, 0, 1024, 744);
+        QTest::newRow("short going up: it begins at the held top")
+            << QPoint(500, 30) << QPoint(500, 20) << QPoint(500, 25) << QRect(0, 25, 1024, 743);
+        QTest::newRow("short going left")
+            << QPoint(10, 300) << QPoint(0, 300) << QPoint(5, 300) << QRect(5, 0, 1019, 768);
+        QTest::newRow("short going right")
+            << QPoint(900, 300) << QPoint(910, 300) << QPoint(905, 300) << QRect(0, 0, 998, 768);
+        QTest::newRow("a wrap to the top held under a top panel")
+            << QPoint(500, 740) << QPoint(500, 0) << QPoint(500, 24) << QRect(0, 24, 1024, 744);
+        QTest::newRow("diagonally: held on one axis, as sent on the other")
+            << QPoint(500, 700) << QPoint(510, 710) << QPoint(510, 705) << QRect(0, 0, 1024, 731);
+        QTest::newRow("diagonally into a corner: held on both")
+            << QPoint(900, 700) << QPoint(910, 710) << QPoint(905, 705) << QRect(0, 0, 998, 731);
+        QTest::newRow("put elsewhere altogether (maximised): the area stays")
+            << QPoint(500, 300) << QPoint(500, 310) << QPoint(0, 24) << screen;
+        QTest::newRow("put elsewhere along the way it went (a rescue): the area stays")
+            << QPoint(500, 300) << QPoint(510, 300) << QPoint(1500, 300) << screen;
+        QTest::newRow("put back behind where it started: the area stays")
+            << QPoint(500, 300) << QPoint(510, 300) << QPoint(490, 300) << screen;
+        QTest::newRow("a place that did not change: the area stays")
+            << QPoint(500, 300) << QPoint(500, 300) << QPoint(500, 290) << screen;
+        QTest::newRow("held past the screen's edge: the area stays")
+            << QPoint(500, 740) << QPoint(500, 760) << QPoint(500, 750) << screen;
+    }
+    void heldEdges()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(QPoint, held);
+        QFETCH(QRect, area);
+        QCOMPARE(areaHeldTo(QRect(0, 0, 1024, 768), QSize(93, 26), from, to, held), area);
+    }
+
     void stepMayMove_data()
     {
         QTest::addColumn<int>("timeType1");

@@ -1,23 +1,14 @@
 #!/usr/bin/env bash
 # The menu's commands as a user reaches them from the tray icon: a registered program
 # whose path holds blanks and shell characters starts with its arguments taken
-# literally, and OK in the exit dialog asks the login manager on the system bus to power
-# off or to restart.
+# literally and with the environment the clock was started with; a program that cannot
+# start is told beside the tray icon, or in a box that blocks nothing where there is no
+# tray; OK in the exit dialog asks the login manager on the system bus to power off or to
+# restart.
 source "$(dirname "$0")/lib.sh" "$@"
 
 # The programs submenu shows only the registered programs: no built-in tools.
 NO_TOOLS=(GAP1=0 GAP2=0 GAP3=0 GAP4=0 GAP5=0 GAP6=0)
-
-# store_register PATH TITLE: registers the program as slot 1.
-store_register() {
-    local path=${1//\\/\\\\} title=${2//\\/\\\\}
-    path=${path//\"/\\\"}
-    title=${title//\"/\\\"}
-    {
-        printf '\n[HKEY_CURRENT_USER\\Software\\morvane\\ravixap]\n'
-        printf '"APPATH1"="%s"\n"APNAME1"="%s"\n' "$path" "$title"
-    } >>"$STORE_FILE"
-}
 
 # The menu from the top: ポラベルの設定, タイマー　スタート, ポラベルの終了, Windows の終了,
 # 外部ｱﾌﾟﾘｹｰｼｮﾝ (separators are skipped by the keys).
@@ -37,20 +28,27 @@ e2e_begin
 program_dir="$DESKTOP_DIR/my prog;\$(touch $DESKTOP_DIR/injected)"
 mkdir -p "$program_dir"
 marker=$DESKTOP_DIR/started.txt
+environment=$DESKTOP_DIR/environment.txt
 cat >"$program_dir/run me.sh" <<EOF
 #!/bin/sh
+env >"$environment"
 printf '%s\n' "\$0" "\$@" >"$marker"
 EOF
 chmod +x "$program_dir/run me.sh"
 store_write "${NO_TOOLS[@]}"
 store_register "$program_dir/run me.sh *.txt a;b \"two words\"" "Run me"
-ravix_start
+ravix_start RAVIX_E2E_MARK=inherited
 choose_first_registered_program
 wait_for "the registered program to start" test -s "$marker" ||
     e2e_fail "choosing the registered program started nothing"
 expected=$(printf '%s\n' "$program_dir/run me.sh" '*.txt' 'a;b' 'two words')
 expect_eq "the program and its arguments" "$expected" "$(cat "$marker")"
 [ -e "$DESKTOP_DIR/injected" ] && e2e_fail "a shell ran the command line"
+# The clock's own environment, without what the clock chose for itself alone.
+grep -qx 'RAVIX_E2E_MARK=inherited' "$environment" || e2e_fail "the program did not get the clock's environment"
+if grep '^QT_XCB_NO_MITSHM=' "$environment"; then
+    e2e_fail "the program inherited the clock's own choice of no shared-memory drawing"
+fi
 ravix_stop
 desktop_stop
 
@@ -82,6 +80,62 @@ wait_for "the registered program to start" test -s "$marker" ||
 expect_eq "the program's arguments" "x;y" "$(cat "$marker")"
 ravix_stop
 desktop_stop
+
+# The clock's menu from a right click on its face, where there is no tray icon.
+choose_first_registered_program_from_face() {
+    click_window_center "$CLOCK_WINDOW" 3
+    wait_for "the menu" menu_shown || e2e_fail "a right click on the face opened no menu"
+    xdotool key --delay 100 Down Down Down Down Down Right Return
+}
+not_started_told() { grep -qF "ravix: cannot start '$1': $2" "$DESKTOP_DIR/log/ravix.log"; }
+# The clock's balloon beside its tray icon: a tool-tip window of the clock's (the face's
+# own hint is switched off).
+balloon_shown() {
+    local id
+    for id in $(popup_windows); do
+        xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -q "= $RAVIX_PID\$" || continue
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_TOOLTIP' && return 0
+    done
+    return 1
+}
+
+for tray in 1 0; do
+    e2e_log "case: a registered program that cannot start is told (tray $tray)"
+    DESKTOP_TRAY=$tray e2e_begin
+    if [ "$tray" = 1 ]; then
+        # A script without an interpreter line: its exec fails.
+        broken="$DESKTOP_DIR/no interpreter.sh"
+        printf 'echo started >"%s"\n' "$DESKTOP_DIR/started.txt" >"$broken"
+        chmod +x "$broken"
+        reason='execv: Exec format error'
+    else
+        broken=$DESKTOP_DIR/missing/prog
+        reason='No such file or directory'
+    fi
+    store_write "${NO_TOOLS[@]}" Shint=0
+    store_register "$broken" "Broken"
+    ravix_start
+    if [ "$tray" = 1 ]; then
+        choose_first_registered_program
+        wait_for "the message beside the tray icon" balloon_shown || e2e_fail "no message came beside the tray icon"
+        e2e_screenshot not-started-balloon
+    else
+        choose_first_registered_program_from_face
+        wait_for "the box telling it" window_titled "ポラベル Ver 1.98" || e2e_fail "no box told the failed start"
+        e2e_screenshot not-started-box
+        # The box waits for nobody: the menu opens again while it is there.
+        click_window_center "$CLOCK_WINDOW" 3
+        wait_for "the menu over the open box" menu_shown || e2e_fail "the open box blocked the clock's menu"
+        xdotool key Escape
+    fi
+    wait_for "the reason on standard error" not_started_told "$broken" "$reason" ||
+        e2e_fail "standard error did not tell the failed start: $(tail -n 3 "$DESKTOP_DIR/log/ravix.log")"
+    [ ! -e "$DESKTOP_DIR/started.txt" ] || e2e_fail "a shell ran the script without an interpreter line"
+    # And the face goes on.
+    wait_for_face $(($(date +%s) + 2))
+    ravix_stop
+    desktop_stop
+done
 
 e2e_log "case: a built-in tool starts the desktop's own program"
 e2e_begin

@@ -2,7 +2,8 @@
 # One clock per user and display. A second start leaves one clock, brings it to the front
 # and ends with status 0; a hidden clock opens its menu instead; several starts at one
 # moment leave one clock; a clock killed outright does not keep the next start from
-# working.
+# working. "ravix --settings" opens the running clock's settings dialog (one dialog at a
+# time), or starts the clock with it open.
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_begin
 
@@ -16,11 +17,11 @@ clock_windows() {
 
 AGAIN_STATUS=
 AGAIN_ERR=$DESKTOP_DIR/log/again.err
-# start_again: starts the clock once more and waits for that start to end; sets
-# AGAIN_STATUS and keeps its standard error in $AGAIN_ERR.
+# start_again [ARGUMENT...]: starts the clock once more and waits for that start to end;
+# sets AGAIN_STATUS and keeps its standard error in $AGAIN_ERR.
 start_again() {
     AGAIN_STARTED=$(date +%s%N)
-    desktop_guard "$RAVIX_BIN" >>"$DESKTOP_DIR/log/ravix.log" 2>"$AGAIN_ERR" &
+    desktop_guard "$RAVIX_BIN" "$@" >>"$DESKTOP_DIR/log/ravix.log" 2>"$AGAIN_ERR" &
     local pid=$! deadline=$((SECONDS + E2E_DEADLINE))
     desktop_track "$pid"
     while kill -0 "$pid" 2>/dev/null && [ "$(ps -o stat= -p "$pid" | cut -c1)" != Z ]; do
@@ -54,7 +55,8 @@ first=$RAVIX_PID
 # Another window over the clock (the clock is not kept above others).
 read -r x y w h < <(clock_geometry)
 desktop_guard xlogo -geometry "$((w + 40))x$((h + 40))+$((x - 20))+$((y - 20))" >/dev/null 2>&1 &
-desktop_track $!
+XLOGO_PID=$!
+desktop_track "$XLOGO_PID"
 wait_for "xlogo" xlogo_window || e2e_fail "xlogo did not appear"
 XLOGO=$(xlogo_window)
 wait_for "xlogo above the clock" stacked_above "$XLOGO" "$CLOCK_WINDOW" || e2e_fail "xlogo is not above the clock"
@@ -65,6 +67,46 @@ expect_eq "clock windows" "$CLOCK_WINDOW" "$(clock_windows)"
 kill -0 "$first" 2>/dev/null || e2e_fail "the first clock ended"
 wait_for "the clock above xlogo" stacked_above "$CLOCK_WINDOW" "$XLOGO" || e2e_fail "the clock was not raised"
 e2e_screenshot raised
+ravix_stop
+desktop_kill "$XLOGO_PID"
+
+SETTINGS_TITLE="ポラベル - 設定"
+settings_dialogs() { xwininfo -root -tree | grep -cF "\"$SETTINGS_TITLE\""; }
+settings_dialog_active() { window_active "$(window_titled "$SETTINGS_TITLE")"; }
+
+e2e_log "a second start with --settings opens the running clock's settings dialog, once"
+store_write TimeType1=2
+desktop_guard "$RAVIX_BIN" >>"$DESKTOP_DIR/log/ravix.log" 2>&1 &
+RAVIX_PID=$!
+desktop_track "$RAVIX_PID"
+wait_for "the hidden clock's tray icon" tray_icon_window || e2e_fail "the hidden clock's tray icon did not appear"
+start_again --settings
+expect_eq "status of the start with --settings" 0 "$AGAIN_STATUS"
+grep -qx 'ravix: the clock already runs on this display; it has been asked to open its settings' "$AGAIN_ERR" ||
+    e2e_fail "the start with --settings said: $(cat "$AGAIN_ERR")"
+wait_for "the settings dialog" window_titled "$SETTINGS_TITLE" || e2e_fail "--settings opened no settings dialog"
+wait_for "the settings dialog to be active" settings_dialog_active || e2e_fail "the settings dialog is not active"
+e2e_screenshot settings-from-command-line
+# Another window takes the focus; a second --settings brings the same dialog back.
+desktop_guard xlogo >/dev/null 2>&1 &
+XLOGO_PID=$!
+desktop_track "$XLOGO_PID"
+wait_for "xlogo" xlogo_window || e2e_fail "xlogo did not appear"
+xlogo_active() { window_active "$(xlogo_window)"; }
+wait_for "xlogo to be active" xlogo_active || e2e_fail "xlogo did not take the focus"
+start_again --settings
+expect_eq "status of the second start with --settings" 0 "$AGAIN_STATUS"
+wait_for "the settings dialog to come back" settings_dialog_active || e2e_fail "the open dialog did not come to the front"
+expect_eq "settings dialogs" 1 "$(settings_dialogs)"
+ravix_stop
+desktop_kill "$XLOGO_PID"
+
+e2e_log "a first start with --settings opens the dialog at once"
+store_write
+RAVIX_ARGS=(--settings)
+ravix_start
+RAVIX_ARGS=()
+wait_for "the settings dialog" window_titled "$SETTINGS_TITLE" || e2e_fail "the first start with --settings opened no dialog"
 ravix_stop
 
 e2e_log "a hidden clock opens its menu"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A change of the system's time zone reaches the face within a minute, even a face
-# without seconds, which ticks only once a minute. The clock runs in a mount namespace of
-# its own whose /etc/localtime is a file of the test's, so the machine's zone is left
-# alone; the file is rewritten in place, as a zone tool would replace it.
+# A change of the system's time zone reaches the face at once, also a face without
+# seconds, which ticks only once a minute: the zone file rewritten in place, and a new link
+# put in its place, as zone tools and the time-date service do. The clock runs in a mount
+# namespace of its own whose /etc is a copy of the machine's, so that the machine's zone is
+# left alone.
 source "$(dirname "$0")/lib.sh" "$@"
 
 if ! unshare -m true 2>/dev/null; then
@@ -11,10 +12,17 @@ if ! unshare -m true 2>/dev/null; then
 fi
 e2e_begin
 
-ZONE=$DESKTOP_DIR/localtime
-cp /usr/share/zoneinfo/Asia/Tokyo "$ZONE"
+ETC=$DESKTOP_DIR/etc
+cp -a /etc "$ETC" || e2e_fail "could not copy /etc"
+rm -f "$ETC/localtime"
+cp /usr/share/zoneinfo/Asia/Tokyo "$ETC/localtime"
 # Rewritten within the same second, a zone file would look unchanged to the C library.
-touch -d @1 "$ZONE"
+touch -d @1 "$ETC/localtime"
+
+# A minutes face shows a new zone at once, not at the next minute: a change is made at
+# least 20 s before it, and has to show within SOON_MS.
+SOON_MS=5000
+early_in_the_minute() { [ "$(date +%-S)" -le 40 ]; }
 
 # The face in a zone at an epoch time in milliseconds.
 face_in() { TZ=$1 date -d "@$(($2 / 1000))" +%H:%M; }
@@ -27,17 +35,31 @@ tick_in_zone() {
     return 1
 }
 
+# expect_zone_soon HOW ZONE: once the change (the function HOW) is made, the face shows the
+# time of ZONE within SOON_MS.
+expect_zone_soon() {
+    local changed at face
+    wait_for "an early second of the minute" early_in_the_minute || e2e_fail "the seconds never came"
+    changed=$(date +%s%3N)
+    "$1"
+    wait_for "a face in the time of $2" tick_in_zone "$2" "$changed" ||
+        e2e_fail "$1: no face in the time of $2 since $changed; ticks: $(tr '\n' ';' <"$FACE_TRACE")"
+    read -r at face < <(tick_in_zone "$2" "$changed")
+    e2e_log "$1: the new zone reached the face $((at - changed)) ms after the change: $face"
+    [ $((at - changed)) -le "$SOON_MS" ] || e2e_fail "$1: the new zone took $((at - changed)) ms to reach the face"
+}
+rewritten_in_place() { cat /usr/share/zoneinfo/America/New_York >"$ETC/localtime"; }
+link_put_in_its_place() {
+    ln -s /usr/share/zoneinfo/Asia/Tokyo "$ETC/localtime.new" && mv -T "$ETC/localtime.new" "$ETC/localtime"
+}
+
 store_write TimeType3=0
 # shellcheck disable=SC2016
-ravix_start unshare -m sh -c 'unset TZ; mount --bind "$0" /etc/localtime && exec "$1"' "$ZONE"
+ravix_start unshare -m sh -c 'unset TZ; mount --bind "$0" /etc && exec "$1"' "$ETC"
 read -r at face < <(head -n1 "$FACE_TRACE")
 expect_eq "the first face, in Tokyo's time" "$(face_in Asia/Tokyo "$at")" "$face"
 
-cat /usr/share/zoneinfo/America/New_York >"$ZONE"
-changed=$(date +%s%3N)
-desktop_wait $((60 + E2E_DEADLINE)) "a face in New York's time" tick_in_zone America/New_York "$changed" ||
-    e2e_fail "no face in New York's time since $changed; ticks: $(tr '\n' ';' <"$FACE_TRACE")"
-read -r at face < <(tick_in_zone America/New_York "$changed")
-e2e_log "the new zone reached the face $((at - changed)) ms after the change: $face"
+expect_zone_soon rewritten_in_place America/New_York
+expect_zone_soon link_put_in_its_place Asia/Tokyo
 ravix_stop
 e2e_log PASS

@@ -22,6 +22,7 @@ RAVIX_STORE_TOOL=${2:-${RAVIX_STORE_TOOL:-}}
 E2E_NAME=$(basename "$0" .sh)
 E2E_ARTIFACTS=${E2E_ARTIFACTS:-${TMPDIR:-/tmp}/ravix-e2e-artifacts}/$E2E_NAME
 RAVIX_PID=
+RAVIX_ARGS=()
 CLOCK_WINDOW=
 FACE_TRACE=
 E2E_DEADLINE=${E2E_DEADLINE:-30}
@@ -86,6 +87,17 @@ store_write() {
     "$RAVIX_STORE_TOOL" write "$STORE_FILE" "$@" || e2e_fail "could not write the fixture store ($*)"
 }
 
+# store_register PATH TITLE: registers the program as slot 1 (after store_write).
+store_register() {
+    local path=${1//\\/\\\\} title=${2//\\/\\\\}
+    path=${path//\"/\\\"}
+    title=${title//\"/\\\"}
+    {
+        printf '\n[HKEY_CURRENT_USER\\Software\\morvane\\ravixap]\n'
+        printf '"APPATH1"="%s"\n"APNAME1"="%s"\n' "$path" "$title"
+    } >>"$STORE_FILE"
+}
+
 # store_read NAME: the value as the clock would load it.
 store_read() { "$RAVIX_STORE_TOOL" read "$STORE_FILE" "$1"; }
 
@@ -130,11 +142,13 @@ clock_settled() {
 
 # ravix_start_moving [ENV=VALUE...]: starts the clock with the store as it is, tracing
 # its face into $FACE_TRACE, and waits until its window is shown and managed and its
-# first tick has put a face on it. Sets RAVIX_PID and CLOCK_WINDOW.
+# first tick has put a face on it. Sets RAVIX_PID and CLOCK_WINDOW. The clock's command
+# line is the array RAVIX_ARGS (none when unset).
 ravix_start_moving() {
     FACE_TRACE=$DESKTOP_DIR/face-trace.txt
     : >"$FACE_TRACE"
-    desktop_guard env RAVIX_TRACE_FACE="$FACE_TRACE" "$@" "$RAVIX_BIN" >>"$DESKTOP_DIR/log/ravix.log" 2>&1 &
+    desktop_guard env RAVIX_TRACE_FACE="$FACE_TRACE" "$@" "$RAVIX_BIN" "${RAVIX_ARGS[@]}" \
+        >>"$DESKTOP_DIR/log/ravix.log" 2>&1 &
     RAVIX_PID=$!
     desktop_track "$RAVIX_PID"
     CLOCK_WINDOW=

@@ -53,12 +53,18 @@ done
 entry=$PREFIX/share/applications/$ID.desktop
 out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate has remarks: $out"
-key() { sed -n "s/^$1=//p" "$entry"; }
+# key NAME [GROUP]: the value in the entry's group (the main one when not given).
+key() { sed -n "/^\[${2:-Desktop Entry}\]\$/,/^\[/s/^$1=//p" "$entry"; }
 [ "$(key Exec)" = ravix ] || fail "Exec is '$(key Exec)', not the installed program ravix"
 [ "$(key Icon)" = "$ID" ] || fail "Icon is '$(key Icon)', not $ID"
 [ "$(key StartupWMClass)" = ravix ] || fail "StartupWMClass is '$(key StartupWMClass)', not the window class ravix"
 key 'Name\[ja\]' | grep -q . || fail "no Japanese name"
 key Categories | grep -qx 'Utility;Clock;' || fail "Categories are '$(key Categories)'"
+# The way to the settings of a clock that has no tray icon to be reached by.
+[ "$(key Actions)" = 'settings;' ] || fail "Actions are '$(key Actions)', not settings"
+[ "$(key Name 'Desktop Action settings')" = 設定 ] || fail "the settings action is named '$(key Name 'Desktop Action settings')'"
+[ "$(key Exec 'Desktop Action settings')" = 'ravix --settings' ] ||
+    fail "the settings action runs '$(key Exec 'Desktop Action settings')'"
 
 metainfo=$PREFIX/share/metainfo/$ID.metainfo.xml
 out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
@@ -69,7 +75,9 @@ man=$PREFIX/share/man/man1/ravix.1.gz
 gzip -t "$man" || fail "$man is not a good gzip file"
 out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man" 2>&1 >/dev/null)
 [ -z "$out" ] || fail "the manual page has warnings: $out"
-LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$man" 2>/dev/null | grep -q -- '--version' || fail "the manual page does not tell --version"
+for option in --version --settings; do
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$man" 2>/dev/null | grep -q -- "$option" || fail "the manual page does not tell $option"
+done
 zcat "$man" | grep -q "ravix $VERSION" || fail "the manual page does not name version $VERSION"
 
 # The installed program, with no display at all: the options need none.
@@ -81,7 +89,9 @@ out=$(run --help 2>/dev/null)
 status=$?
 [ "$status" = 0 ] && echo "$out" | head -n1 | grep -qx 'Usage: ravix \[options\]' ||
     fail "--help: status $status, output '$out'"
-echo "$out" | grep -q -- '--version' || fail "--help does not tell --version"
+for option in --version --settings; do
+    echo "$out" | grep -q -- "$option" || fail "--help does not tell $option"
+done
 err=$(run --bogus 2>&1 >/dev/null)
 status=$?
 [ "$status" = 2 ] && [ "$(echo "$err" | head -n1)" = "ravix: Unknown option 'bogus'." ] &&

@@ -47,6 +47,20 @@ private Q_SLOTS:
         QCOMPARE(icons.first()->contextMenu(), nullptr);
     }
 
+    // Without a tray no message can be shown beside the icon, nor beside an icon that is
+    // only noted (held) or not there: the clock then tells in a box instead.
+    void noMessageWithoutATray()
+    {
+        QtNotificationArea area;
+        QVERIFY(!area.showMessage(1, QStringLiteral("ポラベル"), QStringLiteral("起動できませんでした")));
+        area.hold();
+        QVERIFY(area.add(1, clockIcon(), QStringLiteral("ポラベル")));
+        QVERIFY(!area.showMessage(1, QStringLiteral("ポラベル"), QStringLiteral("起動できませんでした")));
+        area.release();
+        QVERIFY(!area.showMessage(1, QStringLiteral("ポラベル"), QStringLiteral("起動できませんでした")));
+        QVERIFY(!area.showMessage(2, QStringLiteral("ポラベル"), QStringLiteral("起動できませんでした")));
+    }
+
     // A status-notifier host draws the icon's menu from the one Qt exports: it must hold
     // the clock's own items, so that choosing one runs the clock's command, while the
     // clock's menu stays a menu of its own (Qt takes an exported menu over).

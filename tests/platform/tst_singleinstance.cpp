@@ -7,7 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
+#include <fcntl.h>
 #include <memory>
+#include <optional>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -26,9 +30,10 @@ namespace {
 class LaterStart
 {
 public:
-    LaterStart(const QString &folder, const QString &key, std::chrono::milliseconds patience)
-        : m_instance(std::make_unique<SingleInstance>(folder, key)), m_thread([this, patience] {
-              m_claim = m_instance->claim(patience);
+    LaterStart(const QString &folder, const QString &key, std::chrono::milliseconds patience,
+               SingleInstance::Request request = SingleInstance::Request::Show)
+        : m_instance(std::make_unique<SingleInstance>(folder, key)), m_thread([this, patience, request] {
+              m_claim = m_instance->claim(patience, request);
               m_done = true;
           })
     {
@@ -42,6 +47,70 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     std::atomic<bool> m_done{false};
     Claim m_claim = Claim::Unavailable;
+    std::thread m_thread;
+};
+
+// A socket of ours, closed when it goes.
+struct Socket
+{
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    Socket() = default;
+    Socket(const Socket &) = delete;
+    Socket &operator=(const Socket &) = delete;
+    ~Socket() { ::close(fd); }
+};
+
+sockaddr_un addressOf(const QString &path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path);
+    return address;
+}
+
+bool connectTo(const Socket &socket, const QString &path)
+{
+    const sockaddr_un address = addressOf(path);
+    return ::connect(socket.fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+}
+
+// A clock of the version before the settings request: it holds the lock without naming
+// its socket, reads nothing, and answers every connection with "ok".
+class OlderClock
+{
+public:
+    explicit OlderClock(const QString &folder)
+        : m_lock(::open(QFile::encodeName(folder + u"/ravix-x11-0.lock"_qs).constData(),
+                        O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        ::flock(m_lock, LOCK_EX);
+        const sockaddr_un address = addressOf(folder + u"/ravix-x11-0.socket"_qs);
+        ::bind(m_server.fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+        ::listen(m_server.fd, 16);
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                pollfd wait{m_server.fd, POLLIN, 0};
+                if (::poll(&wait, 1, 20) <= 0)
+                    continue;
+                const int fd = ::accept(m_server.fd, nullptr, nullptr);
+                if (fd < 0)
+                    continue;
+                [[maybe_unused]] const ssize_t n = ::send(fd, "ok\n", 3, MSG_NOSIGNAL);
+                ::close(fd);
+            }
+        });
+    }
+    ~OlderClock()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_lock);
+    }
+
+private:
+    int m_lock;
+    Socket m_server;
+    std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
 
@@ -74,6 +143,93 @@ private Q_SLOTS:
         QTRY_VERIFY(second.done());
         QCOMPARE(second.claim(), Claim::Shown);
         QCOMPARE(shown.size(), 1);
+    }
+
+    // The settings asked for: the running clock is told so and says it; an older clock,
+    // which only knows how to show itself, is still shown.
+    void settingsAsked()
+    {
+        SingleInstance first(folder(), u"x11-0"_qs);
+        QCOMPARE(first.claim(1s), Claim::First);
+        first.listen();
+        QSignalSpy shown(&first, &SingleInstance::showRequested);
+        QSignalSpy settings(&first, &SingleInstance::settingsRequested);
+
+        LaterStart second(folder(), u"x11-0"_qs, 5s, SingleInstance::Request::Settings);
+        QTRY_VERIFY(second.done());
+        QCOMPARE(second.claim(), Claim::SettingsShown);
+        QCOMPARE(settings.size(), 1);
+        QCOMPARE(shown.size(), 0);
+    }
+    void settingsAskedOfAnOlderClock()
+    {
+        const OlderClock older(folder());
+        LaterStart second(folder(), u"x11-0"_qs, 5s, SingleInstance::Request::Settings);
+        QTRY_VERIFY(second.done());
+        QCOMPARE(second.claim(), Claim::Shown);
+    }
+
+    // A start of the version before sends no question and waits for "ok": the clock
+    // takes it for a request to show itself once it has waited a moment.
+    void olderStartIsShown()
+    {
+        SingleInstance first(folder(), u"x11-0"_qs);
+        QCOMPARE(first.claim(1s), Claim::First);
+        first.listen();
+        QSignalSpy shown(&first, &SingleInstance::showRequested);
+        Socket older;
+        QVERIFY(connectTo(older, first.socketPath()));
+        QTRY_COMPARE(shown.size(), 1);
+        pollfd wait{older.fd, POLLIN, 0};
+        QCOMPARE(::poll(&wait, 1, 5000), 1);
+        char answer[8] = {};
+        QCOMPARE(::read(older.fd, answer, sizeof answer), ssize_t(3));
+        QCOMPARE(QByteArray(answer), QByteArray("ok\n"));
+    }
+
+    // A clock whose queue of connections is full does not accept: the start gives up
+    // within its patience instead of waiting in connect() for as long as the clock runs.
+    void clockThatDoesNotAccept()
+    {
+        std::optional<LaterStart> second; // goes after the clock, whose end releases it
+        SingleInstance first(folder(), u"x11-0"_qs);
+        QCOMPARE(first.claim(1s), Claim::First); // and never listens
+        std::vector<std::unique_ptr<Socket>> queued;
+        for (int i = 0; i < 1000; ++i) {
+            queued.push_back(std::make_unique<Socket>());
+            if (!connectTo(*queued.back(), first.socketPath()))
+                break;
+        }
+        QCOMPARE(errno, EAGAIN);
+        second.emplace(folder(), u"x11-0"_qs, 300ms);
+        QTRY_VERIFY(second->done());
+        QCOMPARE(second->claim(), Claim::NoAnswer);
+    }
+
+    // A flood of connections, each one a request to show the clock: the first is passed
+    // on at once and the rest together once the quiet time after it is over, so that the
+    // clock does not come to the front thousands of times a second.
+    void floodIsPassedOnTogether()
+    {
+        SingleInstance first(folder(), u"x11-0"_qs);
+        QCOMPARE(first.claim(1s), Claim::First);
+        first.listen();
+        QSignalSpy shown(&first, &SingleInstance::showRequested);
+        // As many as the clock's queue takes, connected and gone before the clock looks.
+        int flood = 0;
+        for (; flood < 1000; ++flood) {
+            const Socket s;
+            if (!connectTo(s, first.socketPath()))
+                break;
+        }
+        QVERIFY(flood > 2);
+        QTRY_COMPARE(shown.size(), 2);
+        // A later request is passed on too.
+        {
+            const Socket s;
+            QVERIFY(connectTo(s, first.socketPath()));
+        }
+        QTRY_COMPARE(shown.size(), 3);
     }
 
     void otherDisplaysHaveTheirOwnClock()

@@ -53,19 +53,26 @@ private:
 class FakeScreen final : public ScreenInfo
 {
 public:
-    explicit FakeScreen(QSize size = {800, 600}) : m_monitors{QRect({0, 0}, size)} {}
-    QList<QRect> monitors() const override { return m_monitors; }
-    // One monitor.
+    explicit FakeScreen(QSize size = {800, 600}) : m_monitors{bareMonitor(QRect({0, 0}, size))} {}
+    QList<Monitor> monitors() const override { return m_monitors; }
+    // One monitor without panels.
     void setGeometry(const QRect &geometry) { setMonitors({geometry}); }
-    // The primary one first.
+    // Monitors without names or panels, the primary one first.
     void setMonitors(const QList<QRect> &monitors)
+    {
+        QList<Monitor> bare;
+        for (const QRect &geometry : monitors)
+            bare << bareMonitor(geometry);
+        setMonitors(bare);
+    }
+    void setMonitors(const QList<Monitor> &monitors)
     {
         m_monitors = monitors;
         Q_EMIT changed();
     }
 
 private:
-    QList<QRect> m_monitors;
+    QList<Monitor> m_monitors;
 };
 
 class FakeSound final : public SoundPlayer
@@ -86,13 +93,13 @@ public:
 class FakeProcessStarter final : public ProcessStarter
 {
 public:
-    bool startDetached(const QString &program, const QStringList &arguments) override
+    ProcessStart startDetached(const QString &program, const QStringList &arguments) override
     {
         started << (QStringList{program} + arguments);
-        return succeed;
+        return {error.isEmpty(), error};
     }
     QList<QStringList> started;
-    bool succeed = true;
+    QString error; // what every start fails with; none: every start succeeds
 };
 
 class FakeLinkOpener final : public LinkOpener
@@ -134,15 +141,31 @@ public:
     }
     bool remove(quint32 id) override { return record({QStringLiteral("remove"), id, {}}); }
     void setMenu(quint32 id, QMenu *menu) override { menus.insert(id, menu); }
+    bool showMessage(quint32 id, const QString &title, const QString &text) override
+    {
+        if (showsMessages)
+            messages << Message{id, title, text};
+        return showsMessages;
+    }
 
     void sendMouse(quint32 id, TrayMessage message, QPoint pos = {100, 100})
     {
         Q_EMIT mouseMessage(id, message, pos);
     }
 
+    struct Message
+    {
+        quint32 id = 0;
+        QString title;
+        QString text;
+        bool operator==(const Message &) const = default;
+    };
+
     QList<Call> calls;
     QHash<quint32, QPointer<QMenu>> menus; // the right button's menu of each icon
+    QList<Message> messages;               // shown
     bool succeed = true;
+    bool showsMessages = true; // false: a desktop without a tray to show them
 
 private:
     bool record(const Call &call)
@@ -159,13 +182,21 @@ public:
     void keepCloseBoxOnly(QWidget *dialog) override { closeBoxOnly << dialog; }
     // Records the choice and keeps the window's flags in step, as the desktop's does.
     void setKeepAbove(QWidget *window, bool above) override;
-    // Moves the window at once, as Qt does.
+    // Moves the window at once, as Qt does, and answers with the place, as a window
+    // manager does: held inside `holdsWithin` where the test sets it (a window manager
+    // that keeps windows off panels it does not announce), and not at all where the test
+    // says the window system does not carry out moves (a compositor that places its
+    // windows itself).
     void moveWindow(QWidget *window, const QPoint &to) override;
+    void setPlaceArea(QWidget *, const QRect &area) override { placeArea = area; }
     // The window manager puts `window` at `at` on its own, and says so.
     void answer(QWidget *window, QPoint at) { Q_EMIT placeAnswered(window, at); }
     // Where the test says the window system has the window; nothing at first.
     std::optional<QPoint> placeOf(QWidget *) override { return place; }
     std::optional<QPoint> place;
+    bool carriesOutMoves = true;
+    std::optional<QRect> holdsWithin;
+    QRect placeArea;
     QList<bool> taskbarCalls;
     QList<QWidget *> closeBoxOnly;
     QList<bool> keepAboveCalls;

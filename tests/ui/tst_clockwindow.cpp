@@ -1,12 +1,14 @@
 #include "clockassembly.h"
 #include "clockmenu.h"
 #include "clockwindow.h"
+#include "closingsave.h"
 #include "countdown.h"
 #include "facelabel.h"
 #include "facetext.h"
 #include "fakes.h"
 #include "files.h"
 #include "icontray.h"
+#include "launcher.h"
 #include "menucommands.h"
 #include "settingsstore.h"
 
@@ -24,6 +26,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -240,30 +243,46 @@ private Q_SLOTS:
         QVERIFY(c.item(QStringLiteral("QuitWindows"))->isEnabled());
     }
 
-    // The place stored is where the window system has the window, where it can tell; a
-    // drift it never carried out (a compositor that does not let windows place
-    // themselves) leaves the place the clock started from.
-    void storesThePlaceTheWindowSystemHas_data()
+    // The place stored is the user's: where the clock's drift went once the window system
+    // has confirmed it, asked at the close if its answer is still on the way. A drift it
+    // never carried out (a compositor that does not let windows place themselves) leaves
+    // the place the clock started from, and a place the window manager forced on the clock
+    // is never stored.
+    void storesTheUsersPlace_data()
     {
+        QTest::addColumn<bool>("carriesOut");
         QTest::addColumn<std::optional<QPoint>>("windowSystem");
+        QTest::addColumn<std::optional<QPoint>>("forced");
         QTest::addColumn<QPoint>("stored");
-        QTest::newRow("the window system tells")
-            << std::optional<QPoint>(QPoint(300, 200)) << QPoint(300, 200);
-        QTest::newRow("the window system cannot tell: the clock's own")
-            << std::optional<QPoint>() << QPoint(290, 200);
+        const std::optional<QPoint> none;
+        QTest::newRow("carried out") << true << std::optional<QPoint>(QPoint(290, 200)) << none
+                                     << QPoint(290, 200);
+        QTest::newRow("carried out, the window system cannot tell")
+            << true << none << none << QPoint(290, 200);
+        QTest::newRow("never carried out")
+            << false << std::optional<QPoint>(QPoint(300, 200)) << none << QPoint(300, 200);
+        QTest::newRow("never carried out, the window system cannot tell")
+            << false << none << none << QPoint(300, 200);
+        QTest::newRow("forced elsewhere by the window manager")
+            << true << std::optional<QPoint>(QPoint(0, 24)) << std::optional<QPoint>(QPoint(0, 24))
+            << QPoint(290, 200);
     }
-    void storesThePlaceTheWindowSystemHas()
+    void storesTheUsersPlace()
     {
+        QFETCH(bool, carriesOut);
         QFETCH(std::optional<QPoint>, windowSystem);
+        QFETCH(std::optional<QPoint>, forced);
         QFETCH(QPoint, stored);
         ClockSettings s;
         s.horizontalMotion = 1;
         s.horizontalStep = 10;
         ClockFixture c(&s, {300, 200});
+        c.fakes.windowSystem.carriesOutMoves = carriesOut;
         c.fakes.windowSystem.place = windowSystem;
         QVERIFY(c.tick());
         QVERIFY(c.driftStep());
-        QCOMPARE(c.window->pos(), QPoint(290, 200));
+        if (forced)
+            c.fakes.windowSystem.answer(c.window.get(), *forced);
         c.item(QStringLiteral("Exit1"))->trigger();
         ClockSettings loaded;
         WindowPos pos;
@@ -290,7 +309,11 @@ private Q_SLOTS:
         const QByteArray before = readFile(c.store->filePath());
         QVERIFY(!before.isEmpty());
         QSignalSpy closed(c.window.get(), &ClockWindow::closed);
-        c.window->move(123, 45);
+        QVERIFY(c.tick());
+        // Dragged by the face from (50, 60) to (123, 45).
+        sendMouse(c.label(), QEvent::MouseButtonPress, Qt::LeftButton, {10, 10});
+        sendMouse(c.label(), QEvent::MouseMove, Qt::LeftButton, {83, -5});
+        sendMouse(c.label(), QEvent::MouseButtonRelease, Qt::LeftButton, {10, 10});
         c.item(QStringLiteral("Exit1"))->trigger();
         QCOMPARE(closed.size(), 1);
         QVERIFY(!c.tray());
@@ -311,6 +334,46 @@ private Q_SLOTS:
         SettingsStore(c.store->fileName()).LoadSettings(loaded, pos, apps);
         QCOMPARE(QPoint(pos.left, pos.top), QPoint(123, 45));
         QCOMPARE(closed.size(), 1);
+    }
+
+    // The end's save follows the window: the place of every move (a drag here, a drift
+    // step) and the live settings as the tick goes by them. Made without the window, it is
+    // the one save of the end: the close that comes after saves nothing more.
+    void endSaveFollowsTheWindow()
+    {
+        ClockSettings s;
+        s.horizontalMotion = 1; // right to left
+        s.horizontalStep = 7;
+        ClockFixture c(&s, {300, 200});
+        QVERIFY(c.tick());
+        const std::shared_ptr<ClosingSave> closing = c.window->closingSave();
+        QWidget *label = c.label();
+        sendMouse(label, QEvent::MouseButtonPress, Qt::LeftButton, {10, 10});
+        sendMouse(label, QEvent::MouseMove, Qt::LeftButton, {40, 30});
+        sendMouse(label, QEvent::MouseButtonRelease, Qt::LeftButton, {10, 10});
+        QCOMPARE(c.window->pos(), QPoint(330, 220));
+        c.fakes.clock.advanceMs(1000);
+        QVERIFY(c.driftStep());
+        const QPoint drifted = c.window->pos();
+        QVERIFY(drifted.x() < 330);
+        c.state.settings.fontSize = 22; // as a commit or the countdown's start would, then the tick
+        QVERIFY(c.tick());
+
+        const std::optional<ClosingSave::Kept> kept = closing->saveKept();
+        QVERIFY(kept);
+        QCOMPARE(kept->outcome, ClosingSave::Outcome::Saved);
+        const QByteArray savedWithoutWindow = readFile(c.store->filePath());
+        ClockSettings loaded;
+        WindowPos pos;
+        AppList apps;
+        c.store->LoadSettings(loaded, pos, apps);
+        QCOMPARE(QPoint(pos.left, pos.top), drifted);
+        QCOMPARE(loaded.fontSize, 22);
+
+        c.window->move(1, 1);
+        c.window->closeUnwatched();
+        QCOMPARE(readFile(c.store->filePath()), savedWithoutWindow);
+        QCOMPARE(c.window->exitStatus(), 0);
     }
 
     void faceFollowsTheClock()
@@ -575,76 +638,128 @@ private Q_SLOTS:
 
     // On a desktop of several screens the primary one need not start at (0, 0): the clock
     // is kept on it and drifts and wraps within it.
+    void primaryScreenWithAnOffset_data()
+    {
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<bool>("step");
+        QTest::addColumn<QString>("place"); // "R" flush right, "B" flush bottom
+        QTest::newRow("pulled in at its far corner") << QPoint(5000, 5000) << false << u"R B"_qs;
+        QTest::newRow("pulled in at its near corner") << QPoint(1000, 50) << false << u"1920 100"_qs;
+        QTest::newRow("wraps at its own left edge") << QPoint(1925, 300) << true << u"R 300"_qs;
+    }
     void primaryScreenWithAnOffset()
     {
+        QFETCH(QPoint, stored);
+        QFETCH(bool, step);
+        QFETCH(QString, place);
         ClockSettings s;
         s.horizontalMotion = 1;
         s.horizontalStep = 10;
-        ClockFixture c(&s, {5000, 5000});
+        ClockFixture c(&s, stored);
         c.fakes.screen.setGeometry(QRect(1920, 100, 800, 600));
         QVERIFY(c.tick());
-        const QPoint bottomRight(1920 + 800 - c.window->width(), 100 + 600 - c.window->height());
-        QCOMPARE(c.window->pos(), bottomRight);
-        c.window->move(1925, 300);
-        QVERIFY(c.driftStep());
-        QCOMPARE(c.window->pos(), QPoint(bottomRight.x(), 300)); // wrapped at the screen's own left edge
-        c.window->move(1000, 50);
-        QVERIFY(c.tick());
-        QCOMPARE(c.window->pos(), QPoint(1920, 100));
+        if (step)
+            QVERIFY(c.driftStep());
+        const QStringList xy = place.split(u' ');
+        QCOMPARE(c.window->pos(), QPoint(xy[0] == u"R" ? 1920 + 800 - c.window->width() : xy[0].toInt(),
+                                         xy[1] == u"B" ? 100 + 600 - c.window->height() : xy[1].toInt()));
     }
 
-    // Two monitors of 800 x 600 side by side, the left one primary: the clock keeps to
-    // the one that holds it. A run of "tick", "step" (the drift), "drag DX,DY" (with the
-    // face), "place X,Y" (the window manager moves it), "unplug" (only the left one is
-    // left), "narrow" (the right one shrinks to 400 x 600); then where it stands, "w" and
-    // "h" its own width and height.
+    // Two monitors of 800 x 600 side by side, "LEFT" the primary one and "RIGHT", each
+    // with a panel along its bottom that keeps 24 pixels: the clock keeps to the one that
+    // holds the user's place, and stands in on the other while that one is gone. A run of
+    // "tick", "step" (the drift or the pin), "drag DX,DY" (with the face), "place X,Y"
+    // (the window manager moves it), "unplug" (only the left one is left), "replug" (both
+    // again), "narrow" (the right one back at 400 x 600), "close"; then where it stands,
+    // "w" and "h" its own width and height, and the place stored at the close.
     void twoMonitors_data()
     {
         QTest::addColumn<QPoint>("stored");
         QTest::addColumn<int>("mrl");
         QTest::addColumn<int>("step");
+        QTest::addColumn<int>("corner"); // pinned to it (1 top right .. 4 bottom left), or 0
         QTest::addColumn<QString>("run");
         QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("storedAfter");
         QTest::newRow("starts on the second one")
-            << QPoint(1000, 200) << 0 << 1 << QStringLiteral("tick") << QStringLiteral("1000 200");
-        QTest::newRow("stored on neither: on the primary, not the nearest")
-            << QPoint(2000, 2000) << 0 << 1 << QStringLiteral("tick") << QStringLiteral("800-w 600-h");
+            << QPoint(1000, 200) << 0 << 1 << 0 << u"tick close"_qs << u"1000 200"_qs << u"1000 200"_qs;
+        QTest::newRow("stored on neither: standing in on the nearest, the place kept")
+            << QPoint(2000, 2000) << 0 << 1 << 0 << u"tick close"_qs << u"1600-w 576-h"_qs << u"2000 2000"_qs;
         QTest::newRow("pulled back onto the second one, not the primary")
-            << QPoint(1590, 200) << 0 << 1 << QStringLiteral("tick") << QStringLiteral("1600-w 200");
+            << QPoint(1590, 200) << 0 << 1 << 0 << u"tick close"_qs << u"1600-w 200"_qs << u"1600-w 200"_qs;
+        QTest::newRow("kept above the panel")
+            << QPoint(1000, 590) << 0 << 1 << 0 << u"tick close"_qs << u"1000 576-h"_qs << u"1000 576-h"_qs;
         QTest::newRow("wraps at the second one's left edge")
-            << QPoint(805, 200) << 1 << 10 << QStringLiteral("tick step") << QStringLiteral("1600-w 200");
+            << QPoint(805, 200) << 1 << 10 << 0 << u"tick step"_qs << u"1600-w 200"_qs << QString();
         QTest::newRow("a bounce turned past the seam comes back to its own edge")
-            << QPoint(810, 200) << 3 << 200 << QStringLiteral("tick step tick") << QStringLiteral("800 200");
+            << QPoint(810, 200) << 3 << 200 << 0 << u"tick step tick"_qs << u"800 200"_qs << QString();
         QTest::newRow("dropped on the second one, it stays")
-            << QPoint(700, 200) << 0 << 1 << QStringLiteral("tick drag 300,0 tick")
-            << QStringLiteral("1000 200");
+            << QPoint(700, 200) << 0 << 1 << 0 << u"tick drag 300,0 tick close"_qs << u"1000 200"_qs
+            << u"1000 200"_qs;
         QTest::newRow("dropped on the second one, it drifts within it")
-            << QPoint(700, 200) << 1 << 100 << QStringLiteral("tick drag 150,0 tick step")
-            << QStringLiteral("1600-w 200");
-        QTest::newRow("dropped across the seam, the one under its centre")
-            << QPoint(500, 200) << 0 << 1 << QStringLiteral("tick drag 290,0 tick")
-            << QStringLiteral("800 200");
-        QTest::newRow("placed on the other one by the window manager, it goes along")
-            << QPoint(300, 200) << 1 << 10 << QStringLiteral("tick place 1000,200 step tick")
-            << QStringLiteral("990 200");
-        QTest::newRow("its monitor unplugged: onto the one left")
-            << QPoint(1000, 200) << 0 << 1 << QStringLiteral("tick unplug") << QStringLiteral("800-w 200");
-        QTest::newRow("its monitor narrowed: onto what is left of it")
-            << QPoint(1500, 200) << 0 << 1 << QStringLiteral("tick narrow") << QStringLiteral("1200-w 200");
+            << QPoint(700, 200) << 1 << 100 << 0 << u"tick drag 150,0 tick step"_qs << u"1600-w 200"_qs
+            << QString();
+        QTest::newRow("dropped across the seam, on the one that holds most of it")
+            << QPoint(500, 200) << 0 << 1 << 0 << u"tick drag 290,0 tick"_qs << u"800 200"_qs << QString();
+        QTest::newRow("moved onto the other one by the window manager, it drifts on from its own place")
+            << QPoint(300, 200) << 1 << 10 << 0 << u"tick place 1000,200 step tick close"_qs << u"290 200"_qs
+            << u"290 200"_qs;
+        QTest::newRow("moved by the window manager while standing, it goes back")
+            << QPoint(300, 200) << 0 << 1 << 0 << u"tick place 0,0 tick close"_qs << u"300 200"_qs
+            << u"300 200"_qs;
+        QTest::newRow("its monitor unplugged: onto the one left, the place kept")
+            << QPoint(1000, 200) << 0 << 1 << 0 << u"tick unplug tick close"_qs << u"800-w 200"_qs
+            << u"1000 200"_qs;
+        QTest::newRow("its monitor back: at the user's place again")
+            << QPoint(1000, 200) << 0 << 1 << 0 << u"tick unplug tick replug tick close"_qs << u"1000 200"_qs
+            << u"1000 200"_qs;
+        QTest::newRow("started while its monitor is gone, back when it comes")
+            << QPoint(1000, 200) << 0 << 1 << 0 << u"unplug tick replug tick"_qs << u"1000 200"_qs
+            << QString();
+        QTest::newRow("the window manager's rescue is a stand-in too")
+            << QPoint(1000, 200) << 0 << 1 << 0 << u"tick unplug place 20,20 tick close"_qs << u"800-w 200"_qs
+            << u"1000 200"_qs;
+        QTest::newRow("its monitor back narrower: pulled inside it")
+            << QPoint(1500, 200) << 0 << 1 << 0 << u"tick unplug tick narrow tick close"_qs
+            << u"1200-w 200"_qs << u"1200-w 200"_qs;
+        QTest::newRow("drifting while away: on the stand-in, then on from the user's place")
+            << QPoint(1000, 200) << 1 << 10 << 0 << u"tick step unplug tick step replug tick close"_qs
+            << u"990 200"_qs << u"990 200"_qs;
+        QTest::newRow("drifting while away: the stand-in's own steps")
+            << QPoint(1000, 200) << 1 << 10 << 0 << u"tick step unplug tick step close"_qs << u"790-w 200"_qs
+            << u"990 200"_qs;
+        QTest::newRow("pinned while away: in the stand-in's corner, then in its own")
+            << QPoint(1000, 200) << 0 << 1 << 2 << u"tick step unplug tick step close"_qs << u"800-w 576-h"_qs
+            << u"1600-w 576-h"_qs;
+        QTest::newRow("pinned, its monitor back: in its own corner")
+            << QPoint(1000, 200) << 0 << 1 << 2 << u"tick step unplug tick step replug tick step"_qs
+            << u"1600-w 576-h"_qs << QString();
+        QTest::newRow("dragged while away, the drop is the user's place")
+            << QPoint(1000, 200) << 0 << 1 << 0 << u"tick unplug tick drag -300,0 tick replug tick close"_qs
+            << u"500-w 200"_qs << u"500-w 200"_qs;
     }
     void twoMonitors()
     {
         QFETCH(QPoint, stored);
         QFETCH(int, mrl);
         QFETCH(int, step);
+        QFETCH(int, corner);
         QFETCH(QString, run);
         QFETCH(QString, place);
-        const QRect left(0, 0, 800, 600);
+        QFETCH(QString, storedAfter);
+        const Monitor left{u"LEFT"_qs, QRect(0, 0, 800, 600), QRect(0, 0, 800, 576)};
+        const Monitor right{u"RIGHT"_qs, QRect(800, 0, 800, 600), QRect(800, 0, 800, 576)};
+        const Monitor narrow{u"RIGHT"_qs, QRect(800, 0, 400, 600), QRect(800, 0, 400, 576)};
         ClockSettings s;
         s.horizontalMotion = mrl;
         s.horizontalStep = step;
+        s.pinnedToCorner = corner != 0 ? 1 : 0;
+        s.pinTopRight = corner == 1;
+        s.pinBottomRight = corner == 2;
+        s.pinTopLeft = corner == 3;
+        s.pinBottomLeft = corner == 4;
         ClockFixture c(&s, stored);
-        c.fakes.screen.setMonitors({left, QRect(800, 0, 800, 600)});
+        c.fakes.screen.setMonitors(QList<Monitor>{left, right});
         const QStringList words = run.split(u' ');
         for (qsizetype i = 0; i < words.size(); ++i) {
             const QString &word = words[i];
@@ -653,13 +768,18 @@ private Q_SLOTS:
             } else if (word == u"step") {
                 QVERIFY(c.driftStep());
             } else if (word == u"unplug") {
-                c.fakes.screen.setMonitors({left});
+                c.fakes.screen.setMonitors(QList<Monitor>{left});
+            } else if (word == u"replug") {
+                c.fakes.screen.setMonitors(QList<Monitor>{left, right});
             } else if (word == u"narrow") {
-                c.fakes.screen.setMonitors({left, QRect(800, 0, 400, 600)});
+                c.fakes.screen.setMonitors(QList<Monitor>{left, narrow});
+            } else if (word == u"close") {
+                c.window->close();
             } else {
                 const QStringList xy = words[++i].split(u',');
                 const QPoint by(xy[0].toInt(), xy[1].toInt());
                 if (word == u"place") {
+                    c.fakes.windowSystem.answer(c.window.get(), by);
                     c.window->move(by);
                 } else {
                     sendMouse(c.label(), QEvent::MouseButtonPress, Qt::LeftButton, {10, 10});
@@ -672,15 +792,75 @@ private Q_SLOTS:
             return text.endsWith(u"-w") || text.endsWith(u"-h") ? text.chopped(2).toInt() - size
                                                                 : text.toInt();
         };
-        const QStringList xy = place.split(u' ');
-        QCOMPARE(c.window->pos(),
-                 QPoint(coordinate(xy[0], c.window->width()), coordinate(xy[1], c.window->height())));
+        const auto point = [&](const QString &text) {
+            const QStringList xy = text.split(u' ');
+            return QPoint(coordinate(xy[0], c.window->width()), coordinate(xy[1], c.window->height()));
+        };
+        QCOMPARE(c.window->pos(), point(place));
+        QCOMPARE(run.endsWith(u"close"), !storedAfter.isEmpty());
+        if (!storedAfter.isEmpty()) {
+            ClockSettings saved;
+            WindowPos pos;
+            AppList apps;
+            SettingsStore(c.store->fileName()).LoadSettings(saved, pos, apps);
+            QCOMPARE(QPoint(pos.left, pos.top), point(storedAfter));
+        }
+    }
+
+    // The window manager keeps the window off a panel that it does not announce (no work
+    // area smaller than the screen): where it holds the window short of where the drift
+    // sent it, the clock takes that as the edge, wrapping or turning there, and never
+    // stands still. The screen is 800 x 600, the window manager holds the window above
+    // 570; the steps are 10 pixels.
+    void heldShortOfAPanel_data()
+    {
+        QTest::addColumn<int>("mud");
+        QTest::addColumn<int>("bounceUpward");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>(
+            "ys"); // after each step and the tick after it; "E" the held edge, 570 - h
+        QTest::newRow("downward wraps at the held edge")
+            << 1 << 0 << u"E-24"_qs << QStringList{u"E-14"_qs, u"E-4"_qs, u"E"_qs, u"0"_qs, u"10"_qs};
+        QTest::newRow("back and forth turns at the held edge")
+            << 3 << 0 << u"E-24"_qs << QStringList{u"E-14"_qs, u"E-4"_qs, u"E"_qs, u"E"_qs, u"E-10"_qs};
+        QTest::newRow("upward wraps to the held edge")
+            << 2 << 1 << u"20"_qs << QStringList{u"10"_qs, u"0"_qs, u"E"_qs, u"E-10"_qs, u"E-20"_qs};
+    }
+    void heldShortOfAPanel()
+    {
+        QFETCH(int, mud);
+        QFETCH(int, bounceUpward);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, ys);
+        ClockSettings s;
+        s.verticalMotion = mud;
+        s.verticalStep = 10;
+        ClockFixture probe(&s);
+        QVERIFY(probe.tick());
+        const int edge = 570 - probe.window->height();
+        const auto y = [edge](const QString &text) {
+            return text.startsWith(u'E') ? edge + text.mid(1).toInt() : text.toInt();
+        };
+        ClockFixture c(&s, {300, y(stored)});
+        c.state.runtime.bounceUpward = bounceUpward;
+        QVERIFY(c.tick());
+        c.fakes.windowSystem.holdsWithin = QRect(0, 0, 800, 570);
+        QList<int> seen, expected;
+        for (const QString &want : ys) {
+            QVERIFY(c.driftStep());
+            if (c.timer("Timer1")->remainingTime() == 0)
+                QVERIFY(c.tick());
+            seen << c.window->y();
+            expected << y(want);
+        }
+        QCOMPARE(seen, expected);
     }
 
     // The window system's word on where the window stands, which Qt may never hear of,
-    // is the clock's record: a place of the window manager's own is where the next step
-    // starts, where a new size keeps the window, and what the close stores. An answer to
-    // one of the clock's own moves changes nothing.
+    // is the clock's record: a place of the window manager's own is where the window
+    // stands until the clock moves it, but the clock goes on from its own place, keeps its
+    // own place at a new size, and stores the user's. An answer to one of the clock's own
+    // moves changes nothing.
     void placeAnsweredIsTheClocksRecord()
     {
         ClockSettings s;
@@ -691,12 +871,12 @@ private Q_SLOTS:
         c.fakes.windowSystem.answer(c.window.get(), {100, 50});
         QCOMPARE(c.window->pos(), QPoint(300, 200)); // Qt has not heard of it
         QVERIFY(c.driftStep());
-        QCOMPARE(c.window->pos(), QPoint(95, 50));
-        c.fakes.windowSystem.answer(c.window.get(), {95, 50});
+        QCOMPARE(c.window->pos(), QPoint(295, 200));
+        c.fakes.windowSystem.answer(c.window.get(), {295, 200});
         c.fakes.windowSystem.answer(c.window.get(), {40, 60});
         c.state.settings.faceShows = 1; // a wider face
         QVERIFY(c.tick());
-        QCOMPARE(c.window->pos(), QPoint(40, 60));
+        QCOMPARE(c.window->pos(), QPoint(295, 200));
         QCOMPARE(c.window->size(), c.labelSize() + QSize(4, 4));
         c.fakes.windowSystem.answer(c.window.get(), {10, 20});
         c.window->close();
@@ -704,7 +884,7 @@ private Q_SLOTS:
         WindowPos pos;
         AppList apps;
         SettingsStore(c.store->fileName()).LoadSettings(saved, pos, apps);
-        QCOMPARE(QPoint(pos.left, pos.top), QPoint(10, 20));
+        QCOMPARE(QPoint(pos.left, pos.top), QPoint(295, 200));
     }
 
     // A notification area that refuses the icon is told in the clock's error box, once
@@ -940,6 +1120,79 @@ private Q_SLOTS:
         QCOMPARE(c.state.runtime.dialogOpen, 1);
     }
 
+    // A program of the menu that cannot start is told without waiting for a click: in a
+    // message of the tray icon, or in a box that blocks neither the menu nor the clock
+    // where the tray shows none. The message names the command line (its middle left out
+    // when it is very long) and the system's reason; standard error has it whole.
+    void programNotStartedIsTold_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("error"); // of the process start; empty: the program is missing
+        QTest::addColumn<bool>("trayShowsMessages");
+        QTest::addColumn<QString>("reason");
+        const QString script = QStringLiteral("/opt/my tools/no interpreter line.sh");
+        const QString exec = QStringLiteral("execv: Exec format error");
+        QTest::newRow("exec fails, tray") << script << exec << true << exec;
+        QTest::newRow("exec fails, no tray") << script << exec << false << exec;
+        QTest::newRow("missing, tray")
+            << QStringLiteral("/nowhere/prog -x") << QString() << true << systemReason(ENOENT);
+        QTest::newRow("missing, no tray")
+            << QStringLiteral("/nowhere/prog -x") << QString() << false << systemReason(ENOENT);
+        QTest::newRow("as long as the path box takes")
+            << QStringLiteral("a ").repeated(16383) << QString() << true << systemReason(ENOENT);
+    }
+    void programNotStartedIsTold()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, error);
+        QFETCH(bool, trayShowsMessages);
+        QFETCH(QString, reason);
+        AppList apps;
+        apps[0] = AppEntry{path, QStringLiteral("壊れた")};
+        ClockFixture c(nullptr, {360, 150}, &apps);
+        assembleClock(*c.window, c.state, c.fakes.services(),
+                      [&](const QString &candidate) { return !error.isEmpty() && candidate == path; });
+        c.fakes.processes.error = error;
+        c.fakes.notificationArea.showsMessages = trayShowsMessages;
+        c.window->show();
+        QVERIFY(c.tick());
+
+        const QByteArray said = standardErrorOf([&c] { c.item(QStringLiteral("AP01"))->trigger(); });
+        QCOMPARE(QString::fromLocal8Bit(said),
+                 QStringLiteral("ravix: cannot start '%1': %2\n").arg(path, reason));
+        QVERIFY(!QApplication::activeModalWidget()); // nothing waits for a click
+        QMessageBox *notice = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("StartError") && w->isVisible())
+                notice = qobject_cast<QMessageBox *>(w);
+        QString told;
+        if (trayShowsMessages) {
+            QCOMPARE(c.fakes.notificationArea.messages.size(), 1);
+            QCOMPARE(c.fakes.notificationArea.messages.first().title, QStringLiteral("ポラベル"));
+            QCOMPARE(c.fakes.notificationArea.messages.first().id, c.tray()->IconId());
+            told = c.fakes.notificationArea.messages.first().text;
+            QVERIFY(!notice);
+        } else {
+            QVERIFY(notice);
+            QCOMPARE(notice->windowModality(), Qt::NonModal);
+            told = notice->text() + u'\n' + notice->informativeText();
+        }
+        QVERIFY(told.endsWith(u'\n' + reason));
+        QVERIFY(told.size() < 200);
+        if (path.size() < 100)
+            QCOMPARE(told, QStringLiteral("'%1' を起動できませんでした\n%2").arg(path, reason));
+        else
+            QVERIFY(told.startsWith(u'\'' + path.left(60) + u'…'));
+        // The clock goes on: its tick runs, its menu opens.
+        QVERIFY(c.timer("Timer1")->isActive());
+        QMenu *popup = c.part<QMenu>(QStringLiteral("PopupMenu1"));
+        popup->popup(QPoint(10, 10));
+        QVERIFY(popup->isVisible());
+        popup->hide();
+        if (notice)
+            notice->close();
+    }
+
     void frameShowsWhetherTheClockIsActive()
     {
         ClockSettings s;
@@ -967,7 +1220,11 @@ private Q_SLOTS:
         theirs.hourForm = 0;
         theirs.hourlySoundPath = u"/home/u/their.wav"_qs;
         QVERIFY(SettingsStore(c.store->fileName()).SaveSettings(theirs, 900, 900));
-        c.window->move(123, 45);
+        QVERIFY(c.tick());
+        // Dragged by the face from (50, 60) to (123, 45).
+        sendMouse(c.label(), QEvent::MouseButtonPress, Qt::LeftButton, {10, 10});
+        sendMouse(c.label(), QEvent::MouseMove, Qt::LeftButton, {83, -5});
+        sendMouse(c.label(), QEvent::MouseButtonRelease, Qt::LeftButton, {10, 10});
         c.item(QStringLiteral("Exit1"))->trigger();
         ClockSettings loaded;
         WindowPos pos;

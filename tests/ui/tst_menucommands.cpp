@@ -6,13 +6,16 @@
 #include "registrationdialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <memory>
 
 using namespace ravix;
@@ -85,6 +88,8 @@ class TestMenuCommands : public QObject
     {
         if (command == u"dblclick"_qs)
             m_commands->faceDoubleClicked();
+        else if (command == u"asked"_qs)
+            m_commands->settingsAsked(); // from the command line
         else
             trigger(command);
     }
@@ -124,13 +129,18 @@ private Q_SLOTS:
         QTest::newRow("second exit dialog by double click") << u"QuitWindows"_qs << u"dblclick"_qs;
         QTest::newRow("settings while registration open") << u"AddApp"_qs << u"SetIni"_qs;
         QTest::newRow("second registration dialog") << u"AddApp"_qs << u"AddApp"_qs;
+        QTest::newRow("settings asked while exit open") << u"QuitWindows"_qs << u"asked"_qs;
+        QTest::newRow("settings asked while registration open") << u"AddApp"_qs << u"asked"_qs;
+        QTest::newRow("settings asked while settings open") << u"SetIni"_qs << u"asked"_qs;
     }
 
     void oneDialogAtATime()
     {
         QFETCH(QString, first);
         QFETCH(QString, second);
-        const QString secondKind = second == u"dblclick"_qs ? u"QuitWindows"_qs : second;
+        const QString secondKind = second == u"dblclick"_qs ? u"QuitWindows"_qs
+                                   : second == u"asked"_qs  ? u"SetIni"_qs
+                                                            : second;
 
         run(first);
         QPointer<QWidget> open = dialogOf(first);
@@ -142,9 +152,16 @@ private Q_SLOTS:
         QCOMPARE(m_state->runtime.dialogOpen, 1);
         const int windowsBefore = int(m_clock->findChildren<QWidget *>().size());
 
+        // The clock had the focus in between; asked from outside, the open dialog takes it.
+        m_clock->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), m_clock.get());
         run(second);
         QCOMPARE(m_clock->findChildren<QWidget *>().size(), windowsBefore);
         QCOMPARE(dialogOf(first), open.data());
+        if (second == u"asked"_qs)
+            QTRY_COMPARE(QApplication::activeWindow(), open.data());
+        else
+            QCOMPARE(QApplication::activeWindow(), m_clock.get());
 
         open->close();
         QCOMPARE(m_state->runtime.dialogOpen, 0);
@@ -204,10 +221,28 @@ private Q_SLOTS:
         m_state->apps[size_t(slot - 1)] = AppEntry{path, u"T"_qs};
         m_programs = programs << u"/other/slot"_qs;
 
+        QSignalSpy notStarted(m_commands, &MenuCommands::programNotStarted);
         trigger(QStringLiteral("AP%1").arg(slot, 2, 10, QLatin1Char('0')));
         const QList<QStringList> expected =
             started.isEmpty() ? QList<QStringList>{} : QList<QStringList>{started};
         QCOMPARE(m_fakes->processes.started, expected);
+        // A line that names a program that is not there is told; an empty one is not.
+        const bool told = started.isEmpty() && !path.isEmpty();
+        QCOMPARE(notStarted.size(), told ? 1 : 0);
+        if (told)
+            QCOMPARE(notStarted.first(), (QVariantList{path, systemReason(ENOENT)}));
+    }
+
+    // A program that is found but fails to start is told with the start's own word.
+    void failedStartIsTold()
+    {
+        m_state->apps[0] = AppEntry{u"/opt/broken.sh"_qs, u"T"_qs};
+        m_programs = {u"/opt/broken.sh"_qs};
+        m_fakes->processes.error = u"execv: Exec format error"_qs;
+        QSignalSpy notStarted(m_commands, &MenuCommands::programNotStarted);
+        trigger(u"AP01"_qs);
+        QCOMPARE(notStarted.size(), 1);
+        QCOMPARE(notStarted.first(), (QVariantList{u"/opt/broken.sh"_qs, u"execv: Exec format error"_qs}));
     }
 
     // What the registration dialog registers is in the menu at once: a new program shown

@@ -33,6 +33,8 @@ ClockAssembly assembleClock(ClockWindow &window, SharedState &state, const Servi
     auto *commands =
         new MenuCommands(state, window.storeSaver(), services, &window, menu, std::move(isProgram));
     QObject::connect(&window, &ClockWindow::exitWindowsRequested, commands, &MenuCommands::faceDoubleClicked);
+    QObject::connect(commands, &MenuCommands::programNotStarted, &window,
+                     &ClockWindow::tellProgramNotStarted);
     commands->setSettingsDialogMaker([&state, services, &window, chimes](QWidget *owner) -> QWidget * {
         return new SettingsDialog(state, services, window, *chimes, owner);
     });

@@ -76,18 +76,44 @@ void MenuCommands::faceDoubleClicked()
         openExitDialog();
 }
 
+void MenuCommands::settingsAsked()
+{
+    if (m_state.runtime.dialogOpen == 0) {
+        openSettings();
+        return;
+    }
+    if (QWidget *dialog = openDialog()) {
+        dialog->raise();
+        dialog->activateWindow();
+    }
+}
+
+QWidget *MenuCommands::openDialog() const
+{
+    // A closed exit dialog is kept, hidden, until the clock goes.
+    for (QWidget *dialog : {m_settingsDialog.data(), m_registrationDialog.data(), m_exitDialog.data()})
+        if (dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
 void MenuCommands::runProgram(const QAction *item)
 {
     const int slot = ClockMenu::programSlot(item);
     if (slot == 0)
         return;
-    LaunchCommandLine(m_services.processes(), m_state.apps[size_t(slot - 1)].path, m_isProgram);
+    const QString &line = m_state.apps[size_t(slot - 1)].path;
+    if (const Launch launch = LaunchCommandLine(m_services.processes(), line, m_isProgram); launch.failed)
+        Q_EMIT programNotStarted(line, launch.reason);
 }
 
 void MenuCommands::toolClick(const BuiltInTool &tool)
 {
+    // A tool this system has no counterpart of starts nothing, silently.
     if (const std::optional<QString> line = toolCommandLine(tool, m_isProgram))
-        LaunchCommandLine(m_services.processes(), *line, m_isProgram);
+        if (const Launch launch = LaunchCommandLine(m_services.processes(), *line, m_isProgram);
+            launch.failed)
+            Q_EMIT programNotStarted(*line, launch.reason);
 }
 
 RegistrationDialog *MenuCommands::registrationDialog() const

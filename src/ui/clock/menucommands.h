@@ -39,6 +39,16 @@ public:
     // A double-click on the face: the exit command while the exit-Windows switch is on.
     void faceDoubleClicked();
 
+    // The settings asked for from outside the menu (the command line): the settings dialog
+    // opens as from its menu item; while a dialog is open, that one comes to the front
+    // instead, as one dialog is open at a time.
+    void settingsAsked();
+
+Q_SIGNALS:
+    // A program of the menu could not be started: its command line, and why.
+    void programNotStarted(const QString &commandLine, const QString &reason);
+
+public:
     // The dialogs last opened (nullptr once destroyed).
     QWidget *settingsDialog() const { return m_settingsDialog; }
     RegistrationDialog *registrationDialog() const;
@@ -48,6 +58,8 @@ private:
     void openSettings();
     void openRegistration();
     void openExitDialog();
+    // The dialog that is open, if one is.
+    QWidget *openDialog() const;
     void runProgram(const QAction *item);
     void toolClick(const BuiltInTool &tool);
     // Every dialog of the menu has the close box as its only title-bar button.

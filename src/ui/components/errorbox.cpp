@@ -33,6 +33,16 @@ QMessageBox *showErrorBox(QWidget *over, const QString &name, const QString &tex
     return box;
 }
 
+QMessageBox *noticeBox(const QString &name, const QString &text, const QString &details)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, kApplicationTitle, text, QMessageBox::Ok);
+    box->setObjectName(name);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->setInformativeText(details);
+    return box;
+}
+
 void waitForErrorBox(QWidget *over, const QString &name, const QString &text, const QString &moreDetails)
 {
     errorBox(over, name, text, moreDetails)->exec();

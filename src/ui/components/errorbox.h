@@ -17,6 +17,12 @@ struct StoreResult;
 QMessageBox *showErrorBox(QWidget *over, const QString &name, const QString &text,
                           const QString &details = {}, const QString &moreDetails = {});
 
+// A box that tells and blocks nothing: the warning icon and one OK button, over no window
+// (the clock may be hidden), and the rest of the program goes on while it is open. Not
+// shown yet, so that the caller may ask the window system for its title bar; it goes
+// once closed.
+QMessageBox *noticeBox(const QString &name, const QString &text, const QString &details = {});
+
 // The same box, waited for: where the program would otherwise go on past it, such as the
 // close step, after which nothing would be left to show it.
 void waitForErrorBox(QWidget *over, const QString &name, const QString &text,

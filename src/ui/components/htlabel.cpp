@@ -21,7 +21,7 @@ void OpenLink(const QString &text, LinkOpener &links, ProcessStarter &processes,
         commandTemplate = defaultHandlerTemplate(QStringLiteral("x-scheme-handler/mailto"), dirs);
     }
     if (commandTemplate)
-        LaunchCommandLine(processes, linkCommandLine(*commandTemplate, text), isProgram);
+        (void)LaunchCommandLine(processes, linkCommandLine(*commandTemplate, text), isProgram);
 }
 
 THTLabel::THTLabel(LinkOpener &links, ProcessStarter &processes, QWidget *parent)

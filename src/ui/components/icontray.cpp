@@ -65,6 +65,11 @@ void TIconTray::setShowHint(bool show)
     refresh();
 }
 
+bool TIconTray::showMessage(const QString &title, const QString &text)
+{
+    return m_registered && m_area.showMessage(m_iconId, title, text);
+}
+
 void TIconTray::refresh()
 {
     // A refusal has been reported through registrationError.

@@ -68,6 +68,10 @@ public:
     // for it, and show the icon.
     void loaded();
 
+    // A message beside the icon that goes by itself. False where none can be shown: the
+    // icon is not in the notification area, or the area shows no messages.
+    [[nodiscard]] bool showMessage(const QString &title, const QString &text);
+
 Q_SIGNALS:
     void OnClick();
     void OnDblClick();
