@@ -1,3 +1,4 @@
+#include "settingmeanings.h"
 #include "settings.h"
 
 #include <QSet>
@@ -109,7 +110,7 @@ private Q_SLOTS:
     void pendingRoundTripsEveryField()
     {
         ClockSettings live;
-        live.horizontalMotion = 3;
+        live.horizontalMotion = storedValue(HorizontalMotion::BackAndForth);
         live.setTimeHour = QStringLiteral("9");
         live.setTimeMinute = QStringLiteral("05");
         live.countdownHours = 2;
@@ -137,7 +138,7 @@ private Q_SLOTS:
         live.countdownMinutes = 4;
         PendingSettings pending;
         copyToPending(live, pending);
-        pending.horizontalMotion = 2;
+        pending.horizontalMotion = storedValue(HorizontalMotion::Rightward);
         pending.countdownHours = WholeOrText(QStringLiteral("7"));
         pending.countdownMinutes = WholeOrText(QStringLiteral("x"));
         pending.elapsedSetHours = WholeOrText(QString());

@@ -1,4 +1,5 @@
 #include "files.h"
+#include "settingmeanings.h"
 #include "storesaver.h"
 
 #include <QFile>
@@ -139,7 +140,8 @@ private Q_SLOTS:
         changeThere(m_path, {{kMainKeyPath, RegValue::dword(u"TimeType2"_qs, 0)},
                              {kMainKeyPath, RegValue::dword(u"FSZ"_qs, 20)},
                              {kMainKeyPath, RegValue::dword(u"MRL"_qs, 3)}});
-        m_state->settings.horizontalMotion = 1; // this clock's own change: written
+        m_state->settings.horizontalMotion =
+            storedValue(HorizontalMotion::Leftward); // this clock's own change: written
         const QSignalSpy outcomes(m_saver.get(), &StoreSaver::settingsStored);
         std::optional<LockHolder> lock;
         if (fails) {
