@@ -354,6 +354,29 @@ class TestSettingsStore : public QObject
         SettingsStore(m_path).LoadSettings(s, pos, apps);
     }
 
+    // The file behind the store's path: the path itself, or a file that the path is a
+    // symbolic link to. The folder is there; the file is not yet. Empty when that failed.
+    QString storeFile(bool throughLink)
+    {
+        const QString file = throughLink ? m_dir.filePath(QStringLiteral("real.reg")) : m_path;
+        if (!QDir().mkpath(QFileInfo(m_path).absolutePath()) || (throughLink && !QFile::link(file, m_path)))
+            return {};
+        return file;
+    }
+
+    // Another program takes the store's save lock and keeps it until the descriptor closes;
+    // -1 when it could not.
+    int holdTheLock() const
+    {
+        const int holder =
+            ::open(QFile::encodeName(m_path + u".lock"_qs).constData(), O_RDWR | O_CREAT, 0600);
+        if (holder >= 0 && ::flock(holder, LOCK_EX) != 0) {
+            ::close(holder);
+            return -1;
+        }
+        return holder;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -814,10 +837,8 @@ private Q_SLOTS:
         QFETCH(int, before);
         QFETCH(bool, throughLink);
         QFETCH(int, after);
-        const QString file = throughLink ? m_dir.filePath(QStringLiteral("real.reg")) : m_path;
-        QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
-        if (throughLink)
-            QVERIFY(QFile::link(file, m_path));
+        const QString file = storeFile(throughLink);
+        QVERIFY(!file.isEmpty());
         if (before >= 0) {
             writeFile(file, storeOf(ClockSettings{}, WindowPos{}));
             QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(before)), 0);
@@ -862,10 +883,8 @@ private Q_SLOTS:
     {
         writeFile(m_path, userStore(3));
         const QByteArray before = readFile(m_path);
-        const int holder =
-            ::open(QFile::encodeName(m_path + u".lock"_qs).constData(), O_RDWR | O_CREAT, 0600);
+        const int holder = holdTheLock();
         QVERIFY(holder >= 0);
-        QCOMPARE(::flock(holder, LOCK_EX), 0);
 
         SettingsStore store(m_path);
         ClockSettings changed;
@@ -1022,10 +1041,8 @@ private Q_SLOTS:
 
         s.fontSize = 30;
         {
-            const int holder =
-                ::open(QFile::encodeName(m_path + u".lock"_qs).constData(), O_RDWR | O_CREAT, 0600);
+            const int holder = holdTheLock();
             QVERIFY(holder >= 0);
-            QCOMPARE(::flock(holder, LOCK_EX), 0);
             QVERIFY(!store.SaveSettings(s, 0, 0));
             ::close(holder);
         }
@@ -1177,10 +1194,8 @@ private Q_SLOTS:
     {
         QFETCH(int, mode);
         QFETCH(bool, throughLink);
-        const QString file = throughLink ? m_dir.filePath(QStringLiteral("real.reg")) : m_path;
-        QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
-        if (throughLink)
-            QVERIFY(QFile::link(file, m_path));
+        const QString file = storeFile(throughLink);
+        QVERIFY(!file.isEmpty());
         writeFile(file, userStore());
         QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
         const QStringList entries = entriesOf(QFileInfo(file).absolutePath());

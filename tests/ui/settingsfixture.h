@@ -5,6 +5,7 @@
 #pragma once
 
 #include "clockassembly.h"
+#include "clockfixture.h"
 #include "clockmenu.h"
 #include "clockwindow.h"
 #include "dialogdriver.h"
@@ -38,66 +39,56 @@ Q_DECLARE_METATYPE(ravix::ClockSettings)
 
 namespace ravix::test {
 
-struct SettingsFixture
+struct SettingsFixture : ClockFixture
 {
-    QTemporaryDir dir;
-    FakeServices fakes;
-    SharedState state;
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<ClockWindow> clock;
     ClockAssembly parts;
 
     // The store holds `stored` (nothing at all when null) with the position `pos`;
-    // `beforeStart` may then change what is at the store's path.
+    // `beforeStart` may then change what is at the store's path. The clock is assembled
+    // and shown.
     explicit SettingsFixture(const ClockSettings *stored = nullptr, QPoint pos = {360, 150},
                              const std::function<void(const QString &storePath)> &beforeStart = {})
+        : ClockFixture(stored, pos, nullptr, beforeStart)
     {
-        store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("morvane/ravix.reg")));
-        if (stored)
-            (void)store->SaveSettings(*stored, pos.x(), pos.y());
-        if (beforeStart)
-            beforeStart(store->filePath());
-        fakes.clock.set(QDateTime(QDate(1999, 5, 3), QTime(15, 4, 5, 7)), 3725000);
-        clock = std::make_unique<ClockWindow>(state, *store, fakes.services());
-        parts = assembleClock(*clock, state, fakes.services());
-        clock->show();
+        parts = assembleClock(*window, state, fakes.services());
+        window->show();
     }
-    ~SettingsFixture() { clock.reset(); } // the dialog goes with the clock window
 
     // "ポラベルの設定" from the clock's menu; the dialog has become the active window.
     SettingsDialog *open()
     {
-        menuItem(QStringLiteral("SetIni"))->trigger();
+        item(QStringLiteral("SetIni"))->trigger();
         auto *dialog = qobject_cast<SettingsDialog *>(parts.commands->settingsDialog());
         if (dialog)
             DialogDriver::activate(dialog);
         return dialog;
     }
 
-    // An item of the clock's menu, by its name.
-    QAction *menuItem(const QString &name) const { return clock->findChild<QAction *>(name); }
+    // An empty sound file beside the store, for the open-file dialog to pick; its path.
+    QString soundFile(const QString &name) const
+    {
+        const QString path = dir.filePath(name);
+        writeFile(path, {});
+        return path;
+    }
 
     // The user clicks the clock window and then the dialog again: an activation.
     void clockAndBack(const DialogDriver &dialog)
     {
-        DialogDriver::activate(clock.get());
+        DialogDriver::activate(window.get());
         dialog.activate();
     }
 
     // What the store holds once the clock's saves under way have ended.
     QByteArray storedBytes() const
     {
-        clock->storeSaver().finish();
+        window->storeSaver().finish();
         return readFile(store->filePath());
     }
     ClockSettings storedSettings() const
     {
-        clock->storeSaver().finish();
-        ClockSettings settings;
-        WindowPos pos;
-        AppList apps;
-        SettingsStore(store->fileName()).LoadSettings(settings, pos, apps);
-        return settings;
+        window->storeSaver().finish();
+        return stored().settings;
     }
 };
 

@@ -1,4 +1,5 @@
 #include "clockassembly.h"
+#include "clockfixture.h"
 #include "clockmenu.h"
 #include "clockwindow.h"
 #include "closingsave.h"
@@ -33,95 +34,17 @@
 #include <unistd.h>
 
 using namespace ravix;
+using ravix::test::ClockFixture;
 using ravix::test::FakeServices;
 using ravix::test::readFile;
+using ravix::test::runTimer;
+using ravix::test::sendMouse;
 
 namespace {
 
 const QStringList kToolItems = {QStringLiteral("N4"),  QStringLiteral("N5"),  QStringLiteral("N7"),
                                 QStringLiteral("N11"), QStringLiteral("N10"), QStringLiteral("N6"),
                                 QStringLiteral("N8"),  QStringLiteral("N9"),  QStringLiteral("N13")};
-
-// Runs the timer's handler as its timeout would, without waiting for it: a single-shot
-// timer stops first. False when the timer is not running.
-bool runTimer(QTimer *timer)
-{
-    if (!timer || !timer->isActive())
-        return false;
-    if (timer->isSingleShot())
-        timer->stop();
-    return QMetaObject::invokeMethod(timer, "timeout");
-}
-
-void sendMouse(QWidget *target, QEvent::Type type, Qt::MouseButton button, QPoint pos)
-{
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, QPointF(pos), target->mapToGlobal(QPointF(pos)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
-// A clock with its store in a temporary folder and fake services; the store is written
-// first with the given settings, position and programs, as a previous run would have.
-struct ClockFixture
-{
-    QTemporaryDir dir;
-    FakeServices fakes;
-    SharedState state;
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<ClockWindow> window;
-
-    explicit ClockFixture(const ClockSettings *stored = nullptr, QPoint pos = {360, 150},
-                          const AppList *apps = nullptr)
-    {
-        store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("morvane/ravix.reg")));
-        if (stored)
-            (void)store->SaveSettings(*stored, pos.x(), pos.y());
-        if (apps)
-            (void)store->SaveAppList(*apps);
-        fakes.clock.set(QDateTime(QDate(1999, 5, 3), QTime(15, 4, 5, 7)), 3725000);
-        window = std::make_unique<ClockWindow>(state, *store, fakes.services());
-    }
-    // The window's parts, found by their object names.
-    template<typename T> T *part(const QString &name) const
-    {
-        T *found = window->findChild<T *>(name);
-        if (!found)
-            qWarning("no %s", qPrintable(name));
-        return found;
-    }
-    QAction *item(const QString &name) const { return part<QAction>(name); }
-    FaceLabel *label() const { return part<FaceLabel>(QStringLiteral("Label1")); }
-    QTimer *timer(const char *name) const { return part<QTimer>(QString::fromLatin1(name)); }
-    TIconTray *tray() const { return window->findChild<TIconTray *>(QStringLiteral("IconTray1")); }
-    QSize labelSize() const { return label()->size(); }
-    // The tick (Timer1) and the drift step (Timer3), run through their timers.
-    [[nodiscard]] bool tick() const { return runTimer(timer("Timer1")); }
-    [[nodiscard]] bool driftStep() const { return runTimer(timer("Timer3")); }
-
-    // What the store holds now, read as the next start of the clock reads it.
-    struct Stored
-    {
-        ClockSettings settings;
-        WindowPos pos;
-        AppList apps;
-        QPoint place() const { return {pos.left, pos.top}; }
-    };
-    Stored stored() const
-    {
-        Stored read;
-        SettingsStore(store->fileName()).LoadSettings(read.settings, read.pos, read.apps);
-        return read;
-    }
-
-    // The user drags the clock by its face: pressed at `grab` and let go `by` further on.
-    void dragFace(QPoint grab, QPoint by) const
-    {
-        sendMouse(label(), QEvent::MouseButtonPress, Qt::LeftButton, grab);
-        sendMouse(label(), QEvent::MouseMove, Qt::LeftButton, grab + by);
-        sendMouse(label(), QEvent::MouseButtonRelease, Qt::LeftButton, grab);
-    }
-};
 
 // Settings that drift the clock sideways by `horizontalStep` a step.
 ClockSettings driftingSideways(HorizontalMotion motion, qint32 horizontalStep)

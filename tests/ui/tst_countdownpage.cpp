@@ -44,7 +44,7 @@ QString pendingText(const PendingSettings &p)
 }
 QString menuCaption(const SettingsFixture &f)
 {
-    return f.menuItem(u"STimer"_qs)->text();
+    return f.item(u"STimer"_qs)->text();
 }
 
 } // namespace
@@ -165,7 +165,7 @@ private Q_SLOTS:
         QCOMPARE(f.state.settings.countdownMinutes, 0);
         QCOMPARE(f.state.runtime.countdownRunning, 0);
         QVERIFY(d.isEnabled(kStart));
-        f.menuItem(u"STimer"_qs)->trigger();
+        f.item(u"STimer"_qs)->trigger();
         QCOMPARE(f.state.runtime.countdownRunning, 0);
         QCOMPARE(menuCaption(f), kTimerStartCaption);
     }
@@ -211,7 +211,7 @@ private Q_SLOTS:
         SettingsFixture f(&stored);
         const DialogDriver d(f.open());
         d.showPageOf(kHoursBox);
-        QAction *sTimer = f.menuItem(u"STimer"_qs);
+        QAction *sTimer = f.item(u"STimer"_qs);
         sTimer->trigger();
         QVERIFY(!d.isEnabled(kStart));
         QVERIFY(d.isEnabled(kStop));
@@ -225,10 +225,8 @@ private Q_SLOTS:
     // The end sound: chosen, loaded and tried from the working copy, interrupting.
     void endSound()
     {
-        QTemporaryDir files;
-        const QString wave = files.filePath(u"end.wav"_qs);
-        QVERIFY(QFile(wave).open(QIODevice::WriteOnly));
         SettingsFixture f;
+        const QString wave = f.soundFile(u"end.wav"_qs);
         const DialogDriver d(f.open());
         QCOMPARE(d.text(kSoundLabel), u"一般の警告音"_qs);
         d.click(kWave);
@@ -257,10 +255,8 @@ private Q_SLOTS:
     // still checked when they are left.
     void boxesCheckedAfterACompletedPick()
     {
-        QTemporaryDir files;
-        const QString wave = files.filePath(u"end.wav"_qs);
-        QVERIFY(QFile(wave).open(QIODevice::WriteOnly));
         SettingsFixture f;
+        const QString wave = f.soundFile(u"end.wav"_qs);
         const DialogDriver d(f.open());
         d.click(kLoadSound);
         d.completeInOpenDialog(wave);

@@ -171,7 +171,7 @@ private Q_SLOTS:
     {
         SettingsFixture f;
         const DialogDriver d(f.open());
-        auto *face = f.clock->findChild<FaceLabel *>(u"Label1"_qs);
+        auto *face = f.window->findChild<FaceLabel *>(u"Label1"_qs);
         QCOMPARE(d.find<QSlider>("FontBar")->value(), 15);
         d.press("FontBar", Qt::Key_Right);
         QCOMPARE(f.state.pending.fontSize, 16);
@@ -190,7 +190,7 @@ private Q_SLOTS:
         stored.backgroundColour = 0x000080; // dark red
         stored.textColour = 0x00ff00;       // green
         SettingsFixture f(&stored);
-        FaceLabel *face = f.clock->findChild<FaceLabel *>(u"Label1"_qs);
+        FaceLabel *face = f.window->findChild<FaceLabel *>(u"Label1"_qs);
         DialogDriver d(f.open());
         QColor startedAt;
         pickColour(d, kBackgroundColour, Qt::blue, true, &startedAt);

@@ -148,10 +148,8 @@ private Q_SLOTS:
     // beep and back; "試聴" plays the working choice, interrupting.
     void sound()
     {
-        QTemporaryDir files;
-        const QString wave = files.filePath(u"chime.WAV"_qs);
-        QVERIFY(QFile(wave).open(QIODevice::WriteOnly));
         SettingsFixture f;
+        const QString wave = f.soundFile(u"chime.WAV"_qs);
         const DialogDriver d(f.open());
         const auto source = [&] { return soundSource(f.state.pending.elapsedUsesFile); };
         d.click(kWave);

@@ -34,6 +34,14 @@ void expectPanel(const DialogDriver &d, int row, SoundSource source)
     QCOMPARE(panel->palette().color(QPalette::Window), wave ? QColor(255, 0, 0) : QColor(0, 255, 255));
 }
 
+// Settings with a sound of its own for each hour and the set time.
+ClockSettings soundsPerSlot()
+{
+    ClockSettings s;
+    s.perSlotSounds = storedValue(HourlySound::PerSlot);
+    return s;
+}
+
 bool openDialogShown(const DialogDriver &d)
 {
     return d.find<QFileDialog>("OpenDialog1")->isVisible();
@@ -219,12 +227,9 @@ private Q_SLOTS:
     // A file loaded into row 3 stays its WAVE through two clicks on its panel.
     void loadIntoRow3()
     {
-        QTemporaryDir files;
-        const QString wave = files.filePath(u"three.wav"_qs);
-        QVERIFY(QFile(wave).open(QIODevice::WriteOnly));
-        ClockSettings stored;
-        stored.perSlotSounds = storedValue(HourlySound::PerSlot);
+        const ClockSettings stored = soundsPerSlot();
         SettingsFixture f(&stored);
+        const QString wave = f.soundFile(u"three.wav"_qs);
         const DialogDriver d(f.open());
         const HourlySlot &slot = hourlySlot(f.state.pending, 3);
         const HourlySlot waveChosen{wave, storedValue(SoundSource::WaveFile)};
@@ -245,12 +250,9 @@ private Q_SLOTS:
     // set hour is still corrected when its edit is left.
     void setHourCheckedAfterACompletedPick()
     {
-        QTemporaryDir files;
-        const QString wave = files.filePath(u"three.wav"_qs);
-        QVERIFY(QFile(wave).open(QIODevice::WriteOnly));
-        ClockSettings stored;
-        stored.perSlotSounds = storedValue(HourlySound::PerSlot);
+        const ClockSettings stored = soundsPerSlot();
         SettingsFixture f(&stored);
+        const QString wave = f.soundFile(u"three.wav"_qs);
         const DialogDriver d(f.open());
         d.doubleClick("u3");
         d.completeInOpenDialog(wave);

@@ -179,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(moveTimer(d)->isActive());
         QCOMPARE(moveTimer(d)->interval(), 500);
         // The clock's own drift is left as stored until the commit.
-        QCOMPARE(f.clock->findChild<QTimer *>(u"Timer3"_qs)->interval(), clockInterval);
+        QCOMPARE(f.window->findChild<QTimer *>(u"Timer3"_qs)->interval(), clockInterval);
     }
 
     // Below one display frame the label moves once a frame, by every step due by then.

@@ -92,7 +92,7 @@ private Q_SLOTS:
         QVERIFY(f.fakes.windowSystem.keepAboveCalls.isEmpty());
         d.click(button);
         QCOMPARE(f.fakes.windowSystem.keepAboveCalls, calls);
-        QCOMPARE(f.clock->windowFlags().testFlag(Qt::WindowStaysOnTopHint), calls.isEmpty());
+        QCOMPARE(f.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), calls.isEmpty());
     }
 
     // Start at login: the box shows whether the user's autostart entry is there, and the

@@ -70,6 +70,24 @@ ClockSettings outOfRange()
     return s;
 }
 
+// The buttons that commit, one row each: OK, Update where `withUpdate`, and 時計を終了.
+void commitButtonRows(bool withUpdate)
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("OK") << QString::fromLatin1(kOkButton);
+    if (withUpdate)
+        QTest::newRow("Update") << QString::fromLatin1(kUpdateButton);
+    QTest::newRow("時計を終了") << QString::fromLatin1(kEndClockButton);
+}
+
+// After a commit that did not go through: the dialog stays open and the clock runs on.
+void expectStillOpen(const SettingsFixture &f, const DialogDriver &d, const QSignalSpy &closed)
+{
+    QVERIFY(d.window()->isVisible());
+    QCOMPARE(f.state.runtime.dialogOpen, 1);
+    QCOMPARE(closed.count(), 0);
+}
+
 // A few edits on every page, none committed.
 void editEverything(const DialogDriver &d)
 {
@@ -109,7 +127,7 @@ private Q_SLOTS:
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QCOMPARE(dialog->parentWidget(), f.clock.get());
+        QCOMPARE(dialog->parentWidget(), f.window.get());
 
         auto *tabs = d.find<QTabWidget>(u"TabSheet"_qs);
         QCOMPARE(tabs->geometry(), QRect(8, 6, 401, 449));
@@ -412,8 +430,8 @@ private Q_SLOTS:
         ClockSettings stored;
         stored.dateHintPlace = storedValue(DateHintPlace::Tray);
         SettingsFixture f(&stored);
-        TIconTray *tray = f.clock->findChild<TIconTray *>(u"IconTray1"_qs);
-        f.clock->tickNow();
+        TIconTray *tray = f.window->findChild<TIconTray *>(u"IconTray1"_qs);
+        f.window->tickNow();
         QVERIFY(tray->Hint() != u"ポラベル"_qs); // the date
         const DialogDriver d(f.open());
 
@@ -429,16 +447,16 @@ private Q_SLOTS:
         const ClockSettings &live = f.state.settings;
         QCOMPARE(dateHintPlace(live), DateHintPlace::None);
         QCOMPARE(tray->Hint(), u"ポラベル"_qs);
-        QVERIFY(!f.clock->hintSwitch());
+        QVERIFY(!f.window->hintSwitch());
         QCOMPARE(live.motionPeriodMs, 1);
-        QCOMPARE(f.clock->findChild<QTimer *>(u"Timer3"_qs)->interval(), 1);
+        QCOMPARE(f.window->findChild<QTimer *>(u"Timer3"_qs)->interval(), 1);
         QCOMPARE(live.fontSize, 17);
-        QCOMPARE(f.clock->findChild<FaceLabel *>(u"Label1"_qs)->font().pointSize(), 17);
+        QCOMPARE(f.window->findChild<FaceLabel *>(u"Label1"_qs)->font().pointSize(), 17);
         for (const char *tool : {"N4", "N5", "N11", "N6", "N8", "N9", "N7", "N10", "N13"})
-            QVERIFY2(!f.menuItem(QString::fromLatin1(tool))->isVisible(), tool);
+            QVERIFY2(!f.item(QString::fromLatin1(tool))->isVisible(), tool);
         QCOMPARE(f.fakes.windowSystem.keepAboveCalls, QList<bool>{false});
-        QVERIFY(!f.clock->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(!f.menuItem(u"QuitWindows"_qs)->isEnabled());
+        QVERIFY(!f.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!f.item(u"QuitWindows"_qs)->isEnabled());
         QCOMPARE(f.storedSettings(), live);
     }
 
@@ -465,8 +483,8 @@ private Q_SLOTS:
         QTRY_COMPARE(f.state.settings.fontSize, 40);
         QCOMPARE(hourForm(f.state.settings), HourForm::TwelveHour);
         QCOMPARE(f.state.settings.horizontalMotion, rightward);
-        QCOMPARE(f.clock->findChild<FaceLabel *>(u"Label1"_qs)->font().pointSize(), 40);
-        QCOMPARE(f.clock->findChild<FaceLabel *>(u"Label1"_qs)->text(),
+        QCOMPARE(f.window->findChild<FaceLabel *>(u"Label1"_qs)->font().pointSize(), 40);
+        QCOMPARE(f.window->findChild<FaceLabel *>(u"Label1"_qs)->text(),
                  u"pm 03:04"_qs); // 12-hour, as stored there
         QCOMPARE(d.find<QSlider>("FontBar")->value(), 40);
         QCOMPARE(f.state.pending.fontSize, 40);
@@ -499,7 +517,7 @@ private Q_SLOTS:
         QPointer<SettingsDialog> still(dialog);
         d.click(kOkButton);
         QTRY_VERIFY(!still);
-        QVERIFY(f.clock->findChildren<QMessageBox *>().isEmpty());
+        QVERIFY(f.window->findChildren<QMessageBox *>().isEmpty());
         QCOMPARE(QFile::symLinkTarget(f.store->filePath()), u"/dev/null"_qs);
     }
 
@@ -544,9 +562,9 @@ private Q_SLOTS:
         QFETCH(bool, widerFace);
         SettingsFixture f(&stored);
         const DialogDriver d(f.open());
-        QTimer *tick = f.clock->findChild<QTimer *>(u"Timer1"_qs);
+        QTimer *tick = f.window->findChild<QTimer *>(u"Timer1"_qs);
         QVERIFY(tick->remainingTime() > 1000);
-        auto *label = f.clock->findChild<FaceLabel *>(u"Label1"_qs);
+        auto *label = f.window->findChild<FaceLabel *>(u"Label1"_qs);
         const int faceWidth = label->width();
 
         change(d);
@@ -554,11 +572,11 @@ private Q_SLOTS:
 
         // No event loop has run since the click.
         QCOMPARE(label->text(), face);
-        QCOMPARE(f.clock->toolTip(), windowHint);
-        QCOMPARE(f.clock->findChild<TIconTray *>(u"IconTray1"_qs)->Hint(), trayHint);
+        QCOMPARE(f.window->toolTip(), windowHint);
+        QCOMPARE(f.window->findChild<TIconTray *>(u"IconTray1"_qs)->Hint(), trayHint);
         QCOMPARE(f.fakes.windowSystem.taskbarCalls.last(), taskbarEntry);
-        QVERIFY(f.clock->isVisible());
-        QCOMPARE(f.clock->size(), label->size() + QSize(4, 4));
+        QVERIFY(f.window->isVisible());
+        QCOMPARE(f.window->size(), label->size() + QSize(4, 4));
         if (widerFace)
             QVERIFY(label->width() > faceWidth);
     }
@@ -588,7 +606,7 @@ private Q_SLOTS:
         stored.motionPeriodMs = 40;
         SettingsFixture f(&stored);
         const DialogDriver d(f.open());
-        QTimer *drift = f.clock->findChild<QTimer *>(u"Timer3"_qs);
+        QTimer *drift = f.window->findChild<QTimer *>(u"Timer3"_qs);
         QCOMPARE(drift->interval(), 40);
         d.press("SpeedBar", Qt::Key_End);
         d.click(kUpdateButton);
@@ -644,20 +662,13 @@ private Q_SLOTS:
 
     // A working number that is not whole refuses the commit whole, with the text in the
     // message; the dialog stays open.
-    void refusedCommit_data()
-    {
-        QTest::addColumn<QString>("button");
-        QTest::newRow("OK") << QString::fromLatin1(kOkButton);
-        QTest::newRow("Update") << QString::fromLatin1(kUpdateButton);
-        QTest::newRow("時計を終了") << QString::fromLatin1(kEndClockButton);
-    }
+    void refusedCommit_data() { commitButtonRows(true); }
     void refusedCommit()
     {
         QFETCH(QString, button);
         SettingsFixture f;
-        QSignalSpy closed(f.clock.get(), &ClockWindow::closed);
-        SettingsDialog *dialog = f.open();
-        const DialogDriver d(dialog);
+        QSignalSpy closed(f.window.get(), &ClockWindow::closed);
+        const DialogDriver d(f.open());
         d.click("RL3");
         f.state.pending.countdownMinutes = WholeOrText(u"1x"_qs);
         const ClockSettings before = f.state.settings;
@@ -668,26 +679,18 @@ private Q_SLOTS:
         QCOMPARE(box->text(), u"'1x' は整数ではありません"_qs);
         QCOMPARE(f.state.settings, before);
         QVERIFY(f.storedBytes().isEmpty());
-        QVERIFY(dialog->isVisible());
-        QCOMPARE(f.state.runtime.dialogOpen, 1);
-        QCOMPARE(closed.count(), 0);
+        expectStillOpen(f, d, closed);
         box->accept();
     }
 
     // A store that cannot be written is told; the dialog stays open and the clock runs on.
-    void failedSave_data()
-    {
-        QTest::addColumn<QString>("button");
-        QTest::newRow("OK") << QString::fromLatin1(kOkButton);
-        QTest::newRow("時計を終了") << QString::fromLatin1(kEndClockButton);
-    }
+    void failedSave_data() { commitButtonRows(false); }
     void failedSave()
     {
         QFETCH(QString, button);
         SettingsFixture f;
-        QSignalSpy closed(f.clock.get(), &ClockWindow::closed);
-        SettingsDialog *dialog = f.open();
-        const DialogDriver d(dialog);
+        QSignalSpy closed(f.window.get(), &ClockWindow::closed);
+        const DialogDriver d(f.open());
         d.click("RL2");
 
         QMessageBox *box = nullptr;
@@ -703,16 +706,14 @@ private Q_SLOTS:
                  f.store->filePath() + u": "_qs + QString::fromLocal8Bit(::strerror(EFBIG)));
         // live already, as the commit went
         QCOMPARE(horizontalMotion(f.state.settings.horizontalMotion), HorizontalMotion::Rightward);
-        QVERIFY(dialog->isVisible());
-        QCOMPARE(f.state.runtime.dialogOpen, 1);
-        QCOMPARE(closed.count(), 0);
+        expectStillOpen(f, d, closed);
         box->accept();
     }
 
     void endTheClock()
     {
         SettingsFixture f;
-        QSignalSpy closed(f.clock.get(), &ClockWindow::closed);
+        QSignalSpy closed(f.window.get(), &ClockWindow::closed);
         const DialogDriver d(f.open());
         d.click("UD2");
         d.click(kEndClockButton);
