@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace ravix;
 using namespace ravix::test;
@@ -92,22 +93,17 @@ class TestStoreSaver : public QObject
         m_saver = std::make_unique<StoreSaver>(*m_store, *m_state);
     }
 
-    ClockSettings stored() const
+    // What the store holds, as a start of the clock would read it.
+    std::pair<ClockSettings, AppList> storedNow() const
     {
         ClockSettings s;
         WindowPos pos;
         AppList apps;
         SettingsStore(m_path).LoadSettings(s, pos, apps);
-        return s;
+        return {s, apps};
     }
-    AppList storedApps() const
-    {
-        ClockSettings s;
-        WindowPos pos;
-        AppList apps;
-        SettingsStore(m_path).LoadSettings(s, pos, apps);
-        return apps;
-    }
+    ClockSettings stored() const { return storedNow().first; }
+    AppList storedApps() const { return storedNow().second; }
 
 private Q_SLOTS:
     void init()

@@ -47,6 +47,27 @@ QString menuCaption(const SettingsFixture &f)
     return f.item(u"STimer"_qs)->text();
 }
 
+// The countdown stands: the page shows no time left and offers Start, and the menu item
+// starts it.
+void expectStanding(const SettingsFixture &f, const DialogDriver &d)
+{
+    QCOMPARE(f.state.runtime.countdownRunning, 0);
+    QCOMPARE(d.text(kLeft), QString());
+    QVERIFY(d.isEnabled(kStart));
+    QVERIFY(!d.isEnabled(kStop));
+    QCOMPARE(menuCaption(f), kTimerStartCaption);
+}
+
+// The countdown runs with `left` shown: the page offers Stop, and the menu item stops it.
+void expectRunning(const SettingsFixture &f, const DialogDriver &d, const QString &left)
+{
+    QCOMPARE(f.state.runtime.countdownRunning, 1);
+    QCOMPARE(d.text(kLeft), left);
+    QVERIFY(!d.isEnabled(kStart));
+    QVERIFY(d.isEnabled(kStop));
+    QCOMPARE(menuCaption(f), kTimerStopCaption);
+}
+
 } // namespace
 
 class TestCountdownPage : public QObject
@@ -148,8 +169,7 @@ private Q_SLOTS:
         QCOMPARE(boxesText(d), u"0|0|3x"_qs);
         QCOMPARE(f.state.pending.countdownSeconds.toText(), u"3x"_qs);
         QCOMPARE(f.state.settings.countdownSeconds, 30);
-        QCOMPARE(f.state.runtime.countdownRunning, 0);
-        QCOMPARE(menuCaption(f), kTimerStartCaption);
+        expectStanding(f, d);
     }
 
     // Start at 0:0:0 makes the length live but starts nothing, so the menu then starts
@@ -163,11 +183,9 @@ private Q_SLOTS:
         d.click(kReset);
         d.click(kStart);
         QCOMPARE(f.state.settings.countdownMinutes, 0);
-        QCOMPARE(f.state.runtime.countdownRunning, 0);
-        QVERIFY(d.isEnabled(kStart));
+        expectStanding(f, d);
         f.item(u"STimer"_qs)->trigger();
-        QCOMPARE(f.state.runtime.countdownRunning, 0);
-        QCOMPARE(menuCaption(f), kTimerStartCaption);
+        expectStanding(f, d);
     }
 
     // Start with 0:1:5 shows the remaining time at once and counts it down with the
@@ -185,21 +203,13 @@ private Q_SLOTS:
         QCOMPARE(f.state.settings.countdownMinutes, 1);
         QCOMPARE(f.state.settings.countdownSeconds, 5);
         QCOMPARE(soundSource(f.state.settings.countdownUsesFile), SoundSource::WaveFile);
-        QCOMPARE(f.state.runtime.countdownRunning, 1);
-        QCOMPARE(d.text(kLeft), u"残り 0時間 1分 5秒"_qs);
-        QVERIFY(!d.isEnabled(kStart));
-        QVERIFY(d.isEnabled(kStop));
-        QCOMPARE(menuCaption(f), kTimerStopCaption);
+        expectRunning(f, d, u"残り 0時間 1分 5秒"_qs);
 
         f.fakes.clock.advanceMs(1000);
         QTRY_COMPARE(d.text(kLeft), u"残り 0時間 1分 4秒"_qs);
 
         d.click(kStop);
-        QCOMPARE(f.state.runtime.countdownRunning, 0);
-        QCOMPARE(d.text(kLeft), QString());
-        QVERIFY(d.isEnabled(kStart));
-        QVERIFY(!d.isEnabled(kStop));
-        QCOMPARE(menuCaption(f), kTimerStartCaption);
+        expectStanding(f, d);
     }
 
     // The menu starts and stops the countdown while the dialog is open on this page: the
@@ -213,13 +223,9 @@ private Q_SLOTS:
         d.showPageOf(kHoursBox);
         QAction *sTimer = f.item(u"STimer"_qs);
         sTimer->trigger();
-        QVERIFY(!d.isEnabled(kStart));
-        QVERIFY(d.isEnabled(kStop));
-        QCOMPARE(d.text(kLeft), u"残り 0時間 0分 30秒"_qs);
+        expectRunning(f, d, u"残り 0時間 0分 30秒"_qs);
         sTimer->trigger();
-        QVERIFY(d.isEnabled(kStart));
-        QVERIFY(!d.isEnabled(kStop));
-        QCOMPARE(d.text(kLeft), QString());
+        expectStanding(f, d);
     }
 
     // The end sound: chosen, loaded and tried from the working copy, interrupting.
