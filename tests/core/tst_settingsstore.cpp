@@ -961,6 +961,14 @@ private Q_SLOTS:
         QTest::newRow("a text changed there")
             << QStringList{u"UseWav=/other/bell.wav"_qs} << QStringList{u"MRL=2"_qs}
             << QStringList{u"UseWav=/other/bell.wav"_qs, u"MRL=2"_qs};
+        QTest::newRow("an hourly slot, each side its own value")
+            << QStringList{u"HourWave3=/other/three.wav"_qs} << QStringList{u"HourUse3=1"_qs}
+            << QStringList{u"HourWave3=/other/three.wav"_qs, u"HourUse3=1"_qs};
+        QTest::newRow("two hourly slots, one changed on each side")
+            << QStringList{u"HourUse4=1"_qs, u"HourWave4=/other/four.wav"_qs}
+            << QStringList{u"HourWave5=/mine/five.wav"_qs}
+            << QStringList{u"HourUse4=1"_qs, u"HourWave4=/other/four.wav"_qs, u"HourWave5=/mine/five.wav"_qs,
+                           u"HourUse5=0"_qs};
         QTest::newRow("missing in the file: the clock's mends it")
             << QStringList{u"-FSZ"_qs} << QStringList{} << QStringList{u"FSZ=40"_qs, u"MRL=1"_qs};
         QTest::newRow("unreadable in the file: the clock's mends it")
