@@ -1,4 +1,5 @@
 #include "clockassembly.h"
+#include "clockfixture.h"
 #include "clockmenu.h"
 #include "clockwindow.h"
 #include "closingsave.h"
@@ -10,6 +11,7 @@
 #include "icontray.h"
 #include "launcher.h"
 #include "menucommands.h"
+#include "settingmeanings.h"
 #include "settingsstore.h"
 
 #include <QAction>
@@ -34,8 +36,11 @@
 #include <unistd.h>
 
 using namespace ravix;
+using ravix::test::ClockFixture;
 using ravix::test::FakeServices;
 using ravix::test::readFile;
+using ravix::test::runTimer;
+using ravix::test::sendMouse;
 
 namespace {
 
@@ -43,55 +48,14 @@ const QStringList kToolItems = {QStringLiteral("N4"),  QStringLiteral("N5"),  QS
                                 QStringLiteral("N11"), QStringLiteral("N10"), QStringLiteral("N6"),
                                 QStringLiteral("N8"),  QStringLiteral("N9"),  QStringLiteral("N13")};
 
-// Runs the timer's handler as its timeout would, without waiting for it: a single-shot
-// timer stops first. False when the timer is not running.
-bool runTimer(QTimer *timer)
+// Settings that drift the clock sideways by `horizontalStep` a step.
+ClockSettings driftingSideways(HorizontalMotion motion, qint32 horizontalStep)
 {
-    if (!timer || !timer->isActive())
-        return false;
-    if (timer->isSingleShot())
-        timer->stop();
-    return QMetaObject::invokeMethod(timer, "timeout");
+    ClockSettings s;
+    s.horizontalMotion = storedValue(motion);
+    s.horizontalStep = horizontalStep;
+    return s;
 }
-
-// A clock with its store in a temporary folder and fake services; the store is written
-// first with the given settings, position and programs, as a previous run would have.
-struct ClockFixture
-{
-    QTemporaryDir dir;
-    FakeServices fakes;
-    SharedState state;
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<ClockWindow> window;
-
-    explicit ClockFixture(const ClockSettings *stored = nullptr, QPoint pos = {360, 150},
-                          const AppList *apps = nullptr)
-    {
-        store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("morvane/ravix.reg")));
-        if (stored)
-            (void)store->SaveSettings(*stored, pos.x(), pos.y());
-        if (apps)
-            (void)store->SaveAppList(*apps);
-        fakes.clock.set(QDateTime(QDate(1999, 5, 3), QTime(15, 4, 5, 7)), 3725000);
-        window = std::make_unique<ClockWindow>(state, *store, fakes.services());
-    }
-    // The window's parts, found by their object names.
-    template<typename T> T *part(const QString &name) const
-    {
-        T *found = window->findChild<T *>(name);
-        if (!found)
-            qWarning("no %s", qPrintable(name));
-        return found;
-    }
-    QAction *item(const QString &name) const { return part<QAction>(name); }
-    FaceLabel *label() const { return part<FaceLabel>(QStringLiteral("Label1")); }
-    QTimer *timer(const char *name) const { return part<QTimer>(QString::fromLatin1(name)); }
-    TIconTray *tray() const { return window->findChild<TIconTray *>(QStringLiteral("IconTray1")); }
-    QSize labelSize() const { return label()->size(); }
-    // The tick (Timer1) and the drift step (Timer3), run through their timers.
-    [[nodiscard]] bool tick() const { return runTimer(timer("Timer1")); }
-    [[nodiscard]] bool driftStep() const { return runTimer(timer("Timer3")); }
-};
 
 // What `run` writes on standard error.
 template<typename Run> QByteArray standardErrorOf(Run run)
@@ -108,14 +72,6 @@ template<typename Run> QByteArray standardErrorOf(Run run)
     ::close(saved);
     capture.seek(0);
     return capture.readAll();
-}
-
-void sendMouse(QWidget *target, QEvent::Type type, Qt::MouseButton button, QPoint pos)
-{
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, QPointF(pos), target->mapToGlobal(QPointF(pos)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
 }
 
 } // namespace
@@ -151,7 +107,7 @@ private Q_SLOTS:
 
     void toolMenuRule_data()
     {
-        QTest::addColumn<QList<int>>("gaps");
+        QTest::addColumn<QList<int>>("toolSwitches");
         QTest::addColumn<QStringList>("hidden");
         QTest::newRow("notepad and explorer off")
             << QList<int>{0, 0, 1, 1, 1, 1}
@@ -173,15 +129,15 @@ private Q_SLOTS:
     }
     void toolMenuRule()
     {
-        QFETCH(QList<int>, gaps);
+        QFETCH(QList<int>, toolSwitches);
         QFETCH(QStringList, hidden);
         ClockSettings s;
-        s.showNotepad = gaps[0];
-        s.showExplorer = gaps[1];
-        s.showControlPanel = gaps[2];
-        s.showDriveSpace = gaps[3];
-        s.showScanDisk = gaps[4];
-        s.showDefrag = gaps[5];
+        s.showNotepad = toolSwitches[0];
+        s.showExplorer = toolSwitches[1];
+        s.showControlPanel = toolSwitches[2];
+        s.showDriveSpace = toolSwitches[3];
+        s.showScanDisk = toolSwitches[4];
+        s.showDefrag = toolSwitches[5];
         ClockFixture c(&s);
         // What the rules show is drawn too: Qt would otherwise drop a separator that ends
         // the submenu (no program is registered here) from its layout.
@@ -275,9 +231,7 @@ private Q_SLOTS:
         QFETCH(std::optional<QPoint>, windowSystem);
         QFETCH(std::optional<QPoint>, forced);
         QFETCH(QPoint, stored);
-        ClockSettings s;
-        s.horizontalMotion = 1;
-        s.horizontalStep = 10;
+        ClockSettings s = driftingSideways(HorizontalMotion::Leftward, 10);
         ClockFixture c(&s, {300, 200});
         c.fakes.windowSystem.carriesOutMoves = carriesOut;
         c.fakes.windowSystem.place = windowSystem;
@@ -286,16 +240,12 @@ private Q_SLOTS:
         if (forced)
             c.fakes.windowSystem.answer(c.window.get(), *forced);
         c.item(QStringLiteral("Exit1"))->trigger();
-        ClockSettings loaded;
-        WindowPos pos;
-        AppList apps;
-        SettingsStore(c.store->fileName()).LoadSettings(loaded, pos, apps);
-        QCOMPARE(QPoint(pos.left, pos.top), stored);
+        QCOMPARE(c.stored().place(), stored);
     }
 
     void closeSaves_data()
     {
-        QTest::addColumn<int>("timeType1");
+        QTest::addColumn<int>("faceShows");
         QTest::addColumn<bool>("saves");
         QTest::newRow("shown clock saves") << 0 << true;
         QTest::newRow("uptime clock saves") << 1 << true;
@@ -303,19 +253,17 @@ private Q_SLOTS:
     }
     void closeSaves()
     {
-        QFETCH(int, timeType1);
+        QFETCH(int, faceShows);
         QFETCH(bool, saves);
         ClockSettings s;
-        s.faceShows = timeType1;
+        s.faceShows = faceShows;
         ClockFixture c(&s, {50, 60});
         const QByteArray before = readFile(c.store->filePath());
         QVERIFY(!before.isEmpty());
         QSignalSpy closed(c.window.get(), &ClockWindow::closed);
         QVERIFY(c.tick());
         // Dragged by the face from (50, 60) to (123, 45).
-        sendMouse(c.label(), QEvent::MouseButtonPress, Qt::LeftButton, {10, 10});
-        sendMouse(c.label(), QEvent::MouseMove, Qt::LeftButton, {83, -5});
-        sendMouse(c.label(), QEvent::MouseButtonRelease, Qt::LeftButton, {10, 10});
+        c.dragFace({10, 10}, {73, -15});
         c.item(QStringLiteral("Exit1"))->trigger();
         QCOMPARE(closed.size(), 1);
         QVERIFY(!c.tray());
@@ -325,16 +273,11 @@ private Q_SLOTS:
             QCOMPARE(readFile(c.store->filePath()), before);
             return;
         }
-        ClockSettings loaded;
-        WindowPos pos;
-        AppList apps;
-        SettingsStore(c.store->fileName()).LoadSettings(loaded, pos, apps);
-        QCOMPARE(QPoint(pos.left, pos.top), QPoint(123, 45));
+        QCOMPARE(c.stored().place(), QPoint(123, 45));
         // A second close (the session ending afterwards) runs nothing again.
         c.window->move(1, 1);
         c.window->close();
-        SettingsStore(c.store->fileName()).LoadSettings(loaded, pos, apps);
-        QCOMPARE(QPoint(pos.left, pos.top), QPoint(123, 45));
+        QCOMPARE(c.stored().place(), QPoint(123, 45));
         QCOMPARE(closed.size(), 1);
     }
 
@@ -343,16 +286,11 @@ private Q_SLOTS:
     // the one save of the end: the close that comes after saves nothing more.
     void endSaveFollowsTheWindow()
     {
-        ClockSettings s;
-        s.horizontalMotion = 1; // right to left
-        s.horizontalStep = 7;
+        ClockSettings s = driftingSideways(HorizontalMotion::Leftward, 7); // right to left
         ClockFixture c(&s, {300, 200});
         QVERIFY(c.tick());
         const std::shared_ptr<ClosingSave> closing = c.window->closingSave();
-        QWidget *label = c.label();
-        sendMouse(label, QEvent::MouseButtonPress, Qt::LeftButton, {10, 10});
-        sendMouse(label, QEvent::MouseMove, Qt::LeftButton, {40, 30});
-        sendMouse(label, QEvent::MouseButtonRelease, Qt::LeftButton, {10, 10});
+        c.dragFace({10, 10}, {30, 20});
         QCOMPARE(c.window->pos(), QPoint(330, 220));
         c.fakes.clock.advanceMs(1000);
         QVERIFY(c.driftStep());
@@ -386,7 +324,7 @@ private Q_SLOTS:
         QCOMPARE(c.window->size(), c.labelSize() + QSize(4, 4));
         const int narrow = c.labelSize().width();
 
-        c.state.settings.faceShows = 1;
+        c.state.settings.faceShows = storedValue(FaceShows::Uptime);
         QVERIFY(c.tick());
         QCOMPARE(c.label()->text(), QStringLiteral("1時間 2分 5秒 経過"));
         QVERIFY(c.labelSize().width() > narrow);
@@ -420,7 +358,7 @@ private Q_SLOTS:
         QFETCH(QString, face);
         QFETCH(int, nextMs);
         ClockSettings s;
-        s.timePrecision = 0;
+        s.timePrecision = storedValue(TimePrecision::Minutes);
         ClockFixture c(&s);
         QTimer *timer1 = c.timer("Timer1");
         QVERIFY(c.tick());
@@ -440,8 +378,8 @@ private Q_SLOTS:
     void titleFollowsAMillisecondFaceOnceASecond()
     {
         ClockSettings s;
-        s.timePrecision = 2;
-        s.taskbarEntry = 1;
+        s.timePrecision = storedValue(TimePrecision::Milliseconds);
+        s.taskbarEntry = storedValue(TaskbarEntry::Face);
         ClockFixture c(&s);
         QVERIFY(c.tick());
         QCOMPARE(c.window->windowTitle(), QStringLiteral("ポラベル 15:04:05:007"));
@@ -461,8 +399,8 @@ private Q_SLOTS:
     // and again once the tick has shown or iconified it.
     void visibilityAndTaskbar_data()
     {
-        QTest::addColumn<int>("timeType1");
-        QTest::addColumn<int>("ibar");
+        QTest::addColumn<int>("faceShows");
+        QTest::addColumn<int>("taskbarEntry");
         QTest::addColumn<QString>("shown"); // normal, iconified or withdrawn
         QTest::addColumn<QList<bool>>("taskbarCalls");
         QTest::addColumn<QString>("title");
@@ -485,14 +423,14 @@ private Q_SLOTS:
     }
     void visibilityAndTaskbar()
     {
-        QFETCH(int, timeType1);
-        QFETCH(int, ibar);
+        QFETCH(int, faceShows);
+        QFETCH(int, taskbarEntry);
         QFETCH(QString, shown);
         QFETCH(QList<bool>, taskbarCalls);
         QFETCH(QString, title);
         ClockSettings s;
-        s.faceShows = timeType1;
-        s.taskbarEntry = ibar;
+        s.faceShows = faceShows;
+        s.taskbarEntry = taskbarEntry;
         ClockFixture c(&s);
         c.window->show();
         QVERIFY(c.tick());
@@ -513,19 +451,19 @@ private Q_SLOTS:
     void hiddenClockComesBack()
     {
         ClockSettings s;
-        s.faceShows = 2;
-        s.taskbarEntry = 1;
+        s.faceShows = storedValue(FaceShows::Hidden);
+        s.taskbarEntry = storedValue(TaskbarEntry::Face);
         ClockFixture c(&s);
         QVERIFY(c.tick());
         QVERIFY(c.window->isMinimized());
-        c.state.settings.faceShows = 0;
+        c.state.settings.faceShows = storedValue(FaceShows::Time);
         QVERIFY(c.tick());
         QVERIFY(c.window->isVisible());
         QVERIFY(!c.window->isMinimized());
-        c.state.settings.faceShows = 2;
+        c.state.settings.faceShows = storedValue(FaceShows::Hidden);
         QVERIFY(c.tick());
         QVERIFY(c.window->isMinimized());
-        c.state.settings.taskbarEntry = 0;
+        c.state.settings.taskbarEntry = storedValue(TaskbarEntry::None);
         QVERIFY(c.tick());
         QVERIFY(!c.window->isVisible());
         QVERIFY(!c.window->isMinimized());
@@ -533,7 +471,7 @@ private Q_SLOTS:
         QVERIFY(c.tick());
         QVERIFY(!c.window->isVisible());
         c.fakes.windowSystem.taskbarCalls.clear();
-        c.state.settings.faceShows = 0;
+        c.state.settings.faceShows = storedValue(FaceShows::Time);
         QVERIFY(c.tick());
         QVERIFY(c.window->isVisible());
         // Mapped anew, the window is out of the taskbar again.
@@ -542,7 +480,7 @@ private Q_SLOTS:
 
     void dateHint_data()
     {
-        QTest::addColumn<int>("shint");
+        QTest::addColumn<int>("dateHintPlace");
         QTest::addColumn<QString>("windowHint");
         QTest::addColumn<QString>("trayHint");
         const QString date = QStringLiteral("5月3日");
@@ -555,11 +493,11 @@ private Q_SLOTS:
     }
     void dateHint()
     {
-        QFETCH(int, shint);
+        QFETCH(int, dateHintPlace);
         QFETCH(QString, windowHint);
         QFETCH(QString, trayHint);
         ClockSettings s;
-        s.dateHintPlace = shint;
+        s.dateHintPlace = dateHintPlace;
         ClockFixture c(&s);
         QVERIFY(c.tick());
         QCOMPARE(c.window->toolTip(), windowHint);
@@ -571,7 +509,7 @@ private Q_SLOTS:
     void dateHintAfterChanges()
     {
         ClockSettings s;
-        s.dateHintPlace = 3;
+        s.dateHintPlace = storedValue(DateHintPlace::Both);
         ClockFixture c(&s);
         QVERIFY(c.tick());
         c.tray()->setHint(QStringLiteral("ポラベル"));
@@ -634,11 +572,7 @@ private Q_SLOTS:
         QCOMPARE(c.label()->font().pointSize(), points);
         QCOMPARE(c.state.settings.fontSize, stored);
         c.window->close();
-        ClockSettings saved;
-        WindowPos pos;
-        AppList apps;
-        SettingsStore(c.store->fileName()).LoadSettings(saved, pos, apps);
-        QCOMPARE(saved.fontSize, stored);
+        QCOMPARE(c.stored().settings.fontSize, stored);
     }
 
     // On a desktop of several screens the primary one need not start at (0, 0): the clock
@@ -657,9 +591,7 @@ private Q_SLOTS:
         QFETCH(QPoint, stored);
         QFETCH(bool, step);
         QFETCH(QString, place);
-        ClockSettings s;
-        s.horizontalMotion = 1;
-        s.horizontalStep = 10;
+        ClockSettings s = driftingSideways(HorizontalMotion::Leftward, 10);
         ClockFixture c(&s, stored);
         c.fakes.screen.setGeometry(QRect(1920, 100, 800, 600));
         QVERIFY(c.tick());
@@ -680,7 +612,7 @@ private Q_SLOTS:
     void twoMonitors_data()
     {
         QTest::addColumn<QPoint>("stored");
-        QTest::addColumn<int>("mrl");
+        QTest::addColumn<int>("horizontalMotion");
         QTest::addColumn<int>("step");
         QTest::addColumn<int>("corner"); // pinned to it (1 top right .. 4 bottom left), or 0
         QTest::addColumn<QString>("run");
@@ -746,7 +678,7 @@ private Q_SLOTS:
     void twoMonitors()
     {
         QFETCH(QPoint, stored);
-        QFETCH(int, mrl);
+        QFETCH(int, horizontalMotion);
         QFETCH(int, step);
         QFETCH(int, corner);
         QFETCH(QString, run);
@@ -756,7 +688,7 @@ private Q_SLOTS:
         const Monitor right{u"RIGHT"_qs, QRect(800, 0, 800, 600), QRect(800, 0, 800, 576)};
         const Monitor narrow{u"RIGHT"_qs, QRect(800, 0, 400, 600), QRect(800, 0, 400, 576)};
         ClockSettings s;
-        s.horizontalMotion = mrl;
+        s.horizontalMotion = horizontalMotion;
         s.horizontalStep = step;
         s.pinnedToCorner = corner != 0 ? 1 : 0;
         s.pinTopRight = corner == 1;
@@ -787,9 +719,7 @@ private Q_SLOTS:
                     c.fakes.windowSystem.answer(c.window.get(), by);
                     c.window->move(by);
                 } else {
-                    sendMouse(c.label(), QEvent::MouseButtonPress, Qt::LeftButton, {10, 10});
-                    sendMouse(c.label(), QEvent::MouseMove, Qt::LeftButton, QPoint(10, 10) + by);
-                    sendMouse(c.label(), QEvent::MouseButtonRelease, Qt::LeftButton, {10, 10});
+                    c.dragFace({10, 10}, by);
                 }
             }
         }
@@ -804,11 +734,7 @@ private Q_SLOTS:
         QCOMPARE(c.window->pos(), point(place));
         QCOMPARE(run.endsWith(u"close"), !storedAfter.isEmpty());
         if (!storedAfter.isEmpty()) {
-            ClockSettings saved;
-            WindowPos pos;
-            AppList apps;
-            SettingsStore(c.store->fileName()).LoadSettings(saved, pos, apps);
-            QCOMPARE(QPoint(pos.left, pos.top), point(storedAfter));
+            QCOMPARE(c.stored().place(), point(storedAfter));
         }
     }
 
@@ -819,7 +745,7 @@ private Q_SLOTS:
     // 570; the steps are 10 pixels.
     void heldShortOfAPanel_data()
     {
-        QTest::addColumn<int>("mud");
+        QTest::addColumn<int>("verticalMotion");
         QTest::addColumn<int>("bounceUpward");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>(
@@ -833,12 +759,12 @@ private Q_SLOTS:
     }
     void heldShortOfAPanel()
     {
-        QFETCH(int, mud);
+        QFETCH(int, verticalMotion);
         QFETCH(int, bounceUpward);
         QFETCH(QString, stored);
         QFETCH(QStringList, ys);
         ClockSettings s;
-        s.verticalMotion = mud;
+        s.verticalMotion = verticalMotion;
         s.verticalStep = 10;
         ClockFixture probe(&s);
         QVERIFY(probe.tick());
@@ -868,9 +794,7 @@ private Q_SLOTS:
     // moves changes nothing.
     void placeAnsweredIsTheClocksRecord()
     {
-        ClockSettings s;
-        s.horizontalMotion = 1;
-        s.horizontalStep = 5;
+        ClockSettings s = driftingSideways(HorizontalMotion::Leftward, 5);
         ClockFixture c(&s, {300, 200});
         QVERIFY(c.tick());
         c.fakes.windowSystem.answer(c.window.get(), {100, 50});
@@ -879,17 +803,13 @@ private Q_SLOTS:
         QCOMPARE(c.window->pos(), QPoint(295, 200));
         c.fakes.windowSystem.answer(c.window.get(), {295, 200});
         c.fakes.windowSystem.answer(c.window.get(), {40, 60});
-        c.state.settings.faceShows = 1; // a wider face
+        c.state.settings.faceShows = storedValue(FaceShows::Uptime); // a wider face
         QVERIFY(c.tick());
         QCOMPARE(c.window->pos(), QPoint(295, 200));
         QCOMPARE(c.window->size(), c.labelSize() + QSize(4, 4));
         c.fakes.windowSystem.answer(c.window.get(), {10, 20});
         c.window->close();
-        ClockSettings saved;
-        WindowPos pos;
-        AppList apps;
-        SettingsStore(c.store->fileName()).LoadSettings(saved, pos, apps);
-        QCOMPARE(QPoint(pos.left, pos.top), QPoint(295, 200));
+        QCOMPARE(c.stored().place(), QPoint(295, 200));
     }
 
     // A notification area that refuses the icon is told in the clock's error box, once
@@ -911,9 +831,7 @@ private Q_SLOTS:
     // A bounce turns past the edge; the window is back on it before the next step.
     void bounceTurnIsPulledBackAtOnce()
     {
-        ClockSettings s;
-        s.horizontalMotion = 3;
-        s.horizontalStep = 5;
+        ClockSettings s = driftingSideways(HorizontalMotion::BackAndForth, 5);
         ClockFixture c(&s, {3, 200});
         QVERIFY(c.tick());
         QVERIFY(c.driftStep());
@@ -930,7 +848,7 @@ private Q_SLOTS:
     void menuEndsADrag()
     {
         ClockSettings s;
-        s.horizontalMotion = 3;
+        s.horizontalMotion = storedValue(HorizontalMotion::BackAndForth);
         ClockFixture c(&s, {300, 200});
         sendMouse(c.label(), QEvent::MouseButtonPress, Qt::LeftButton, {10, 10});
         QCOMPARE(c.state.runtime.dragging, 1);
@@ -957,7 +875,7 @@ private Q_SLOTS:
         QFETCH(QPoint, moved);
         QFETCH(bool, timersStopped);
         ClockSettings s;
-        s.horizontalMotion = 3;
+        s.horizontalMotion = storedValue(HorizontalMotion::BackAndForth);
         ClockFixture c(&s, {300, 200});
         QWidget *label = c.label();
         sendMouse(label, QEvent::MouseButtonPress, button, {10, 10});
@@ -990,9 +908,7 @@ private Q_SLOTS:
 
     void motionStep()
     {
-        ClockSettings s;
-        s.horizontalMotion = 1;
-        s.horizontalStep = 5;
+        ClockSettings s = driftingSideways(HorizontalMotion::Leftward, 5);
         s.motionPeriodMs = 40;
         ClockFixture c(&s, {300, 200});
         QCOMPARE(c.timer("Timer3")->interval(), 40);
@@ -1001,10 +917,10 @@ private Q_SLOTS:
         QCOMPARE(c.state.runtime.bounceRightward, 0);
 
         // A clock that cannot move lets the drift timer sleep until it can again.
-        c.state.settings.horizontalMotion = 0;
+        c.state.settings.horizontalMotion = storedValue(HorizontalMotion::Still);
         QVERIFY(c.tick());
         QVERIFY(!c.timer("Timer3")->isActive());
-        c.state.settings.verticalMotion = 2;
+        c.state.settings.verticalMotion = storedValue(VerticalMotion::Upward);
         QVERIFY(c.tick());
         QVERIFY(c.timer("Timer3")->isActive());
     }
@@ -1024,9 +940,7 @@ private Q_SLOTS:
     {
         QFETCH(QList<int>, runsAfterMs);
         QFETCH(QList<int>, xs);
-        ClockSettings s;
-        s.horizontalMotion = 1;
-        s.horizontalStep = 1;
+        ClockSettings s = driftingSideways(HorizontalMotion::Leftward, 1);
         s.motionPeriodMs = 5;
         ClockFixture c(&s, {300, 200});
         QCOMPARE(c.timer("Timer3")->interval(), 17);
@@ -1051,7 +965,7 @@ private Q_SLOTS:
         QCOMPARE(window.findChild<FaceLabel *>(QStringLiteral("Label1"))->text(),
                  faceText(state.settings, QTime(0, 0), 0));
         const QPoint before = window.pos();
-        state.settings.horizontalMotion = 1;
+        state.settings.horizontalMotion = storedValue(HorizontalMotion::Leftward);
         window.tickNow();
         QVERIFY(runTimer(window.findChild<QTimer *>(QStringLiteral("Timer3"))));
         QCOMPARE(window.pos(), before); // no screen to move across
@@ -1066,8 +980,8 @@ private Q_SLOTS:
     void chimesFollowTheTick()
     {
         ClockSettings s;
-        s.hourlyChime = 1;    // every hour
-        s.hourlyUsesFile = 0; // the beep
+        s.hourlyChime = storedValue(HourlyChime::EveryHour); // every hour
+        s.hourlyUsesFile = storedValue(SoundSource::Beep);   // the beep
         ClockFixture c(&s);
         assembleClock(*c.window, c.state, c.fakes.services());
         c.fakes.clock.set(QDateTime(QDate(2024, 3, 1), QTime(15, 0, 0, 200)), 5000);
@@ -1101,7 +1015,7 @@ private Q_SLOTS:
     void countdownMovesTheTick()
     {
         ClockSettings s;
-        s.timePrecision = 0;
+        s.timePrecision = storedValue(TimePrecision::Minutes);
         s.countdownSeconds = 3;
         ClockFixture c(&s);
         assembleClock(*c.window, c.state, c.fakes.services());
@@ -1201,14 +1115,14 @@ private Q_SLOTS:
     void frameShowsWhetherTheClockIsActive()
     {
         ClockSettings s;
-        s.faceShows = 2; // nothing shown, so the program is not the active one
+        s.faceShows = storedValue(FaceShows::Hidden); // nothing shown, so the program is not the active one
         ClockFixture c(&s);
         QVERIFY(c.tick());
         QVERIFY(QGuiApplication::applicationState() != Qt::ApplicationActive);
         const QColor active = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
         QVERIFY(c.window->palette().color(QPalette::Window) != active);
 
-        c.state.settings.faceShows = 0;
+        c.state.settings.faceShows = storedValue(FaceShows::Time);
         c.window->show();
         c.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(c.window.get()));
@@ -1222,22 +1136,17 @@ private Q_SLOTS:
         ClockSettings s;
         ClockFixture c(&s, {50, 60});
         ClockSettings theirs;
-        theirs.hourForm = 0;
+        theirs.hourForm = storedValue(HourForm::TwelveHour);
         theirs.hourlySoundPath = u"/home/u/their.wav"_qs;
         QVERIFY(SettingsStore(c.store->fileName()).SaveSettings(theirs, 900, 900));
         QVERIFY(c.tick());
         // Dragged by the face from (50, 60) to (123, 45).
-        sendMouse(c.label(), QEvent::MouseButtonPress, Qt::LeftButton, {10, 10});
-        sendMouse(c.label(), QEvent::MouseMove, Qt::LeftButton, {83, -5});
-        sendMouse(c.label(), QEvent::MouseButtonRelease, Qt::LeftButton, {10, 10});
+        c.dragFace({10, 10}, {73, -15});
         c.item(QStringLiteral("Exit1"))->trigger();
-        ClockSettings loaded;
-        WindowPos pos;
-        AppList apps;
-        SettingsStore(c.store->fileName()).LoadSettings(loaded, pos, apps);
-        QCOMPARE(loaded.hourForm, 0);
-        QCOMPARE(loaded.hourlySoundPath, u"/home/u/their.wav"_qs);
-        QCOMPARE(QPoint(pos.left, pos.top), QPoint(123, 45));
+        const ClockFixture::Stored loaded = c.stored();
+        QCOMPARE(hourForm(loaded.settings), HourForm::TwelveHour);
+        QCOMPARE(loaded.settings.hourlySoundPath, u"/home/u/their.wav"_qs);
+        QCOMPARE(loaded.place(), QPoint(123, 45));
     }
 
     // A store that is no regular file is told once on standard error at start; the clock
@@ -1320,7 +1229,7 @@ private Q_SLOTS:
     // system is asked for it, and told whether the clock has a taskbar entry, at creation.
     void standsOnTheDeskFromTheStart_data()
     {
-        QTest::addColumn<int>("ibar");
+        QTest::addColumn<int>("taskbarEntry");
         QTest::addColumn<QList<bool>>("taskbarCalls");
         QTest::newRow("out of the taskbar") << 0 << QList<bool>{false};
         QTest::newRow("in the taskbar") << 1 << QList<bool>{true};
@@ -1328,10 +1237,10 @@ private Q_SLOTS:
     }
     void standsOnTheDeskFromTheStart()
     {
-        QFETCH(int, ibar);
+        QFETCH(int, taskbarEntry);
         QFETCH(QList<bool>, taskbarCalls);
         ClockSettings s;
-        s.taskbarEntry = ibar;
+        s.taskbarEntry = taskbarEntry;
         ClockFixture c(&s);
         QVERIFY(!c.window->isVisible());
         QCOMPARE(c.fakes.windowSystem.onDesk, QList<QWidget *>{c.window.get()});
@@ -1362,7 +1271,7 @@ private Q_SLOTS:
     // program the active one.)
     void bringToFront_data()
     {
-        QTest::addColumn<int>("timeType1");
+        QTest::addColumn<int>("faceShows");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<bool>("menu");
         QTest::newRow("shown clock comes to the front") << 0 << false << false;
@@ -1371,11 +1280,11 @@ private Q_SLOTS:
     }
     void bringToFront()
     {
-        QFETCH(int, timeType1);
+        QFETCH(int, faceShows);
         QFETCH(bool, closed);
         QFETCH(bool, menu);
         ClockSettings s;
-        s.faceShows = timeType1;
+        s.faceShows = faceShows;
         ClockFixture c(&s);
         c.window->show();
         QVERIFY(c.tick());
@@ -1384,10 +1293,10 @@ private Q_SLOTS:
         QMenu *popup = c.part<QMenu>(QStringLiteral("PopupMenu1"));
         c.window->bringToFront();
         QCOMPARE(popup->isVisible(), menu);
-        QCOMPARE(c.window->isVisible(), timeType1 == 0 && !closed);
+        QCOMPARE(c.window->isVisible(), faceShows == 0 && !closed);
         // Back onto the screen, should the window manager have minimised it.
         const QList<QWidget *> broughtBack =
-            timeType1 == 0 && !closed ? QList<QWidget *>{c.window.get()} : QList<QWidget *>{};
+            faceShows == 0 && !closed ? QList<QWidget *>{c.window.get()} : QList<QWidget *>{};
         QCOMPARE(c.fakes.windowSystem.broughtBack, broughtBack);
         popup->hide();
     }

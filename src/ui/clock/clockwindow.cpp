@@ -114,7 +114,7 @@ ClockWindow::ClockWindow(SharedState &state, SettingsStore &store, const Service
         if (m_state.runtime.dragging == 1)
             endDrag();
     });
-    connect(m_menu->item(QStringLiteral("Exit1")), &QAction::triggered, this, &ClockWindow::endClock);
+    connect(m_menu->endClockAction(), &QAction::triggered, this, &ClockWindow::endClock);
 
     m_saver = new StoreSaver(m_store, m_state, this);
     // A save stores what another program wrote meanwhile too: the clock shows what it stored.
@@ -212,10 +212,10 @@ void ClockWindow::applyLabelLook()
 
 void ClockWindow::applyWindowStyle()
 {
-    const qint32 aptop = m_state.settings.stayOnTop;
-    if (aptop != 0 && aptop != 1)
+    const qint32 stayOnTop = m_state.settings.stayOnTop;
+    if (stayOnTop != 0 && stayOnTop != 1)
         return;
-    const bool above = aptop == 1;
+    const bool above = stayOnTop == 1;
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == above)
         return;
     // In place: a shown clock is not hidden, made anew or moved for it.
