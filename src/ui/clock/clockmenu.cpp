@@ -1,6 +1,7 @@
 #include "clockmenu.h"
 
 #include "countdown.h"
+#include "menuplacement.h"
 
 #include <QAction>
 #include <QMenu>
@@ -141,6 +142,7 @@ ClockMenu::ClockMenu(QWidget *window) : QObject(window), m_menu(new QMenu(window
     }
     for (int slot = 1; slot <= kAppSlotCount; ++slot)
         programAction(slot)->setData(slot);
+    keepInsideWorkArea(m_menu);
 }
 
 QAction *ClockMenu::settingsAction() const
