@@ -52,10 +52,10 @@ QByteArray storeText(int extraCount)
     for (const SettingField &f : mainKeyFields()) {
         out += QByteArray("\"") + f.name + "\"=";
         if (f.kind == ValueKind::Text)
-            out += "\"" + (settings.*f.clockText).toUtf8() + "\"\n";
+            out += "\"" + (f.clockText.of(settings)).toUtf8() + "\"\n";
         else
             out += "dword:" +
-                   QByteArray::number(f.kind == ValueKind::Pos ? pos.*f.pos : settings.*f.clockInt, 16)
+                   QByteArray::number(f.kind == ValueKind::Pos ? pos.*f.pos : f.clockInt.of(settings), 16)
                        .rightJustified(8, '0') +
                    '\n';
     }

@@ -86,7 +86,7 @@ bool elapsedChimeAt(const ClockSettings &settings, const UptimeSplit &uptime)
     return chimes;
 }
 
-int waveSlotFor(bool setTimeMatched, int hour)
+int hourlySlotFor(bool setTimeMatched, int hour)
 {
     if (setTimeMatched)
         return kSetTimeSlot;
@@ -127,8 +127,8 @@ ChimeStepResult chimeStep(const ClockSettings &settings, ClockRuntime &runtime, 
         if (hourlySound(settings) == HourlySound::One) {
             choice = ChimeSound{settings.hourlyUsesFile, settings.hourlySoundPath};
         } else if (hourlySound(settings) == HourlySound::PerSlot) {
-            const int slot = waveSlotFor(setTimeMatched, hour);
-            choice = ChimeSound{hourUse(settings, slot), hourWave(settings, slot)};
+            const HourlySlot &slot = hourlySlot(settings, hourlySlotFor(setTimeMatched, hour));
+            choice = ChimeSound{slot.usesFile, slot.soundPath};
         }
         break;
     case chimestate::Elapsed:

@@ -61,7 +61,7 @@ bool elapsedChimeAt(const ClockSettings &settings, const UptimeSplit &uptime);
 
 // The per-hour sound slot of an hourly or set-time chime: 25 for the set time, else the
 // hour with midnight as 24.
-int waveSlotFor(bool setTimeMatched, int hour);
+int hourlySlotFor(bool setTimeMatched, int hour);
 
 // One tick's chime step: looks for a due chime while none is held off (a later rule
 // overriding an earlier one, so the countdown beats the elapsed-time chimes, which beat

@@ -134,20 +134,31 @@ constexpr std::array<const char *, 6> kSettings = {"gnome-control-center", "xfce
 constexpr std::array<const char *, 3> kDiskUsage = {"baobab", "filelight", "qdirstat"};
 constexpr std::array<const char *, 3> kDiskCheck = {"gnome-disks", "partitionmanager", "gparted"};
 
-const std::array<BuiltInTool, 6> kTools = {{
-    {"N4", "Notepad.exe", kTextEditors},
-    {"N5", "Explorer.exe", kFileManagers},
-    {"N11", "Control.exe", kSettings},
-    {"N6", "Drvspace.exe", kDiskUsage},
-    {"N8", "Scandskw.exe", kDiskCheck},
-    {"N9", "Defrag.exe", {}},
+constexpr std::array<BuiltInTool, kToolCount> kTools = {{
+    {Tool::Notepad, "Notepad.exe", kTextEditors},
+    {Tool::Explorer, "Explorer.exe", kFileManagers},
+    {Tool::ControlPanel, "Control.exe", kSettings},
+    {Tool::DriveSpace, "Drvspace.exe", kDiskUsage},
+    {Tool::ScanDisk, "Scandskw.exe", kDiskCheck},
+    {Tool::Defrag, "Defrag.exe", {}},
 }};
+static_assert([] {
+    for (size_t i = 0; i < kTools.size(); ++i)
+        if (kTools[i].tool != Tool(i))
+            return false;
+    return true;
+}());
 
 } // namespace
 
 std::span<const BuiltInTool> builtInTools()
 {
     return kTools;
+}
+
+const BuiltInTool &builtInTool(Tool tool)
+{
+    return kTools[size_t(tool)];
 }
 
 std::optional<QString> toolCommandLine(const BuiltInTool &tool, const ProgramTest &isProgram)

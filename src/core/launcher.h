@@ -43,17 +43,31 @@ int programProblem(const QString &candidate);
 // The arguments after the program are split as QProcess::splitCommand splits them.
 [[nodiscard]] std::optional<CommandLine> splitCommandLine(const QString &text, const ProgramTest &isProgram);
 
-// The built-in tools of the programs submenu. Each has the command line of the classic
-// tool, tried first, and then the desktop programs that do the same job here, tried in
-// order. The disk defragmenter has no counterpart.
+// The built-in tools of the programs submenu, in the order of their switches GAP1..GAP6.
+enum class Tool
+{
+    Notepad,
+    Explorer,
+    ControlPanel,
+    DriveSpace,
+    ScanDisk,
+    Defrag
+};
+constexpr int kToolCount = 6;
+
+// Each tool has the command line of the classic tool, tried first, and then the desktop
+// programs that do the same job here, tried in order. The disk defragmenter has no
+// counterpart.
 struct BuiltInTool
 {
-    const char *itemName;    // the menu item's objectName
+    Tool tool;
     const char *commandLine; // the classic tool's command line
     std::span<const char *const> alternatives;
 };
 
+// Every tool, in the order of Tool.
 std::span<const BuiltInTool> builtInTools();
+const BuiltInTool &builtInTool(Tool tool);
 
 // The command line to start for a tool: the classic one when it names a program, else
 // the first alternative that does, else nothing.

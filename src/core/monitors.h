@@ -1,27 +1,56 @@
 // Which monitor holds the clock. On a desktop of several monitors the clock keeps to one
 // of them: it is pulled back onto that one, drifts and wraps within it and is pinned to
-// its corners. The monitors are given as rectangles on the whole desktop, the primary one
-// first.
+// its corners, all inside the monitor's work area (what the panels leave of it). The
+// monitors are given as on the whole desktop, the primary one first.
 #pragma once
+
+#include "screen.h"
 
 #include <QList>
 #include <QRect>
+#include <optional>
 
 namespace ravix {
 
-// The monitor under the centre of the window; with the centre on none, the nearest one.
-// An empty rectangle when there is no monitor at all. Where monitors overlap (a mirrored
-// one), the first in the list wins.
-QRect monitorUnder(const QRect &window, const QList<QRect> &monitors);
+// The monitor that holds the largest part of the window; where two hold as much (mirrored
+// monitors), the first listed. Nothing when the window lies on no monitor.
+std::optional<qsizetype> monitorHoldingMost(const QRect &window, const QList<Monitor> &monitors);
 
-// The monitor the clock starts on: the one under it, unless its stored place lies on no
-// present monitor (one since unplugged), when it is the primary one.
-QRect startMonitor(const QRect &window, const QList<QRect> &monitors);
+// The monitor that holds most of the window, or with the window on none, the one nearest
+// to its centre. Nothing when there is no monitor at all. A monitor without area is never
+// chosen.
+std::optional<qsizetype> nearestMonitor(const QRect &window, const QList<Monitor> &monitors);
 
-// The monitor the clock stays on while it moves itself: the one it was kept on, as long
-// as that monitor is still there as it was. A drift that turns past a monitor's edge, by
-// as wide a step as is stored, must not hand the clock over to the neighbouring monitor;
-// once its monitor is gone or resized, it takes the one under it.
-QRect keptMonitor(const QRect &kept, const QRect &window, const QList<QRect> &monitors);
+// The monitor the clock belongs to, and where it stands because of that. The clock's own
+// monitor is the one the user's place lies on (most of the window there); it is known by
+// its name, or where it has none by its rectangle, so that it stays the clock's own while
+// it is unplugged, and when it comes back, even smaller or elsewhere, the clock returns to
+// it. While the user's place lies on no monitor that is there (its own one gone), the clock
+// stands in on the nearest one.
+class HomeMonitor
+{
+public:
+    struct Standing
+    {
+        QRect area;        // the work area the clock stands in; empty without monitors
+        bool home = false; // on its own monitor; otherwise a stand-in place
+        bool operator==(const Standing &) const = default;
+    };
+
+    // Where the clock stands whose user's place is `users` (the window's rectangle
+    // there), on these monitors. Its own monitor is kept while it is there; otherwise the
+    // one that holds the user's place becomes its own.
+    Standing standing(const QRect &users, const QList<Monitor> &monitors);
+
+    // The user dropped the clock at `dropped`: the monitor that holds most of it, or the
+    // nearest, becomes its own. What standing() then gives.
+    Standing dropped(const QRect &dropped, const QList<Monitor> &monitors);
+
+private:
+    std::optional<qsizetype> find(const QList<Monitor> &monitors) const;
+    Standing homeAt(const Monitor &monitor);
+
+    std::optional<Monitor> m_home;
+};
 
 } // namespace ravix

@@ -206,6 +206,48 @@ ScreenPoint ClampToScreen(int x, int y, int w, int h, int W, int H)
     return {limitedPlace(std::max<qint64>(left, 0)), limitedPlace(std::max<qint64>(top, 0))};
 }
 
+namespace {
+
+// How the window stopped on one axis on its way from `from` to `to`.
+enum class Stop
+{
+    AsSent,
+    Short,
+    Elsewhere
+};
+
+Stop stopOn(int from, int to, int held)
+{
+    if (held == to)
+        return Stop::AsSent;
+    const bool between = from < to ? from <= held && held < to : to < held && held <= from;
+    return between ? Stop::Short : Stop::Elsewhere;
+}
+
+} // namespace
+
+QRect areaHeldTo(const QRect &area, QSize size, QPoint from, QPoint to, QPoint held)
+{
+    const Stop x = stopOn(from.x(), to.x(), held.x());
+    const Stop y = stopOn(from.y(), to.y(), held.y());
+    if (x == Stop::Elsewhere || y == Stop::Elsewhere)
+        return area;
+    QRect narrowed = area;
+    if (x == Stop::Short) {
+        if (to.x() > from.x())
+            narrowed.setRight(std::min(area.right(), limitedPlace(qint64(held.x()) + size.width() - 1)));
+        else
+            narrowed.setLeft(std::max(area.left(), held.x()));
+    }
+    if (y == Stop::Short) {
+        if (to.y() > from.y())
+            narrowed.setBottom(std::min(area.bottom(), limitedPlace(qint64(held.y()) + size.height() - 1)));
+        else
+            narrowed.setTop(std::max(area.top(), held.y()));
+    }
+    return narrowed;
+}
+
 int limitedPlace(qint64 place)
 {
     return int(std::clamp(place, -kFarPlace, kFarPlace));

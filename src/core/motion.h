@@ -5,6 +5,8 @@
 
 #include "settings.h"
 
+#include <QRect>
+
 namespace ravix {
 
 struct MotionResult
@@ -73,6 +75,13 @@ struct ScreenPoint
 
 // Pulls the window back inside the screen; a window larger than the screen ends at 0.
 ScreenPoint ClampToScreen(int x, int y, int w, int h, int W, int H);
+
+// The window manager held the window at `held` when the clock sent it from `from` to `to`
+// (top-left corners; `size` the window's): on each axis where it stopped short, at `from`
+// or between the two, the area where the window may stand ends there. Where the window
+// stands somewhere else altogether, the window manager put it there of its own accord and
+// the area stays as it was.
+QRect areaHeldTo(const QRect &area, QSize size, QPoint from, QPoint to, QPoint held);
 
 // A place for the window, stored or worked out, kept far enough from the ends of int that
 // the window's far edge is still a number; far off the screen, the tick pulls it in.

@@ -8,7 +8,34 @@
 
 #include "settings.h"
 
+#include <array>
+#include <optional>
+
 namespace ravix {
+
+// What the numbers 0, 1, 2 ... of a stored value stand for, in that order. A number
+// outside them stands for none of the choices; each reader below says what it then means.
+template<typename Choice, size_t N> struct StoredChoices
+{
+    std::array<Choice, N> byNumber;
+
+    constexpr std::optional<Choice> read(qint32 stored) const
+    {
+        if (stored < 0 || stored >= qint32(N))
+            return std::nullopt;
+        return byNumber[size_t(stored)];
+    }
+
+    // The number that stands for the choice; only the choices in the list have one.
+    constexpr qint32 numberOf(Choice choice) const
+    {
+        for (size_t i = 0; i < N; ++i)
+            if (byNumber[i] == choice)
+                return qint32(i);
+        Q_ASSERT_X(false, "StoredChoices::numberOf", "a choice that no number stands for");
+        return -1;
+    }
+};
 
 // What the face shows (the stored value TimeType1).
 enum class FaceShows
@@ -20,18 +47,12 @@ enum class FaceShows
     Unknown // a number above Hidden: counts as hidden, but the window is left as it is
 };
 
+constexpr StoredChoices<FaceShows, 3> kFaceShows{{FaceShows::Time, FaceShows::Uptime, FaceShows::Hidden}};
+
 inline FaceShows faceShows(const ClockSettings &settings)
 {
-    switch (settings.faceShows) {
-    case 0:
-        return FaceShows::Time;
-    case 1:
-        return FaceShows::Uptime;
-    case 2:
-        return FaceShows::Hidden;
-    default:
-        return settings.faceShows < 0 ? FaceShows::Blank : FaceShows::Unknown;
-    }
+    return kFaceShows.read(settings.faceShows)
+        .value_or(settings.faceShows < 0 ? FaceShows::Blank : FaceShows::Unknown);
 }
 
 // A hidden clock neither moves nor stores its position; a number above the hidden one
@@ -70,16 +91,11 @@ enum class HourForm
     Unknown // any other number: no time of day on the face
 };
 
+constexpr StoredChoices<HourForm, 2> kHourForms{{HourForm::TwelveHour, HourForm::TwentyFourHour}};
+
 inline HourForm hourForm(const ClockSettings &settings)
 {
-    switch (settings.hourForm) {
-    case 0:
-        return HourForm::TwelveHour;
-    case 1:
-        return HourForm::TwentyFourHour;
-    default:
-        return HourForm::Unknown;
-    }
+    return kHourForms.read(settings.hourForm).value_or(HourForm::Unknown);
 }
 
 // How finely the face shows the time of day (the stored value TimeType3).
@@ -91,18 +107,12 @@ enum class TimePrecision
     Unknown // any other number: no time of day on the face
 };
 
+constexpr StoredChoices<TimePrecision, 3> kTimePrecisions{
+    {TimePrecision::Minutes, TimePrecision::Seconds, TimePrecision::Milliseconds}};
+
 inline TimePrecision timePrecision(const ClockSettings &settings)
 {
-    switch (settings.timePrecision) {
-    case 0:
-        return TimePrecision::Minutes;
-    case 1:
-        return TimePrecision::Seconds;
-    case 2:
-        return TimePrecision::Milliseconds;
-    default:
-        return TimePrecision::Unknown;
-    }
+    return kTimePrecisions.read(settings.timePrecision).value_or(TimePrecision::Unknown);
 }
 
 // How the window drifts along each axis (the stored values MRL and MUD). Both one-way
@@ -123,32 +133,20 @@ enum class VerticalMotion
     BackAndForth
 };
 
+constexpr StoredChoices<HorizontalMotion, 4> kHorizontalMotions{
+    {HorizontalMotion::Still, HorizontalMotion::Leftward, HorizontalMotion::Rightward,
+     HorizontalMotion::BackAndForth}};
+constexpr StoredChoices<VerticalMotion, 4> kVerticalMotions{
+    {VerticalMotion::Still, VerticalMotion::Downward, VerticalMotion::Upward, VerticalMotion::BackAndForth}};
+
 inline HorizontalMotion horizontalMotion(qint32 stored)
 {
-    switch (stored) {
-    case 1:
-        return HorizontalMotion::Leftward;
-    case 2:
-        return HorizontalMotion::Rightward;
-    case 3:
-        return HorizontalMotion::BackAndForth;
-    default:
-        return HorizontalMotion::Still;
-    }
+    return kHorizontalMotions.read(stored).value_or(HorizontalMotion::Still);
 }
 
 inline VerticalMotion verticalMotion(qint32 stored)
 {
-    switch (stored) {
-    case 1:
-        return VerticalMotion::Downward;
-    case 2:
-        return VerticalMotion::Upward;
-    case 3:
-        return VerticalMotion::BackAndForth;
-    default:
-        return VerticalMotion::Still;
-    }
+    return kVerticalMotions.read(stored).value_or(VerticalMotion::Still);
 }
 
 // How the window moves (the stored value fixviewxy).
@@ -159,16 +157,11 @@ enum class WindowMotion
     Still   // any other number: the window stays where it is
 };
 
+constexpr StoredChoices<WindowMotion, 2> kWindowMotions{{WindowMotion::Drift, WindowMotion::Pinned}};
+
 inline WindowMotion windowMotion(const ClockSettings &settings)
 {
-    switch (settings.pinnedToCorner) {
-    case 0:
-        return WindowMotion::Drift;
-    case 1:
-        return WindowMotion::Pinned;
-    default:
-        return WindowMotion::Still;
-    }
+    return kWindowMotions.read(settings.pinnedToCorner).value_or(WindowMotion::Still);
 }
 
 // When the hourly chime sounds (the stored value ARMTIME).
@@ -183,24 +176,13 @@ enum class HourlyChime
     Unknown    // any other number: silent, and the settings dialog ticks no choice
 };
 
+constexpr StoredChoices<HourlyChime, 6> kHourlyChimes{
+    {HourlyChime::Off, HourlyChime::EveryHour, HourlyChime::EveryThreeHours, HourlyChime::EverySixHours,
+     HourlyChime::EveryTwelveHours, HourlyChime::AtSetTime}};
+
 inline HourlyChime hourlyChime(const ClockSettings &settings)
 {
-    switch (settings.hourlyChime) {
-    case 0:
-        return HourlyChime::Off;
-    case 1:
-        return HourlyChime::EveryHour;
-    case 2:
-        return HourlyChime::EveryThreeHours;
-    case 3:
-        return HourlyChime::EverySixHours;
-    case 4:
-        return HourlyChime::EveryTwelveHours;
-    case 5:
-        return HourlyChime::AtSetTime;
-    default:
-        return HourlyChime::Unknown;
-    }
+    return kHourlyChimes.read(settings.hourlyChime).value_or(HourlyChime::Unknown);
 }
 
 // One elapsed-time chime (the stored values WT1 to WT4; the set one has no Every).
@@ -213,18 +195,12 @@ enum class ElapsedChime
     Unknown // any other number: no chime of its own, though it counts in the sum
 };
 
+constexpr StoredChoices<ElapsedChime, 3> kElapsedChimes{
+    {ElapsedChime::Off, ElapsedChime::Once, ElapsedChime::Every}};
+
 inline ElapsedChime elapsedChime(qint32 stored)
 {
-    switch (stored) {
-    case 0:
-        return ElapsedChime::Off;
-    case 1:
-        return ElapsedChime::Once;
-    case 2:
-        return ElapsedChime::Every;
-    default:
-        return ElapsedChime::Unknown;
-    }
+    return kElapsedChimes.read(stored).value_or(ElapsedChime::Unknown);
 }
 
 // Where a chime's sound comes from (the stored values UWav, UWav2, TWav and HourUse1 to
@@ -236,16 +212,11 @@ enum class SoundSource
     Unknown   // any other number: the chime stays silent, the dialog's try button plays the file
 };
 
+constexpr StoredChoices<SoundSource, 2> kSoundSources{{SoundSource::Beep, SoundSource::WaveFile}};
+
 inline SoundSource soundSource(qint32 stored)
 {
-    switch (stored) {
-    case 0:
-        return SoundSource::Beep;
-    case 1:
-        return SoundSource::WaveFile;
-    default:
-        return SoundSource::Unknown;
-    }
+    return kSoundSources.read(stored).value_or(SoundSource::Unknown);
 }
 
 // Which sound the hourly and set-time chimes take (the stored value HUW).
@@ -256,16 +227,11 @@ enum class HourlySound
     Unknown  // any other number: those chimes are silent
 };
 
+constexpr StoredChoices<HourlySound, 2> kHourlySounds{{HourlySound::One, HourlySound::PerSlot}};
+
 inline HourlySound hourlySound(const ClockSettings &settings)
 {
-    switch (settings.perSlotSounds) {
-    case 0:
-        return HourlySound::One;
-    case 1:
-        return HourlySound::PerSlot;
-    default:
-        return HourlySound::Unknown;
-    }
+    return kHourlySounds.read(settings.perSlotSounds).value_or(HourlySound::Unknown);
 }
 
 // The clock's taskbar entry (the stored value Ibar).
@@ -276,16 +242,11 @@ enum class TaskbarEntry
     Unknown // any other number: the entry is left as it is; a hidden clock is withdrawn
 };
 
+constexpr StoredChoices<TaskbarEntry, 2> kTaskbarEntries{{TaskbarEntry::None, TaskbarEntry::Face}};
+
 inline TaskbarEntry taskbarEntry(const ClockSettings &settings)
 {
-    switch (settings.taskbarEntry) {
-    case 0:
-        return TaskbarEntry::None;
-    case 1:
-        return TaskbarEntry::Face;
-    default:
-        return TaskbarEntry::Unknown;
-    }
+    return kTaskbarEntries.read(settings.taskbarEntry).value_or(TaskbarEntry::Unknown);
 }
 
 // Where the date hint shows (the stored value Shint).
@@ -299,20 +260,12 @@ enum class DateHintPlace
             // they are
 };
 
+constexpr StoredChoices<DateHintPlace, 4> kDateHintPlaces{
+    {DateHintPlace::None, DateHintPlace::Clock, DateHintPlace::Tray, DateHintPlace::Both}};
+
 inline DateHintPlace dateHintPlace(const ClockSettings &settings)
 {
-    switch (settings.dateHintPlace) {
-    case 0:
-        return DateHintPlace::None;
-    case 1:
-        return DateHintPlace::Clock;
-    case 2:
-        return DateHintPlace::Tray;
-    case 3:
-        return DateHintPlace::Both;
-    default:
-        return DateHintPlace::Unknown;
-    }
+    return kDateHintPlaces.read(settings.dateHintPlace).value_or(DateHintPlace::Unknown);
 }
 
 inline bool hintOnClock(DateHintPlace place)
@@ -323,6 +276,58 @@ inline bool hintOnClock(DateHintPlace place)
 inline bool hintOnTray(DateHintPlace place)
 {
     return place == DateHintPlace::Tray || place == DateHintPlace::Both;
+}
+
+// The number that stands for a choice, as the settings dialog stores it: a setting is set
+// by what it means, `s.timePrecision = storedValue(TimePrecision::Milliseconds)`. Only a
+// choice in the lists above has one: Unknown, Blank and the window's Still have none.
+constexpr qint32 storedValue(FaceShows choice)
+{
+    return kFaceShows.numberOf(choice);
+}
+constexpr qint32 storedValue(HourForm choice)
+{
+    return kHourForms.numberOf(choice);
+}
+constexpr qint32 storedValue(TimePrecision choice)
+{
+    return kTimePrecisions.numberOf(choice);
+}
+constexpr qint32 storedValue(HorizontalMotion choice)
+{
+    return kHorizontalMotions.numberOf(choice);
+}
+constexpr qint32 storedValue(VerticalMotion choice)
+{
+    return kVerticalMotions.numberOf(choice);
+}
+constexpr qint32 storedValue(WindowMotion choice)
+{
+    return kWindowMotions.numberOf(choice);
+}
+constexpr qint32 storedValue(HourlyChime choice)
+{
+    return kHourlyChimes.numberOf(choice);
+}
+constexpr qint32 storedValue(ElapsedChime choice)
+{
+    return kElapsedChimes.numberOf(choice);
+}
+constexpr qint32 storedValue(SoundSource choice)
+{
+    return kSoundSources.numberOf(choice);
+}
+constexpr qint32 storedValue(HourlySound choice)
+{
+    return kHourlySounds.numberOf(choice);
+}
+constexpr qint32 storedValue(TaskbarEntry choice)
+{
+    return kTaskbarEntries.numberOf(choice);
+}
+constexpr qint32 storedValue(DateHintPlace choice)
+{
+    return kDateHintPlaces.numberOf(choice);
 }
 
 } // namespace ravix

@@ -24,40 +24,30 @@ namespace {
 
 // clang-format off
 #define RAVIX_FIELD_Int(stored, name)                                                                      \
-    SettingField{stored, ValueKind::Int, &ClockSettings::name, nullptr, nullptr, &PendingSettings::name,   \
-                 nullptr, nullptr},
-#define RAVIX_FIELD_Colour(stored, name)                                                                    \
-    SettingField{stored, ValueKind::Colour, &ClockSettings::name, nullptr, nullptr, &PendingSettings::name, \
-                 nullptr, nullptr},
+    SettingField{stored, ValueKind::Int, &ClockSettings::name, {}, nullptr, &PendingSettings::name,        \
+                 nullptr, {}},
+#define RAVIX_FIELD_Colour(stored, name)                                                                   \
+    SettingField{stored, ValueKind::Colour, &ClockSettings::name, {}, nullptr, &PendingSettings::name,     \
+                 nullptr, {}},
 #define RAVIX_FIELD_Number(stored, name)                                                                   \
-    SettingField{stored, ValueKind::Number, &ClockSettings::name, nullptr, nullptr, nullptr,               \
-                 &PendingSettings::name, nullptr},
+    SettingField{stored, ValueKind::Number, &ClockSettings::name, {}, nullptr, {},                         \
+                 &PendingSettings::name, {}},
 #define RAVIX_FIELD_Text(stored, name)                                                                     \
-    SettingField{stored, ValueKind::Text, nullptr, &ClockSettings::name, nullptr, nullptr, nullptr,        \
+    SettingField{stored, ValueKind::Text, {}, &ClockSettings::name, nullptr, {}, nullptr,                  \
                  &PendingSettings::name},
 #define RAVIX_FIELD_Pos(stored, name)                                                                      \
-    SettingField{stored, ValueKind::Pos, nullptr, nullptr, &WindowPos::name, nullptr, nullptr, nullptr},
+    SettingField{stored, ValueKind::Pos, {}, {}, &WindowPos::name, {}, nullptr, {}},
+#define RAVIX_FIELD_SlotPath(stored, slot)                                                                 \
+    SettingField{stored, ValueKind::Text, {}, {slot, &HourlySlot::soundPath}, nullptr, {}, nullptr,        \
+                 {slot, &HourlySlot::soundPath}},
+#define RAVIX_FIELD_SlotUse(stored, slot)                                                                  \
+    SettingField{stored, ValueKind::Int, {slot, &HourlySlot::usesFile}, {}, nullptr,                       \
+                 {slot, &HourlySlot::usesFile}, nullptr, {}},
 #define RAVIX_X(kind, stored, name, def) RAVIX_FIELD_##kind(stored, name)
 
 const SettingField kMainKeyFields[] = {RAVIX_MAIN_KEY_VALUES(RAVIX_X)};
 
 #undef RAVIX_X
-
-#define RAVIX_HOUR_MEMBERS(n) {&ClockSettings::slotSoundPath##n, &ClockSettings::slotUsesFile##n},
-struct HourSlot
-{
-    QString ClockSettings::*wave;
-    qint32 ClockSettings::*use;
-};
-const HourSlot kHourSlots[kWaveSlotCount] = {
-    RAVIX_HOUR_MEMBERS(1) RAVIX_HOUR_MEMBERS(2) RAVIX_HOUR_MEMBERS(3) RAVIX_HOUR_MEMBERS(4)
-    RAVIX_HOUR_MEMBERS(5) RAVIX_HOUR_MEMBERS(6) RAVIX_HOUR_MEMBERS(7) RAVIX_HOUR_MEMBERS(8)
-    RAVIX_HOUR_MEMBERS(9) RAVIX_HOUR_MEMBERS(10) RAVIX_HOUR_MEMBERS(11) RAVIX_HOUR_MEMBERS(12)
-    RAVIX_HOUR_MEMBERS(13) RAVIX_HOUR_MEMBERS(14) RAVIX_HOUR_MEMBERS(15) RAVIX_HOUR_MEMBERS(16)
-    RAVIX_HOUR_MEMBERS(17) RAVIX_HOUR_MEMBERS(18) RAVIX_HOUR_MEMBERS(19) RAVIX_HOUR_MEMBERS(20)
-    RAVIX_HOUR_MEMBERS(21) RAVIX_HOUR_MEMBERS(22) RAVIX_HOUR_MEMBERS(23) RAVIX_HOUR_MEMBERS(24)
-    RAVIX_HOUR_MEMBERS(25)};
-#undef RAVIX_HOUR_MEMBERS
 // clang-format on
 
 constexpr qint32 ClockSettings::*kToolSwitches[] = {
@@ -77,13 +67,13 @@ void copyToPending(const ClockSettings &from, PendingSettings &to)
         switch (f.kind) {
         case ValueKind::Int:
         case ValueKind::Colour:
-            to.*f.pendingInt = from.*f.clockInt;
+            f.pendingInt.of(to) = f.clockInt.of(from);
             break;
         case ValueKind::Number:
-            to.*f.pendingNumber = WholeOrText(from.*f.clockInt);
+            to.*f.pendingNumber = WholeOrText(f.clockInt.of(from));
             break;
         case ValueKind::Text:
-            to.*f.pendingText = from.*f.clockText;
+            f.pendingText.of(to) = f.clockText.of(from);
             break;
         case ValueKind::Pos:
             break;
@@ -109,13 +99,13 @@ QStringList commitPending(const PendingSettings &from, ClockSettings &to)
         switch (f.kind) {
         case ValueKind::Int:
         case ValueKind::Colour:
-            to.*f.clockInt = from.*f.pendingInt;
+            f.clockInt.of(to) = f.pendingInt.of(from);
             break;
         case ValueKind::Number:
-            to.*f.clockInt = *(from.*f.pendingNumber).toWhole();
+            f.clockInt.of(to) = *(from.*f.pendingNumber).toWhole();
             break;
         case ValueKind::Text:
-            to.*f.clockText = from.*f.pendingText;
+            f.clockText.of(to) = f.pendingText.of(from);
             break;
         case ValueKind::Pos:
             break;
@@ -123,18 +113,6 @@ QStringList commitPending(const PendingSettings &from, ClockSettings &to)
     }
     to.rebuildSetTimeText();
     return {};
-}
-
-const QString &hourWave(const ClockSettings &s, int slot)
-{
-    Q_ASSERT(slot >= 1 && slot <= kWaveSlotCount);
-    return s.*kHourSlots[slot - 1].wave;
-}
-
-qint32 hourUse(const ClockSettings &s, int slot)
-{
-    Q_ASSERT(slot >= 1 && slot <= kWaveSlotCount);
-    return s.*kHourSlots[slot - 1].use;
 }
 
 qint32 toolSwitch(const ClockSettings &s, int n)

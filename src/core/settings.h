@@ -14,6 +14,29 @@
 
 namespace ravix {
 
+// An hourly sound slot (the stored values HourWave n and HourUse n): slots 1..23 are the
+// hours, 24 midnight and 25 the set time.
+struct HourlySlot
+{
+    QString soundPath;   // its WAVE file
+    qint32 usesFile = 0; // the sound source, see soundSource(): at first the warning beep
+
+    bool operator==(const HourlySlot &) const = default;
+};
+
+constexpr int kHourlySlotCount = 25;
+constexpr int kMidnightSlot = 24;
+constexpr int kSetTimeSlot = 25;
+// Slots are numbered 1..25; slot n is element n - 1.
+using HourlySlots = std::array<HourlySlot, kHourlySlotCount>;
+
+// Slot n (1..25) of the live settings or of the working copy.
+template<typename Record> auto &hourlySlot(Record &record, int slot)
+{
+    Q_ASSERT(slot >= 1 && slot <= kHourlySlotCount);
+    return record.hourlySlots[size_t(slot - 1)];
+}
+
 // The clock window's stored position (the values Wx and Wy), kept beside the settings.
 struct WindowPos
 {
@@ -22,6 +45,8 @@ struct WindowPos
 #define RAVIX_POS_MEMBER_Int(name, def)
 #define RAVIX_POS_MEMBER_Colour(name, def)
 #define RAVIX_POS_MEMBER_Number(name, def)
+#define RAVIX_POS_MEMBER_SlotPath(name, def)
+#define RAVIX_POS_MEMBER_SlotUse(name, def)
 #define RAVIX_POS_MEMBER_Text(name, def)
 #define RAVIX_X(kind, stored, name, def) RAVIX_POS_MEMBER_##kind(name, def)
     RAVIX_MAIN_KEY_VALUES(RAVIX_X)
@@ -30,20 +55,24 @@ struct WindowPos
     bool operator==(const WindowPos &) const = default;
 };
 
-// The live settings: one field per stored value, named after it, plus the derived
-// set-time text that the set-time chime compares with the time of day.
+// The live settings: one field per stored value, named for what it holds, the 25 hourly
+// sound slots, and the derived set-time text that the set-time chime compares with the
+// time of day.
 struct ClockSettings
 {
 // clang-format off
 #define RAVIX_CLOCK_MEMBER_Int(name, def) qint32 name = def;
 #define RAVIX_CLOCK_MEMBER_Colour(name, def) qint32 name = def;
 #define RAVIX_CLOCK_MEMBER_Number(name, def) qint32 name = def;
+#define RAVIX_CLOCK_MEMBER_SlotPath(name, def)
+#define RAVIX_CLOCK_MEMBER_SlotUse(name, def)
 #define RAVIX_CLOCK_MEMBER_Text(name, def) QString name = QStringLiteral(def);
 #define RAVIX_CLOCK_MEMBER_Pos(name, def)
 #define RAVIX_X(kind, stored, name, def) RAVIX_CLOCK_MEMBER_##kind(name, def)
     RAVIX_MAIN_KEY_VALUES(RAVIX_X)
 #undef RAVIX_X
     // clang-format on
+    HourlySlots hourlySlots;
 
     // setTimeHour ":" setTimeMinute ":" setTimeSecond, rebuilt after a load and at every commit.
     QString setTimeText = QStringLiteral("0:00:00");
@@ -81,12 +110,15 @@ struct PendingSettings
 #define RAVIX_PENDING_MEMBER_Int(name, def) qint32 name = def;
 #define RAVIX_PENDING_MEMBER_Colour(name, def) qint32 name = def;
 #define RAVIX_PENDING_MEMBER_Number(name, def) WholeOrText name = def;
+#define RAVIX_PENDING_MEMBER_SlotPath(name, def)
+#define RAVIX_PENDING_MEMBER_SlotUse(name, def)
 #define RAVIX_PENDING_MEMBER_Text(name, def) QString name = QStringLiteral(def);
 #define RAVIX_PENDING_MEMBER_Pos(name, def)
 #define RAVIX_X(kind, stored, name, def) RAVIX_PENDING_MEMBER_##kind(name, def)
     RAVIX_MAIN_KEY_VALUES(RAVIX_X)
 #undef RAVIX_X
     // clang-format on
+    HourlySlots hourlySlots;
 
     bool operator==(const PendingSettings &) const = default;
 };
@@ -100,17 +132,36 @@ enum class ValueKind
     Pos
 };
 
+// Where a value of the kind T lives in a record: in a field of its own, or in a field of
+// one of the record's hourly slots.
+template<typename Record, typename T> struct FieldPlace
+{
+    constexpr FieldPlace() = default;
+    constexpr FieldPlace(T Record::*own) : field(own) {}
+    constexpr FieldPlace(int slotNumber, T HourlySlot::*inSlot) : slot(slotNumber), slotField(inSlot) {}
+
+    T &of(Record &record) const { return slot ? hourlySlot(record, slot).*slotField : record.*field; }
+    const T &of(const Record &record) const
+    {
+        return slot ? hourlySlot(record, slot).*slotField : record.*field;
+    }
+
+    T Record::*field = nullptr;
+    int slot = 0; // 1..25 for a value of an hourly slot
+    T HourlySlot::*slotField = nullptr;
+};
+
 // One row of the stored-value table, with the places of the value in each record.
 struct SettingField
 {
     const char *name;
     ValueKind kind;
-    qint32 ClockSettings::*clockInt;
-    QString ClockSettings::*clockText;
+    FieldPlace<ClockSettings, qint32> clockInt;
+    FieldPlace<ClockSettings, QString> clockText;
     qint32 WindowPos::*pos;
-    qint32 PendingSettings::*pendingInt;
+    FieldPlace<PendingSettings, qint32> pendingInt;
     WholeOrText PendingSettings::*pendingNumber;
-    QString PendingSettings::*pendingText;
+    FieldPlace<PendingSettings, QString> pendingText;
 
     QString valueName() const { return QString::fromLatin1(name); }
 };
@@ -130,13 +181,6 @@ QStringList notWholeFields(const PendingSettings &pending);
 // are returned (notWholeFields), so that the caller can tell the user. The position is not
 // part of the working copy.
 [[nodiscard]] QStringList commitPending(const PendingSettings &from, ClockSettings &to);
-
-// Per-hour sounds: slot 1..23 the hour, 24 midnight, 25 the set time.
-constexpr int kWaveSlotCount = 25;
-constexpr int kMidnightSlot = 24;
-constexpr int kSetTimeSlot = 25;
-const QString &hourWave(const ClockSettings &s, int slot);
-qint32 hourUse(const ClockSettings &s, int slot);
 
 // The six built-in tool switches showNotepad .. showDefrag (GAP1 .. GAP6), n = 1..6.
 qint32 toolSwitch(const ClockSettings &s, int n);

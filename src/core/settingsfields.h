@@ -11,10 +11,15 @@
 //   Number a whole number that the dialog's working copy may hold as edit-box text
 //   Text   a text, stored as a string
 //   Pos    the window position, stored beside the settings but not part of them
+//   SlotPath, SlotUse
+//          the WAVE file (a text) and the sound source (a whole number) of the hourly sound
+//          slot whose number stands in the field's place; the slots are one array in the
+//          records (hourlySlots), and each starts as HourlySlot does, so these rows name no
+//          default of their own
 #pragma once
 
 // clang-format off
-#define RAVIX_HOURLY_PAIR(X, n) X(Text, "HourWave" #n, slotSoundPath##n, "") X(Int, "HourUse" #n, slotUsesFile##n, 0)
+#define RAVIX_HOURLY_SLOT(X, n) X(SlotPath, "HourWave" #n, n, ) X(SlotUse, "HourUse" #n, n, )
 
 #define RAVIX_MAIN_KEY_VALUES(X)                                                                       \
     X(Int, "MRL", horizontalMotion, 0)                                                                 \
@@ -61,14 +66,14 @@
     X(Int, "YMD2", hintShowsEraYear, 0)                                                                \
     X(Int, "YMD3", hintShowsWeekday, 0)                                                                \
     X(Int, "HUW", perSlotSounds, 0)                                                                    \
-    RAVIX_HOURLY_PAIR(X, 1) RAVIX_HOURLY_PAIR(X, 2) RAVIX_HOURLY_PAIR(X, 3) RAVIX_HOURLY_PAIR(X, 4)    \
-    RAVIX_HOURLY_PAIR(X, 5) RAVIX_HOURLY_PAIR(X, 6) RAVIX_HOURLY_PAIR(X, 7) RAVIX_HOURLY_PAIR(X, 8)    \
-    RAVIX_HOURLY_PAIR(X, 9) RAVIX_HOURLY_PAIR(X, 10) RAVIX_HOURLY_PAIR(X, 11)                          \
-    RAVIX_HOURLY_PAIR(X, 12) RAVIX_HOURLY_PAIR(X, 13) RAVIX_HOURLY_PAIR(X, 14)                         \
-    RAVIX_HOURLY_PAIR(X, 15) RAVIX_HOURLY_PAIR(X, 16) RAVIX_HOURLY_PAIR(X, 17)                         \
-    RAVIX_HOURLY_PAIR(X, 18) RAVIX_HOURLY_PAIR(X, 19) RAVIX_HOURLY_PAIR(X, 20)                         \
-    RAVIX_HOURLY_PAIR(X, 21) RAVIX_HOURLY_PAIR(X, 22) RAVIX_HOURLY_PAIR(X, 23)                         \
-    RAVIX_HOURLY_PAIR(X, 24) RAVIX_HOURLY_PAIR(X, 25)                                                  \
+    RAVIX_HOURLY_SLOT(X, 1) RAVIX_HOURLY_SLOT(X, 2) RAVIX_HOURLY_SLOT(X, 3) RAVIX_HOURLY_SLOT(X, 4)    \
+    RAVIX_HOURLY_SLOT(X, 5) RAVIX_HOURLY_SLOT(X, 6) RAVIX_HOURLY_SLOT(X, 7) RAVIX_HOURLY_SLOT(X, 8)    \
+    RAVIX_HOURLY_SLOT(X, 9) RAVIX_HOURLY_SLOT(X, 10) RAVIX_HOURLY_SLOT(X, 11)                          \
+    RAVIX_HOURLY_SLOT(X, 12) RAVIX_HOURLY_SLOT(X, 13) RAVIX_HOURLY_SLOT(X, 14)                         \
+    RAVIX_HOURLY_SLOT(X, 15) RAVIX_HOURLY_SLOT(X, 16) RAVIX_HOURLY_SLOT(X, 17)                         \
+    RAVIX_HOURLY_SLOT(X, 18) RAVIX_HOURLY_SLOT(X, 19) RAVIX_HOURLY_SLOT(X, 20)                         \
+    RAVIX_HOURLY_SLOT(X, 21) RAVIX_HOURLY_SLOT(X, 22) RAVIX_HOURLY_SLOT(X, 23)                         \
+    RAVIX_HOURLY_SLOT(X, 24) RAVIX_HOURLY_SLOT(X, 25)                                                  \
     X(Int, "MoveW1", horizontalStep, 1)                                                                \
     X(Int, "MoveW2", verticalStep, 1)                                                                  \
     X(Int, "fixviewxy", pinnedToCorner, 0)                                                             \

@@ -191,7 +191,7 @@ QList<RegValue> mainKeyValues(const ClockSettings &settings, const WindowPos &po
     for (const SettingField &f : mainKeyFields()) {
         switch (f.kind) {
         case ValueKind::Text:
-            values << RegValue::text(f.valueName(), settings.*f.clockText);
+            values << RegValue::text(f.valueName(), f.clockText.of(settings));
             break;
         case ValueKind::Pos:
             values << RegValue::dword(f.valueName(), pos.*f.pos);
@@ -199,7 +199,7 @@ QList<RegValue> mainKeyValues(const ClockSettings &settings, const WindowPos &po
         case ValueKind::Int:
         case ValueKind::Colour:
         case ValueKind::Number:
-            values << RegValue::dword(f.valueName(), settings.*f.clockInt);
+            values << RegValue::dword(f.valueName(), f.clockInt.of(settings));
             break;
         }
     }
@@ -213,9 +213,9 @@ void takeMainKeyValues(const QList<RegValue> &values, ClockSettings &settings)
     for (const SettingField &f : mainKeyFields()) {
         const RegValue &v = values[i++];
         if (f.kind == ValueKind::Text)
-            settings.*f.clockText = textOf(v);
+            f.clockText.of(settings) = textOf(v);
         else if (f.kind != ValueKind::Pos)
-            settings.*f.clockInt = *v.number();
+            f.clockInt.of(settings) = *v.number();
     }
     settings.rebuildSetTimeText();
 }
@@ -698,9 +698,9 @@ void SettingsStore::LoadSettings(ClockSettings &settings, WindowPos &pos, AppLis
 
     KeyReader main(reg.findKey(kMainKeyPath));
     for (const SettingField &f : mainKeyFields()) {
-        const bool read = f.kind == ValueKind::Text  ? main.readText(f.valueName(), settings.*f.clockText)
+        const bool read = f.kind == ValueKind::Text  ? main.readText(f.valueName(), f.clockText.of(settings))
                           : f.kind == ValueKind::Pos ? main.readInt(f.valueName(), pos.*f.pos)
-                                                     : main.readInt(f.valueName(), settings.*f.clockInt);
+                                                     : main.readInt(f.valueName(), f.clockInt.of(settings));
         if (!read)
             break;
     }

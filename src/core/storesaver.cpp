@@ -23,9 +23,10 @@ bool takeStoredSettings(const ClockSettings &sent, const ClockSettings &stored, 
     bool changed = false;
     for (const SettingField &f : mainKeyFields()) {
         if (f.kind == ValueKind::Text)
-            changed = takeStored(sent.*f.clockText, stored.*f.clockText, live.*f.clockText) || changed;
+            changed =
+                takeStored(f.clockText.of(sent), f.clockText.of(stored), f.clockText.of(live)) || changed;
         else if (f.kind != ValueKind::Pos)
-            changed = takeStored(sent.*f.clockInt, stored.*f.clockInt, live.*f.clockInt) || changed;
+            changed = takeStored(f.clockInt.of(sent), f.clockInt.of(stored), f.clockInt.of(live)) || changed;
     }
     if (changed)
         live.rebuildSetTimeText();

@@ -8,11 +8,12 @@ namespace ravix {
 
 MoveAnswerFilter::MoveAnswerFilter(const Atoms &atoms) : m_atoms(atoms) {}
 
-void MoveAnswerFilter::watch(uint32_t windowId, SizeOf sizeOf, Answer answer)
+void MoveAnswerFilter::watch(uint32_t windowId, QSize size, Answer answer, Resized resized)
 {
     m_windowId = windowId;
-    m_sizeOf = std::move(sizeOf);
+    m_size = size;
     m_answer = std::move(answer);
+    m_resized = std::move(resized);
     m_passNext = false;
 }
 
@@ -25,12 +26,18 @@ bool MoveAnswerFilter::nativeEventFilter(const QByteArray &eventType, void *mess
     case XCB_CONFIGURE_NOTIFY: {
         const auto *e = static_cast<const xcb_configure_notify_event_t *>(message);
         const bool synthetic = (e->response_type & 0x80) != 0;
-        if (e->window != m_windowId || e->event != m_windowId || !synthetic)
+        if (e->window != m_windowId || e->event != m_windowId)
+            return false;
+        // Every notify tells the window's size: Qt keeps only the newest of several queued
+        // for a window, so the real one after a resize may never come through.
+        const QSize size(e->width, e->height);
+        const bool resized = std::exchange(m_size, size) != size;
+        if (resized && m_resized)
+            m_resized(size);
+        if (!synthetic || resized)
             return false;
         // Qt counts the notifies of a synchronised resize; the next one is its.
         if (std::exchange(m_passNext, false))
-            return false;
-        if (QSize(e->width, e->height) != m_sizeOf())
             return false;
         m_answer(QPoint(e->x, e->y));
         return true;

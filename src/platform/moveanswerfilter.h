@@ -25,25 +25,29 @@ public:
         uint32_t wmProtocols = 0; // WM_PROTOCOLS
         uint32_t syncRequest = 0; // _NET_WM_SYNC_REQUEST
     };
-    // The window's present size in the window system's pixels.
-    using SizeOf = std::function<QSize()>;
     // Where the window manager put the window, in the window system's pixels.
     using Answer = std::function<void(QPoint)>;
+    // The server has given the window another size, in the window system's pixels.
+    using Resized = std::function<void(QSize)>;
 
     explicit MoveAnswerFilter(const Atoms &atoms);
 
-    // Takes the answers for the X window `windowId` from now on; those of a window watched
-    // before go to Qt again.
-    void watch(uint32_t windowId, SizeOf sizeOf, Answer answer);
+    // Takes the answers for the X window `windowId`, now of `size` (the window system's
+    // pixels), from now on; those of a window watched before go to Qt again.
+    void watch(uint32_t windowId, QSize size, Answer answer, Resized resized = {});
     uint32_t watched() const { return m_windowId; }
+    // The watched window's size as the X server or the window manager last told it, in
+    // the window system's pixels.
+    QSize size() const { return m_size; }
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
     Atoms m_atoms;
     uint32_t m_windowId = 0;
-    SizeOf m_sizeOf;
+    QSize m_size;
     Answer m_answer;
+    Resized m_resized;
     bool m_passNext = false; // a synchronised resize was asked for
 };
 

@@ -1,5 +1,6 @@
 #include "chime.h"
 #include "countdown.h"
+#include "settingmeanings.h"
 #include "tickschedule.h"
 
 #include <QLocale>
@@ -50,8 +51,8 @@ public:
     {
         const QDateTime start(QDate(2024, 3, 1), from);
         ClockSettings minutesFace = settings;
-        minutesFace.timePrecision = 0;
-        settings.timePrecision = 1;
+        minutesFace.timePrecision = storedValue(TimePrecision::Minutes);
+        settings.timePrecision = storedValue(TimePrecision::Seconds);
         ClockRuntime minutesRuntime = runtime;
         const Run seconds = follow(settings, runtime, start, uptimeFromMs, durationMs, sleepAtMs, sleepForMs);
         const Run minutes =
@@ -178,8 +179,8 @@ private Q_SLOTS:
     // A whole simulated day for each hourly chime: exactly the chimes of the table.
     void dayOfHourlyAndSetTimeChimes_data()
     {
-        QTest::addColumn<int>("armTime");
-        QTest::addColumn<QString>("ah");
+        QTest::addColumn<int>("hourlyChime");
+        QTest::addColumn<QString>("setTimeHour");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("negative: none") << -1 << QStringLiteral("9") << QStringList{};
         QTest::newRow("0: none") << 0 << QStringLiteral("9") << QStringList{};
@@ -197,12 +198,12 @@ private Q_SLOTS:
     }
     void dayOfHourlyAndSetTimeChimes()
     {
-        QFETCH(int, armTime);
-        QFETCH(QString, ah);
+        QFETCH(int, hourlyChime);
+        QFETCH(QString, setTimeHour);
         QFETCH(QStringList, expected);
         ChimeSim sim;
-        sim.settings.hourlyChime = armTime;
-        sim.settings.setTimeHour = ah;
+        sim.settings.hourlyChime = hourlyChime;
+        sim.settings.setTimeHour = setTimeHour;
         sim.settings.setTimeMinute = QStringLiteral("05");
         sim.settings.setTimeSecond = QStringLiteral("00");
         sim.settings.rebuildSetTimeText();
@@ -221,7 +222,7 @@ private Q_SLOTS:
 
     void perHourSoundSlots_data()
     {
-        QTest::addColumn<int>("armTime");
+        QTest::addColumn<int>("hourlyChime");
         QTest::addColumn<QTime>("at");
         QTest::addColumn<QString>("sound");
         QTest::newRow("midnight is slot 24") << 1 << QTime(0, 0) << QStringLiteral("slot24.wav");
@@ -231,20 +232,21 @@ private Q_SLOTS:
     }
     void perHourSoundSlots()
     {
-        QFETCH(int, armTime);
+        QFETCH(int, hourlyChime);
         QFETCH(QTime, at);
         QFETCH(QString, sound);
         ClockSettings s;
-        s.perSlotSounds = 1;
-        s.hourlyChime = armTime;
+        s.perSlotSounds = storedValue(HourlySound::PerSlot);
+        s.hourlyChime = hourlyChime;
         s.setTimeHour = QStringLiteral("12");
         s.setTimeMinute = s.setTimeSecond = QStringLiteral("00");
         s.rebuildSetTimeText();
-        s.slotUsesFile12 = s.slotUsesFile13 = s.slotUsesFile24 = s.slotUsesFile25 = 1;
-        s.slotSoundPath12 = QStringLiteral("slot12.wav");
-        s.slotSoundPath13 = QStringLiteral("slot13.wav");
-        s.slotSoundPath24 = QStringLiteral("slot24.wav");
-        s.slotSoundPath25 = QStringLiteral("slot25.wav");
+        hourlySlot(s, 12).usesFile = hourlySlot(s, 13).usesFile = hourlySlot(s, 24).usesFile =
+            hourlySlot(s, 25).usesFile = storedValue(SoundSource::WaveFile);
+        hourlySlot(s, 12).soundPath = QStringLiteral("slot12.wav");
+        hourlySlot(s, 13).soundPath = QStringLiteral("slot13.wav");
+        hourlySlot(s, 24).soundPath = QStringLiteral("slot24.wav");
+        hourlySlot(s, 25).soundPath = QStringLiteral("slot25.wav");
         ClockRuntime rt;
         const ChimeStepResult r = chimeStep(s, rt, at, 0);
         QVERIFY(r.sound);
@@ -301,7 +303,7 @@ private Q_SLOTS:
         sim.settings.elapsedChimeSet = wt[3];
         sim.settings.elapsedSetHours = wt[4];
         sim.settings.elapsedSetMinutes = wt[5];
-        sim.settings.elapsedUsesFile = 1;
+        sim.settings.elapsedUsesFile = storedValue(SoundSource::WaveFile);
         sim.settings.elapsedSoundPath = QStringLiteral("elapsed.wav");
         // The wall clock is set apart from the uptime's marks; no hourly chime is set.
         sim.run(QTime(10, 17, 33, 250), fromS * 1000 + 77, forS * 1000);
@@ -336,7 +338,7 @@ private Q_SLOTS:
         ClockSettings s;
         s.hourlyChime = hourly ? 1 : 0;
         s.elapsedChimeHour = elapsed ? 2 : 0;
-        s.hourlyUsesFile = s.elapsedUsesFile = s.countdownUsesFile = 1;
+        s.hourlyUsesFile = s.elapsedUsesFile = s.countdownUsesFile = storedValue(SoundSource::WaveFile);
         s.hourlySoundPath = QStringLiteral("hour.wav");
         s.elapsedSoundPath = QStringLiteral("elapsed.wav");
         s.countdownSoundPath = QStringLiteral("end.wav");
@@ -372,12 +374,12 @@ private Q_SLOTS:
         QFETCH(int, gapS);
         QFETCH(int, chimes);
         ChimeSim sim;
-        sim.settings.hourlyChime = 5;
+        sim.settings.hourlyChime = storedValue(HourlyChime::AtSetTime);
         sim.settings.setTimeHour = QStringLiteral("9");
         sim.settings.setTimeMinute = QStringLiteral("05");
         sim.settings.setTimeSecond = QStringLiteral("00");
         sim.settings.rebuildSetTimeText();
-        sim.settings.elapsedChime10Min = 1;
+        sim.settings.elapsedChime10Min = storedValue(ElapsedChime::Once);
         // The uptime reaches 0:10:00 gapS seconds after the wall clock reaches 9:05:00: the
         // whole second of the elapsed-time chime lies inside the hold-off, or after it.
         const qint64 uptimeAtStart = (10 * 60 - gapS - 10) * 1000LL;
@@ -391,11 +393,11 @@ private Q_SLOTS:
     // goes through the hold-off, so the chimes after it sound.
     void unknownSelectorSilencesOnlyItsOwnChime_data()
     {
-        QTest::addColumn<int>("huw");
-        QTest::addColumn<int>("uwav");
-        QTest::addColumn<int>("hourUse1");
-        QTest::addColumn<int>("uwav2");
-        QTest::addColumn<int>("twav");
+        QTest::addColumn<int>("perSlotSounds");
+        QTest::addColumn<int>("hourlyUsesFile");
+        QTest::addColumn<int>("slot1UsesFile");
+        QTest::addColumn<int>("elapsedUsesFile");
+        QTest::addColumn<int>("countdownUsesFile");
         QTest::addColumn<int>("silent");
         QTest::newRow("UWav 2") << 0 << 2 << 0 << 0 << 0 << 0;
         QTest::newRow("HUW 2") << 2 << 0 << 0 << 0 << 0 << 0;
@@ -405,21 +407,21 @@ private Q_SLOTS:
     }
     void unknownSelectorSilencesOnlyItsOwnChime()
     {
-        QFETCH(int, huw);
-        QFETCH(int, uwav);
-        QFETCH(int, hourUse1);
-        QFETCH(int, uwav2);
-        QFETCH(int, twav);
+        QFETCH(int, perSlotSounds);
+        QFETCH(int, hourlyUsesFile);
+        QFETCH(int, slot1UsesFile);
+        QFETCH(int, elapsedUsesFile);
+        QFETCH(int, countdownUsesFile);
         QFETCH(int, silent);
         ChimeSim sim;
         ClockSettings &s = sim.settings;
-        s.perSlotSounds = huw;
-        s.hourlyUsesFile = uwav;
-        s.slotUsesFile1 = hourUse1;
-        s.elapsedUsesFile = uwav2;
-        s.countdownUsesFile = twav;
-        s.hourlyChime = 1;
-        s.elapsedChime10Min = 2;
+        s.perSlotSounds = perSlotSounds;
+        s.hourlyUsesFile = hourlyUsesFile;
+        hourlySlot(s, 1).usesFile = slot1UsesFile;
+        s.elapsedUsesFile = elapsedUsesFile;
+        s.countdownUsesFile = countdownUsesFile;
+        s.hourlyChime = storedValue(HourlyChime::EveryHour);
+        s.elapsedChime10Min = storedValue(ElapsedChime::Every);
         s.countdownSeconds = 20;
         // Wall clock 0:59:50 and uptime 0:09:45: the hour at 1:00:00, the uptime's
         // 0:10:00 at 1:00:05, the countdown's end at 1:00:10.

@@ -34,9 +34,9 @@ private Q_SLOTS:
 
     void hint_data()
     {
-        QTest::addColumn<int>("ymd1");
-        QTest::addColumn<int>("ymd2");
-        QTest::addColumn<int>("ymd3");
+        QTest::addColumn<int>("hintShowsYear");
+        QTest::addColumn<int>("hintShowsEraYear");
+        QTest::addColumn<int>("hintShowsWeekday");
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("expected");
         const QDate may3(1999, 5, 3);
@@ -57,15 +57,15 @@ private Q_SLOTS:
     }
     void hint()
     {
-        QFETCH(int, ymd1);
-        QFETCH(int, ymd2);
-        QFETCH(int, ymd3);
+        QFETCH(int, hintShowsYear);
+        QFETCH(int, hintShowsEraYear);
+        QFETCH(int, hintShowsWeekday);
         QFETCH(QDate, date);
         QFETCH(QString, expected);
         ClockSettings s;
-        s.hintShowsYear = ymd1;
-        s.hintShowsEraYear = ymd2;
-        s.hintShowsWeekday = ymd3;
+        s.hintShowsYear = hintShowsYear;
+        s.hintShowsEraYear = hintShowsEraYear;
+        s.hintShowsWeekday = hintShowsWeekday;
         QCOMPARE(dateHintText(s, date), expected);
     }
 };

@@ -1,4 +1,5 @@
 #include "driftschedule.h"
+#include "settingmeanings.h"
 
 #include <QTest>
 
@@ -51,7 +52,7 @@ private Q_SLOTS:
     void followStartsAnewOnlyWhenItMust()
     {
         ClockSettings s;
-        s.horizontalMotion = 1;
+        s.horizontalMotion = storedValue(HorizontalMotion::Leftward);
         s.motionPeriodMs = 5;
         ClockRuntime r;
         DriftSchedule drift;

@@ -1,4 +1,5 @@
 #include "facetext.h"
+#include "settingmeanings.h"
 
 #include <QTest>
 
@@ -11,9 +12,9 @@ class TestFaceText : public QObject
 private Q_SLOTS:
     void face_data()
     {
-        QTest::addColumn<int>("type1");
-        QTest::addColumn<int>("type2");
-        QTest::addColumn<int>("type3");
+        QTest::addColumn<int>("faceShows");
+        QTest::addColumn<int>("hourForm");
+        QTest::addColumn<int>("timePrecision");
         QTest::addColumn<QTime>("time");
         QTest::addColumn<qint64>("uptimeMs");
         QTest::addColumn<QString>("expected");
@@ -61,16 +62,16 @@ private Q_SLOTS:
     }
     void face()
     {
-        QFETCH(int, type1);
-        QFETCH(int, type2);
-        QFETCH(int, type3);
+        QFETCH(int, faceShows);
+        QFETCH(int, hourForm);
+        QFETCH(int, timePrecision);
         QFETCH(QTime, time);
         QFETCH(qint64, uptimeMs);
         QFETCH(QString, expected);
         ClockSettings s;
-        s.faceShows = type1;
-        s.hourForm = type2;
-        s.timePrecision = type3;
+        s.faceShows = faceShows;
+        s.hourForm = hourForm;
+        s.timePrecision = timePrecision;
         QCOMPARE(faceText(s, time, uptimeMs), expected);
     }
 
@@ -101,8 +102,8 @@ private Q_SLOTS:
     // The settings dialog's status lines follow the live time form, whatever the display kind.
     void statusLines_data()
     {
-        QTest::addColumn<int>("type2");
-        QTest::addColumn<int>("type3");
+        QTest::addColumn<int>("hourForm");
+        QTest::addColumn<int>("timePrecision");
         QTest::addColumn<QTime>("time");
         QTest::addColumn<QString>("expected");
         QTest::newRow("24h with ms") << 1 << 2 << QTime(9, 5, 3, 7)
@@ -116,14 +117,14 @@ private Q_SLOTS:
     }
     void statusLines()
     {
-        QFETCH(int, type2);
-        QFETCH(int, type3);
+        QFETCH(int, hourForm);
+        QFETCH(int, timePrecision);
         QFETCH(QTime, time);
         QFETCH(QString, expected);
         ClockSettings s;
-        s.faceShows = 2; // the dialog shows the time even for a hidden clock
-        s.hourForm = type2;
-        s.timePrecision = type3;
+        s.faceShows = storedValue(FaceShows::Hidden); // the dialog shows the time even for a hidden clock
+        s.hourForm = hourForm;
+        s.timePrecision = timePrecision;
         QCOMPARE(timeStatusText(s, time), expected);
     }
 

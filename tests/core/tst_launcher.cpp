@@ -9,6 +9,7 @@
 using namespace ravix;
 
 Q_DECLARE_METATYPE(std::optional<ravix::CommandLine>)
+Q_DECLARE_METATYPE(ravix::Tool)
 
 namespace {
 
@@ -38,14 +39,6 @@ public:
 private:
     QString m_error;
 };
-
-const BuiltInTool &tool(const char *itemName)
-{
-    for (const BuiltInTool &t : builtInTools())
-        if (qstrcmp(t.itemName, itemName) == 0)
-            return t;
-    qFatal("no tool %s", itemName);
-}
 
 } // namespace
 
@@ -257,30 +250,30 @@ private Q_SLOTS:
 
     void tools_data()
     {
-        QTest::addColumn<QString>("item");
+        QTest::addColumn<Tool>("tool");
         QTest::addColumn<QStringList>("programs");
         QTest::addColumn<QString>("expected"); // empty: nothing starts
 
         QTest::newRow("classic tool present")
-            << u"N4"_qs << QStringList{u"Notepad.exe"_qs, u"gedit"_qs} << u"Notepad.exe"_qs;
+            << Tool::Notepad << QStringList{u"Notepad.exe"_qs, u"gedit"_qs} << u"Notepad.exe"_qs;
         QTest::newRow("first alternative found")
-            << u"N4"_qs << QStringList{u"mousepad"_qs, u"gedit"_qs} << u"gedit"_qs;
-        QTest::newRow("file manager") << u"N5"_qs << QStringList{u"dolphin"_qs} << u"dolphin"_qs;
-        QTest::newRow("settings") << u"N11"_qs << QStringList{u"lxqt-config"_qs} << u"lxqt-config"_qs;
-        QTest::newRow("disk usage") << u"N6"_qs << QStringList{u"baobab"_qs} << u"baobab"_qs;
-        QTest::newRow("disk check") << u"N8"_qs << QStringList{u"gnome-disks"_qs} << u"gnome-disks"_qs;
-        QTest::newRow("none found") << u"N5"_qs << QStringList{u"gedit"_qs} << QString();
+            << Tool::Notepad << QStringList{u"mousepad"_qs, u"gedit"_qs} << u"gedit"_qs;
+        QTest::newRow("file manager") << Tool::Explorer << QStringList{u"dolphin"_qs} << u"dolphin"_qs;
+        QTest::newRow("settings") << Tool::ControlPanel << QStringList{u"lxqt-config"_qs}
+                                  << u"lxqt-config"_qs;
+        QTest::newRow("disk usage") << Tool::DriveSpace << QStringList{u"baobab"_qs} << u"baobab"_qs;
+        QTest::newRow("disk check") << Tool::ScanDisk << QStringList{u"gnome-disks"_qs} << u"gnome-disks"_qs;
+        QTest::newRow("none found") << Tool::Explorer << QStringList{u"gedit"_qs} << QString();
         QTest::newRow("defragmenter has no counterpart")
-            << u"N9"_qs << QStringList{u"gedit"_qs, u"baobab"_qs, u"gnome-disks"_qs} << QString();
+            << Tool::Defrag << QStringList{u"gedit"_qs, u"baobab"_qs, u"gnome-disks"_qs} << QString();
     }
 
     void tools()
     {
-        QFETCH(QString, item);
+        QFETCH(Tool, tool);
         QFETCH(QStringList, programs);
         QFETCH(QString, expected);
-        const std::optional<QString> got =
-            toolCommandLine(tool(item.toLatin1().constData()), programsAre(programs));
+        const std::optional<QString> got = toolCommandLine(builtInTool(tool), programsAre(programs));
         QCOMPARE(got.value_or(QString()), expected);
     }
 };

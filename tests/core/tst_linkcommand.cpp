@@ -1,7 +1,6 @@
+#include "files.h"
 #include "linkcommand.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -10,21 +9,31 @@ using namespace ravix;
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &data)
+// A file of a made-up XDG tree: its path in the tree and what it holds.
+struct TreeFile
 {
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
+    QString path;
+    QByteArray contents;
+};
+using Tree = QList<TreeFile>;
+
+// A mimeapps.list (or a mimeinfo.cache, by its group) that names the applications of types.
+TreeFile typeList(const QString &path, const QString &types, const QByteArray &group = "Default Applications")
+{
+    return {path, "[" + group + "]\n" + types.toUtf8() + "\n"};
 }
 
-QByteArray entry(const QByteArray &exec, const QByteArray &extra = {})
+// An application's desktop entry with the command line `exec`, and an action whose command
+// line is never the one taken.
+TreeFile entry(const QString &path, const QByteArray &exec, const QByteArray &extra = {})
 {
-    return "[Desktop Entry]\nType=Application\nName=Browser\nName[ja]=ブラウザ\nExec=" + exec + "\n" + extra +
-           "[Desktop Action new]\nExec=wrong-action %u\n";
+    return {path, "[Desktop Entry]\nType=Application\nName=Browser\nName[ja]=ブラウザ\nExec=" + exec + "\n" +
+                      extra + "[Desktop Action new]\nExec=wrong-action %u\n"};
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Tree)
 
 class TestLinkCommand : public QObject
 {
@@ -121,85 +130,66 @@ private Q_SLOTS:
 
     void defaultHandler_data()
     {
-        // Each row: files to create (path relative to the tree, then contents), the type
-        // asked for, and the template expected (empty: none).
-        QTest::addColumn<QStringList>("files");
+        // Each row: the files of the tree, the type asked for, and the template expected
+        // (empty: none).
+        QTest::addColumn<Tree>("files");
         QTest::addColumn<QString>("mimeType");
         QTest::addColumn<QString>("expected");
 
-        const QString defaults = u"[Default Applications]\n"_qs;
+        const QString userList = u"config/mimeapps.list"_qs;
+        const QString webInUsr1 = u"usr1/applications/web.desktop"_qs;
+        const QString htmlByWeb = u"text/html=web.desktop"_qs;
         QTest::newRow("user default")
-            << QStringList{u"config/mimeapps.list"_qs, defaults + u"text/html=web.desktop\n"_qs,
-                           u"usr1/applications/web.desktop"_qs, QString::fromUtf8(entry("/usr/bin/web %u"))}
-            << u"text/html"_qs << u"/usr/bin/web %1"_qs;
+            << Tree{typeList(userList, htmlByWeb), entry(webInUsr1, "/usr/bin/web %u")} << u"text/html"_qs
+            << u"/usr/bin/web %1"_qs;
         QTest::newRow("desktop-specific list comes first")
-            << QStringList{u"config/mimeapps.list"_qs,
-                           defaults + u"text/html=web.desktop\n"_qs,
-                           u"config/xfce-mimeapps.list"_qs,
-                           defaults + u"text/html=other.desktop\n"_qs,
-                           u"usr1/applications/web.desktop"_qs,
-                           QString::fromUtf8(entry("web %u")),
-                           u"usr2/applications/other.desktop"_qs,
-                           QString::fromUtf8(entry("other %U"))}
+            << Tree{typeList(userList, htmlByWeb),
+                    typeList(u"config/xfce-mimeapps.list"_qs, u"text/html=other.desktop"_qs),
+                    entry(webInUsr1, "web %u"), entry(u"usr2/applications/other.desktop"_qs, "other %U")}
             << u"text/html"_qs << u"other %1"_qs;
         QTest::newRow("user list beats system list")
-            << QStringList{u"etcxdg/mimeapps.list"_qs,
-                           defaults + u"text/html=other.desktop\n"_qs,
-                           u"data/applications/mimeapps.list"_qs,
-                           defaults + u"text/html=other.desktop\n"_qs,
-                           u"config/mimeapps.list"_qs,
-                           defaults + u"text/html=web.desktop\n"_qs,
-                           u"usr1/applications/web.desktop"_qs,
-                           QString::fromUtf8(entry("web %u")),
-                           u"usr1/applications/other.desktop"_qs,
-                           QString::fromUtf8(entry("other %u"))}
+            << Tree{typeList(u"etcxdg/mimeapps.list"_qs, u"text/html=other.desktop"_qs),
+                    typeList(u"data/applications/mimeapps.list"_qs, u"text/html=other.desktop"_qs),
+                    typeList(userList, htmlByWeb), entry(webInUsr1, "web %u"),
+                    entry(u"usr1/applications/other.desktop"_qs, "other %u")}
             << u"text/html"_qs << u"web %1"_qs;
         QTest::newRow("first installed of a list")
-            << QStringList{u"config/mimeapps.list"_qs, defaults + u"text/html=gone.desktop;web.desktop;\n"_qs,
-                           u"usr2/applications/web.desktop"_qs, QString::fromUtf8(entry("web %u"))}
+            << Tree{typeList(userList, u"text/html=gone.desktop;web.desktop;"_qs),
+                    entry(u"usr2/applications/web.desktop"_qs, "web %u")}
             << u"text/html"_qs << u"web %1"_qs;
         QTest::newRow("data home entry shadows system one")
-            << QStringList{u"config/mimeapps.list"_qs,          defaults + u"text/html=web.desktop\n"_qs,
-                           u"data/applications/web.desktop"_qs, QString::fromUtf8(entry("mine %u")),
-                           u"usr1/applications/web.desktop"_qs, QString::fromUtf8(entry("web %u"))}
+            << Tree{typeList(userList, htmlByWeb), entry(u"data/applications/web.desktop"_qs, "mine %u"),
+                    entry(webInUsr1, "web %u")}
             << u"text/html"_qs << u"mine %1"_qs;
         QTest::newRow("mail handler, escapes in Exec")
-            << QStringList{u"config/mimeapps.list"_qs,
-                           defaults + u"text/html=web.desktop\nx-scheme-handler/mailto=mail.desktop\n"_qs,
-                           u"usr1/applications/mail.desktop"_qs,
-                           QString::fromUtf8(entry("\"/opt/my\\smail/bin\" -compose \"%u\""))}
+            << Tree{typeList(userList, htmlByWeb + u"\nx-scheme-handler/mailto=mail.desktop"_qs),
+                    entry(u"usr1/applications/mail.desktop"_qs, "\"/opt/my\\smail/bin\" -compose \"%u\"")}
             << u"x-scheme-handler/mailto"_qs << u"\"/opt/my mail/bin\" -compose \"%1\""_qs;
         QTest::newRow("hidden entry skipped")
-            << QStringList{u"config/mimeapps.list"_qs,
-                           defaults + u"text/html=web.desktop;other.desktop\n"_qs,
-                           u"usr1/applications/web.desktop"_qs,
-                           QString::fromUtf8(entry("web %u", "Hidden=true\n")),
-                           u"usr1/applications/other.desktop"_qs,
-                           QString::fromUtf8(entry("other %u"))}
+            << Tree{typeList(userList, u"text/html=web.desktop;other.desktop"_qs),
+                    entry(webInUsr1, "web %u", "Hidden=true\n"),
+                    entry(u"usr1/applications/other.desktop"_qs, "other %u")}
             << u"text/html"_qs << u"other %1"_qs;
         QTest::newRow("no default: cache of the data dirs")
-            << QStringList{u"usr2/applications/mimeinfo.cache"_qs,
-                           u"[MIME Cache]\ntext/html=web.desktop;\n"_qs, u"usr2/applications/web.desktop"_qs,
-                           QString::fromUtf8(entry("web %u"))}
+            << Tree{typeList(u"usr2/applications/mimeinfo.cache"_qs, u"text/html=web.desktop;"_qs,
+                             "MIME Cache"),
+                    entry(u"usr2/applications/web.desktop"_qs, "web %u")}
             << u"text/html"_qs << u"web %1"_qs;
         QTest::newRow("entry without Exec")
-            << QStringList{u"config/mimeapps.list"_qs, defaults + u"text/html=web.desktop\n"_qs,
-                           u"usr1/applications/web.desktop"_qs, u"[Desktop Entry]\nName=x\n"_qs}
+            << Tree{typeList(userList, htmlByWeb), TreeFile{webInUsr1, "[Desktop Entry]\nName=x\n"}}
             << u"text/html"_qs << QString();
-        QTest::newRow("nothing for mail")
-            << QStringList{u"config/mimeapps.list"_qs, defaults + u"text/html=web.desktop\n"_qs,
-                           u"usr1/applications/web.desktop"_qs, QString::fromUtf8(entry("web %u"))}
-            << u"x-scheme-handler/mailto"_qs << QString();
-        QTest::newRow("no files at all") << QStringList{} << u"text/html"_qs << QString();
+        QTest::newRow("nothing for mail") << Tree{typeList(userList, htmlByWeb), entry(webInUsr1, "web %u")}
+                                          << u"x-scheme-handler/mailto"_qs << QString();
+        QTest::newRow("no files at all") << Tree{} << u"text/html"_qs << QString();
     }
 
     void defaultHandler()
     {
-        QFETCH(QStringList, files);
+        QFETCH(Tree, files);
         QFETCH(QString, mimeType);
         QFETCH(QString, expected);
-        for (qsizetype i = 0; i + 1 < files.size(); i += 2)
-            writeFile(path(files.at(i)), files.at(i + 1).toUtf8());
+        for (const TreeFile &file : files)
+            test::writeFile(path(file.path), file.contents);
         QCOMPARE(defaultHandlerTemplate(mimeType, m_dirs).value_or(QString()), expected);
     }
 };

@@ -1,31 +1,11 @@
+#include "piecebuffer.h"
 #include "regfile.h"
 
-#include <QBuffer>
 #include <QTest>
 
 using namespace ravix;
 
 namespace {
-
-// Hands out at most `piece` bytes per read, so that lines are cut at every place.
-class PieceBuffer : public QBuffer
-{
-public:
-    PieceBuffer(const QByteArray &data, qint64 piece) : m_piece(piece)
-    {
-        setData(data);
-        open(QIODevice::ReadOnly);
-    }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        return QBuffer::readData(data, qMin(maxSize, m_piece));
-    }
-
-private:
-    qint64 m_piece;
-};
 
 const QByteArray kMixedFile = "REGEDIT4\r\n\r\n; a note\r\n[K]\r\n\"a\"=\"x \\\"y\\\"\"\r\n"
                               "\"b\"=hex:01,02,\\\r\n  03,04\r\n\"c\"=dword:zz\r\n[L]\n\"a\"=dword:00000007\n"
@@ -131,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(whole.findKey(QStringLiteral("K"))->values().size(), 2);
         QCOMPARE(whole.unreadableLines, 1);
         QCOMPARE(whole.commentLines, 1);
-        PieceBuffer device(kMixedFile, piece);
+        test::PieceBuffer device(kMixedFile, piece);
         QCOMPARE(RegFile::read(device), whole);
     }
 

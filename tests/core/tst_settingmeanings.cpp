@@ -8,11 +8,50 @@ using namespace ravix;
 
 // Each row is a stored number and everything the clock reads from it; the numbers the
 // settings dialog never writes are rows of their own, as a hand-edited store holds them.
+namespace {
+
+// Every choice that a number stands for reads back as itself from its stored value.
+template<typename Choice, size_t N, typename Read>
+void expectReadsBack(const StoredChoices<Choice, N> &choices, Read read)
+{
+    for (const Choice choice : choices.byNumber)
+        QCOMPARE(read(storedValue(choice)), choice);
+}
+
+// A reader of the settings, as one of the stored number `field`.
+template<auto field, typename Read> auto ofField(Read read)
+{
+    return [read](qint32 stored) {
+        ClockSettings settings;
+        settings.*field = stored;
+        return read(settings);
+    };
+}
+
+} // namespace
+
 class TestSettingMeanings : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    // What the tests and the dialog store for a choice is what the clock reads as it.
+    void storedValuesReadBack()
+    {
+        expectReadsBack(kFaceShows, ofField<&ClockSettings::faceShows>(faceShows));
+        expectReadsBack(kHourForms, ofField<&ClockSettings::hourForm>(hourForm));
+        expectReadsBack(kTimePrecisions, ofField<&ClockSettings::timePrecision>(timePrecision));
+        expectReadsBack(kHorizontalMotions, horizontalMotion);
+        expectReadsBack(kVerticalMotions, verticalMotion);
+        expectReadsBack(kWindowMotions, ofField<&ClockSettings::pinnedToCorner>(windowMotion));
+        expectReadsBack(kHourlyChimes, ofField<&ClockSettings::hourlyChime>(hourlyChime));
+        expectReadsBack(kElapsedChimes, elapsedChime);
+        expectReadsBack(kSoundSources, soundSource);
+        expectReadsBack(kHourlySounds, ofField<&ClockSettings::perSlotSounds>(hourlySound));
+        expectReadsBack(kTaskbarEntries, ofField<&ClockSettings::taskbarEntry>(taskbarEntry));
+        expectReadsBack(kDateHintPlaces, ofField<&ClockSettings::dateHintPlace>(dateHintPlace));
+    }
+
     void faceShowsReadings_data()
     {
         QTest::addColumn<qint32>("stored");

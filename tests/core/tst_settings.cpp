@@ -1,3 +1,4 @@
+#include "settingmeanings.h"
 #include "settings.h"
 
 #include <QSet>
@@ -45,15 +46,39 @@ private Q_SLOTS:
         QVERIFY(!(AppEntry{QStringLiteral("none"), kNone}.isEmptySlot()));
     }
 
-    void slotAccessorsFollowTheTable()
+    // The table's rows HourWave n and HourUse n reach slot n of the array, in the live
+    // settings and in the working copy alike; slot n is element n - 1.
+    void slotRowsReachTheirSlot()
+    {
+        for (int n = 1; n <= kHourlySlotCount; ++n) {
+            const QString path = QStringLiteral("/s/%1.wav").arg(n);
+            ClockSettings live;
+            PendingSettings pending;
+            for (const SettingField &f : mainKeyFields()) {
+                if (f.valueName() == QStringLiteral("HourWave%1").arg(n)) {
+                    f.clockText.of(live) = path;
+                    f.pendingText.of(pending) = path;
+                } else if (f.valueName() == QStringLiteral("HourUse%1").arg(n)) {
+                    f.clockInt.of(live) = 1;
+                    f.pendingInt.of(pending) = 1;
+                }
+            }
+            ClockSettings expectedLive;
+            expectedLive.hourlySlots[size_t(n - 1)] = HourlySlot{path, 1};
+            PendingSettings expectedPending;
+            hourlySlot(expectedPending, n) = HourlySlot{path, 1};
+            QCOMPARE(live, expectedLive);
+            QCOMPARE(pending, expectedPending);
+        }
+        ClockSettings s;
+        QCOMPARE(&hourlySlot(s, kMidnightSlot), &s.hourlySlots[23]);
+        QCOMPARE(&hourlySlot(s, kSetTimeSlot), &s.hourlySlots[24]);
+    }
+
+    void toolSwitchesFollowTheTable()
     {
         ClockSettings s;
-        s.slotSoundPath24 = QStringLiteral("midnight.wav");
-        s.slotUsesFile25 = 1;
         s.showDriveSpace = 0;
-        QCOMPARE(hourWave(s, kMidnightSlot), QStringLiteral("midnight.wav"));
-        QCOMPARE(hourUse(s, kSetTimeSlot), 1);
-        QCOMPARE(hourUse(s, 1), 0);
         QCOMPARE(toolSwitch(s, 4), 0);
         QCOMPARE(toolSwitch(s, 3), 1);
     }
@@ -85,11 +110,11 @@ private Q_SLOTS:
     void pendingRoundTripsEveryField()
     {
         ClockSettings live;
-        live.horizontalMotion = 3;
+        live.horizontalMotion = storedValue(HorizontalMotion::BackAndForth);
         live.setTimeHour = QStringLiteral("9");
         live.setTimeMinute = QStringLiteral("05");
         live.countdownHours = 2;
-        live.slotSoundPath7 = QStringLiteral("/tmp/seven.wav");
+        hourlySlot(live, 7).soundPath = QStringLiteral("/tmp/seven.wav");
         live.pinBottomLeft = 1;
         live.backgroundColour = 0x123456;
         live.textColour = 0x654321;
@@ -113,7 +138,7 @@ private Q_SLOTS:
         live.countdownMinutes = 4;
         PendingSettings pending;
         copyToPending(live, pending);
-        pending.horizontalMotion = 2;
+        pending.horizontalMotion = storedValue(HorizontalMotion::Rightward);
         pending.countdownHours = WholeOrText(QStringLiteral("7"));
         pending.countdownMinutes = WholeOrText(QStringLiteral("x"));
         pending.elapsedSetHours = WholeOrText(QString());

@@ -51,9 +51,9 @@ QByteArray storeOf(const ClockSettings &s, WindowPos pos, int extra = 0)
     RegKey &key = reg.key(kMainKeyPath);
     for (const SettingField &f : mainKeyFields()) {
         if (f.kind == ValueKind::Text)
-            key.set(RegValue::text(f.valueName(), s.*f.clockText));
+            key.set(RegValue::text(f.valueName(), f.clockText.of(s)));
         else
-            key.set(RegValue::dword(f.valueName(), f.kind == ValueKind::Pos ? pos.*f.pos : s.*f.clockInt));
+            key.set(RegValue::dword(f.valueName(), f.kind == ValueKind::Pos ? pos.*f.pos : f.clockInt.of(s)));
     }
     for (int n = 0; n < extra; ++n)
         key.set(RegValue::text(QStringLiteral("Other%1").arg(n), QStringLiteral("value %1").arg(n)));
@@ -206,9 +206,9 @@ void changeHere(const QString &edit, ClockSettings &s, AppList &apps)
     const SettingField *f = fieldNamed(name);
     QVERIFY2(f && f->kind != ValueKind::Pos, qPrintable(name));
     if (f->kind == ValueKind::Text)
-        s.*f->clockText = value;
+        f->clockText.of(s) = value;
     else
-        s.*f->clockInt = value.toInt();
+        f->clockInt.of(s) = value.toInt();
 }
 
 // What the clock holds for NAME, as text.
@@ -222,8 +222,8 @@ QString heldHere(const QString &name, const ClockSettings &s, const WindowPos &p
     if (!f)
         return QStringLiteral("no such value");
     if (f->kind == ValueKind::Text)
-        return s.*f->clockText;
-    return QString::number(f->kind == ValueKind::Pos ? pos.*f->pos : s.*f->clockInt);
+        return f->clockText.of(s);
+    return QString::number(f->kind == ValueKind::Pos ? pos.*f->pos : f->clockInt.of(s));
 }
 
 // The kinds of things that are not a regular file, made at `path`.
@@ -354,6 +354,29 @@ class TestSettingsStore : public QObject
         SettingsStore(m_path).LoadSettings(s, pos, apps);
     }
 
+    // The file behind the store's path: the path itself, or a file that the path is a
+    // symbolic link to. The folder is there; the file is not yet. Empty when that failed.
+    QString storeFile(bool throughLink)
+    {
+        const QString file = throughLink ? m_dir.filePath(QStringLiteral("real.reg")) : m_path;
+        if (!QDir().mkpath(QFileInfo(m_path).absolutePath()) || (throughLink && !QFile::link(file, m_path)))
+            return {};
+        return file;
+    }
+
+    // Another program takes the store's save lock and keeps it until the descriptor closes;
+    // -1 when it could not.
+    int holdTheLock() const
+    {
+        const int holder =
+            ::open(QFile::encodeName(m_path + u".lock"_qs).constData(), O_RDWR | O_CREAT, 0600);
+        if (holder >= 0 && ::flock(holder, LOCK_EX) != 0) {
+            ::close(holder);
+            return -1;
+        }
+        return holder;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -476,13 +499,13 @@ private Q_SLOTS:
             const QString name = f.valueName();
             switch (f.kind) {
             case ValueKind::Text:
-                QCOMPARE(s.*f.clockText, reading ? QStringLiteral("t-") + name : defaults.*f.clockText);
+                QCOMPARE(f.clockText.of(s), reading ? QStringLiteral("t-") + name : f.clockText.of(defaults));
                 break;
             case ValueKind::Pos:
                 QCOMPARE(pos.*f.pos, reading ? 2 : defaultPos.*f.pos);
                 break;
             default:
-                QCOMPARE(s.*f.clockInt, reading ? 2 : defaults.*f.clockInt);
+                QCOMPARE(f.clockInt.of(s), reading ? 2 : f.clockInt.of(defaults));
             }
         }
     }
@@ -526,7 +549,7 @@ private Q_SLOTS:
         s.backgroundColour = 0x123456;
         s.setTimeHour = QStringLiteral("9");
         s.hourlySoundPath = QStringLiteral("/home/u/音 \"x\"\\y.wav");
-        s.slotSoundPath25 = QStringLiteral("C:\\a;b $(c).wav");
+        hourlySlot(s, 25).soundPath = QStringLiteral("C:\\a;b $(c).wav");
         s.elapsedSetHours = -1;
         s.rebuildSetTimeText();
         SettingsStore store(m_path);
@@ -814,10 +837,8 @@ private Q_SLOTS:
         QFETCH(int, before);
         QFETCH(bool, throughLink);
         QFETCH(int, after);
-        const QString file = throughLink ? m_dir.filePath(QStringLiteral("real.reg")) : m_path;
-        QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
-        if (throughLink)
-            QVERIFY(QFile::link(file, m_path));
+        const QString file = storeFile(throughLink);
+        QVERIFY(!file.isEmpty());
         if (before >= 0) {
             writeFile(file, storeOf(ClockSettings{}, WindowPos{}));
             QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(before)), 0);
@@ -862,10 +883,8 @@ private Q_SLOTS:
     {
         writeFile(m_path, userStore(3));
         const QByteArray before = readFile(m_path);
-        const int holder =
-            ::open(QFile::encodeName(m_path + u".lock"_qs).constData(), O_RDWR | O_CREAT, 0600);
+        const int holder = holdTheLock();
         QVERIFY(holder >= 0);
-        QCOMPARE(::flock(holder, LOCK_EX), 0);
 
         SettingsStore store(m_path);
         ClockSettings changed;
@@ -942,6 +961,14 @@ private Q_SLOTS:
         QTest::newRow("a text changed there")
             << QStringList{u"UseWav=/other/bell.wav"_qs} << QStringList{u"MRL=2"_qs}
             << QStringList{u"UseWav=/other/bell.wav"_qs, u"MRL=2"_qs};
+        QTest::newRow("an hourly slot, each side its own value")
+            << QStringList{u"HourWave3=/other/three.wav"_qs} << QStringList{u"HourUse3=1"_qs}
+            << QStringList{u"HourWave3=/other/three.wav"_qs, u"HourUse3=1"_qs};
+        QTest::newRow("two hourly slots, one changed on each side")
+            << QStringList{u"HourUse4=1"_qs, u"HourWave4=/other/four.wav"_qs}
+            << QStringList{u"HourWave5=/mine/five.wav"_qs}
+            << QStringList{u"HourUse4=1"_qs, u"HourWave4=/other/four.wav"_qs, u"HourWave5=/mine/five.wav"_qs,
+                           u"HourUse5=0"_qs};
         QTest::newRow("missing in the file: the clock's mends it")
             << QStringList{u"-FSZ"_qs} << QStringList{} << QStringList{u"FSZ=40"_qs, u"MRL=1"_qs};
         QTest::newRow("unreadable in the file: the clock's mends it")
@@ -1022,10 +1049,8 @@ private Q_SLOTS:
 
         s.fontSize = 30;
         {
-            const int holder =
-                ::open(QFile::encodeName(m_path + u".lock"_qs).constData(), O_RDWR | O_CREAT, 0600);
+            const int holder = holdTheLock();
             QVERIFY(holder >= 0);
-            QCOMPARE(::flock(holder, LOCK_EX), 0);
             QVERIFY(!store.SaveSettings(s, 0, 0));
             ::close(holder);
         }
@@ -1177,10 +1202,8 @@ private Q_SLOTS:
     {
         QFETCH(int, mode);
         QFETCH(bool, throughLink);
-        const QString file = throughLink ? m_dir.filePath(QStringLiteral("real.reg")) : m_path;
-        QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
-        if (throughLink)
-            QVERIFY(QFile::link(file, m_path));
+        const QString file = storeFile(throughLink);
+        QVERIFY(!file.isEmpty());
         writeFile(file, userStore());
         QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
         const QStringList entries = entriesOf(QFileInfo(file).absolutePath());

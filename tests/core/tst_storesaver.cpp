@@ -1,4 +1,5 @@
 #include "files.h"
+#include "settingmeanings.h"
 #include "storesaver.h"
 
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace ravix;
 using namespace ravix::test;
@@ -25,9 +27,9 @@ QByteArray storeWith(const std::function<void(RegKey &)> &change)
     const WindowPos pos;
     for (const SettingField &f : mainKeyFields()) {
         if (f.kind == ValueKind::Text)
-            key.set(RegValue::text(f.valueName(), s.*f.clockText));
+            key.set(RegValue::text(f.valueName(), f.clockText.of(s)));
         else
-            key.set(RegValue::dword(f.valueName(), f.kind == ValueKind::Pos ? pos.*f.pos : s.*f.clockInt));
+            key.set(RegValue::dword(f.valueName(), f.kind == ValueKind::Pos ? pos.*f.pos : f.clockInt.of(s)));
     }
     RegKey &apps = reg.key(kAppKeyPath);
     for (const QString &name : SettingsStore::appListValueNames())
@@ -91,22 +93,17 @@ class TestStoreSaver : public QObject
         m_saver = std::make_unique<StoreSaver>(*m_store, *m_state);
     }
 
-    ClockSettings stored() const
+    // What the store holds, as a start of the clock would read it.
+    std::pair<ClockSettings, AppList> storedNow() const
     {
         ClockSettings s;
         WindowPos pos;
         AppList apps;
         SettingsStore(m_path).LoadSettings(s, pos, apps);
-        return s;
+        return {s, apps};
     }
-    AppList storedApps() const
-    {
-        ClockSettings s;
-        WindowPos pos;
-        AppList apps;
-        SettingsStore(m_path).LoadSettings(s, pos, apps);
-        return apps;
-    }
+    ClockSettings stored() const { return storedNow().first; }
+    AppList storedApps() const { return storedNow().second; }
 
 private Q_SLOTS:
     void init()
@@ -139,7 +136,8 @@ private Q_SLOTS:
         changeThere(m_path, {{kMainKeyPath, RegValue::dword(u"TimeType2"_qs, 0)},
                              {kMainKeyPath, RegValue::dword(u"FSZ"_qs, 20)},
                              {kMainKeyPath, RegValue::dword(u"MRL"_qs, 3)}});
-        m_state->settings.horizontalMotion = 1; // this clock's own change: written
+        m_state->settings.horizontalMotion =
+            storedValue(HorizontalMotion::Leftward); // this clock's own change: written
         const QSignalSpy outcomes(m_saver.get(), &StoreSaver::settingsStored);
         std::optional<LockHolder> lock;
         if (fails) {

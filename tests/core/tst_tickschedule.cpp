@@ -117,9 +117,9 @@ private Q_SLOTS:
                     continue;
                 found = true;
                 if (f.kind == ValueKind::Text)
-                    s.*f.clockText = nameValue[1];
+                    f.clockText.of(s) = nameValue[1];
                 else
-                    s.*f.clockInt = nameValue[1].toInt();
+                    f.clockInt.of(s) = nameValue[1].toInt();
             }
             QVERIFY2(found, qPrintable(value));
         }
@@ -138,9 +138,9 @@ private Q_SLOTS:
     // current time in its form's cadence, whatever the display kind.
     void statusChange_data()
     {
-        QTest::addColumn<int>("type1");
-        QTest::addColumn<int>("type2");
-        QTest::addColumn<int>("type3");
+        QTest::addColumn<int>("faceShows");
+        QTest::addColumn<int>("hourForm");
+        QTest::addColumn<int>("timePrecision");
         QTest::addColumn<QTime>("time");
         QTest::addColumn<qint64>("uptimeMs");
         QTest::addColumn<int>("expected");
@@ -157,16 +157,16 @@ private Q_SLOTS:
     }
     void statusChange()
     {
-        QFETCH(int, type1);
-        QFETCH(int, type2);
-        QFETCH(int, type3);
+        QFETCH(int, faceShows);
+        QFETCH(int, hourForm);
+        QFETCH(int, timePrecision);
         QFETCH(QTime, time);
         QFETCH(qint64, uptimeMs);
         QFETCH(int, expected);
         ClockSettings s;
-        s.faceShows = type1;
-        s.hourForm = type2;
-        s.timePrecision = type3;
+        s.faceShows = faceShows;
+        s.hourForm = hourForm;
+        s.timePrecision = timePrecision;
         QCOMPARE(msUntilStatusChange(s, time, uptimeMs), expected);
     }
 };

@@ -18,8 +18,8 @@ quit_from_menu() {
 
 for how in menu TERM INT; do
     e2e_log "case: $how"
-    # Stored off the screen: the clock is pulled in, and that position must be saved.
-    store_write Wx=-500 Wy=3000
+    # Stored partly off the screen: the clock is pulled in, and that position must be saved.
+    store_write Wx=-50 Wy=760
     ravix_start
     expect_soon "start position" "0 B" clock_place
     read -r x y _ < <(clock_geometry)

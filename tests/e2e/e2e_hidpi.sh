@@ -3,7 +3,10 @@
 # 192) or at a fractional 1.5 (QT_SCALE_FACTOR): every place and step of the clock is
 # in Qt's pixels, so it drifts in whole steps along its row and wraps at the screen's
 # edges, is dragged with the pointer, and stores the place it stands at, as on a 1x
-# screen of the same size in those pixels. The settings dialog fits on the screen.
+# screen of the same size in those pixels. The settings dialog fits on the screen. At
+# 1.5, on two monitors of 1920 x 1080, the clock stands flush with every edge of its
+# monitor in the screen's pixels, and one stored reaching into the gap that Qt's pixels
+# leave between the monitors stays on the monitor that holds it.
 DESKTOP_SIZE=${DESKTOP_SIZE:-1280x1024}
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_begin
@@ -104,5 +107,62 @@ for row in "${scales[@]}"; do
     expect_eq "scale $SCALE: stored place after the drag" \
         "$(awk -v f="$SCALE" -v dx=$dx -v dy=$dy 'BEGIN { print 360 + dx / f, 150 + dy / f }')" \
         "$(store_read Wx) $(store_read Wy)"
+done
+
+desktop_stop
+export DESKTOP_SIZE=3840x1080
+e2e_begin
+xrandr --setmonitor LEFT 1920/508x1080/286+0+0 screen &&
+    xrandr --setmonitor RIGHT 1920/508x1080/286+1920+0 none || e2e_fail "xrandr could not set up two monitors"
+two_monitors() { [ "$(xrandr --listmonitors | grep -c '^ [0-9]:')" = 2 ]; }
+wait_for "two monitors" two_monitors || e2e_fail "the monitors: $(xrandr --listmonitors)"
+
+# edges: "L" flush with the left monitor's left edge, "R" its right edge (the seam at
+# 1920), "T" its top, "B" its bottom; otherwise the left or top in the screen's pixels.
+edges() {
+    local x y w h
+    read -r x y w h < <(clock_geometry)
+    [ -n "$h" ] || return 1
+    [ "$x" = 0 ] && x=L
+    [ "$((${x/L/0} + w))" = 1920 ] && x=R
+    [ "$y" = 0 ] && y=T
+    [ "$((${y/T/0} + h))" = 1080 ] && y=B
+    echo "$x $y"
+}
+
+# how Qt is told the scale | stored place or corner | where it stands
+edge_cases=(
+    "QT_SCALE_FACTOR | fixvxy1=1 | R T"
+    "QT_SCALE_FACTOR | fixvxy2=1 | R B"
+    "QT_SCALE_FACTOR | fixvxy4=1 | L B"
+    "QT_SCALE_FACTOR | Wx=1250 Wy=300 | R 450"
+    "xrdb | fixvxy2=1 | R B"
+    "xrdb | Wx=1250 Wy=300 | R 450"
+)
+for row in "${edge_cases[@]}"; do
+    IFS='|' read -r how settings where <<<"$row"
+    how=$(echo $how) settings=$(echo $settings) where=$(echo $where)
+    e2e_log "case: flush at 1.5 by $how ($settings)"
+    clock_env=()
+    if [ "$how" = xrdb ]; then
+        echo "Xft.dpi: 144" | xrdb -merge
+    else
+        echo "Xft.dpi: 96" | xrdb -merge
+        clock_env=(QT_SCALE_FACTOR=1.5)
+    fi
+    case $settings in
+    fixvxy*) store_write fixviewxy=1 $settings MSP=50 Wx=300 Wy=300 ;;
+    *) store_write $settings ;;
+    esac
+    ravix_start_moving "${clock_env[@]}"
+    expect_soon "at 1.5 by $how ($settings): the clock's edges" "$where" edges
+    [ "$how" = QT_SCALE_FACTOR ] && [ "$settings" != fixvxy1=1 ] && [ "$settings" != fixvxy4=1 ] &&
+        e2e_screenshot "flush-at-1.5-${settings%%=*}"
+    kill -TERM "$RAVIX_PID"
+    ravix_wait_exit || e2e_fail "the clock did not end"
+    RAVIX_PID=
+    # Stored in Qt's pixels, on the left monitor (which ends at 1280 in them).
+    stored_x=$(store_read Wx)
+    [ "$stored_x" -lt 1280 ] || e2e_fail "at 1.5 by $how ($settings): stored Wx $stored_x is off the left monitor"
 done
 e2e_log "PASS"

@@ -25,8 +25,9 @@ tone_make
 # selector (1: the WAVE file, 0: the warning beep)
 for selector in 1 0; do
     e2e_log "case: a set-time chime with selector $selector and no sound server"
-    # Stored off the screen: the clock pulls itself in, and that position is what it saves.
-    ravix_start_chime 6 Wx=-500 Wy=3000 UWav="$selector" UseWav="$TONE"
+    # Stored partly off the screen: the clock pulls itself in, and that position is what it
+    # saves.
+    ravix_start_chime 6 Wx=-50 Wy=760 UWav="$selector" UseWav="$TONE"
     wait_for_face $((CHIME_AT + 3))
     kill -0 "$RAVIX_PID" || e2e_fail "selector $selector: the clock ended"
     expect_no_stall "selector $selector"

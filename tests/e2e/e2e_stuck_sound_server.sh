@@ -36,7 +36,7 @@ printf 'autospawn = no\n' >"$PULSE_CLIENTCONFIG"
 export PULSE_SERVER=unix:$STUCK_SOCKET
 
 # A set-time chime with a WAVE file; the countdown of 3 s ends with the beep.
-ravix_start_chime 6 Wx=-500 Wy=3000 UWav=1 UseWav="$TONE" Th=0 Tm=0 Ts=3 TWav=0
+ravix_start_chime 6 Wx=-50 Wy=760 UWav=1 UseWav="$TONE" Th=0 Tm=0 Ts=3 TWav=0
 e2e_log "set time $(face_of "$CHIME_AT")"
 wait_for "the sound library at the stuck server" test -s "$STUCK_LOG" ||
     e2e_fail "the chime never reached the stuck server"

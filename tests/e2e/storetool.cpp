@@ -42,7 +42,7 @@ int writeStore(const QString &path, const QStringList &assignments)
         if (!f)
             return fail(QStringLiteral("no stored value %1").arg(assignment));
         if (f->kind == ValueKind::Text) {
-            settings.*f->clockText = value;
+            f->clockText.of(settings) = value;
             continue;
         }
         bool ok = false;
@@ -52,7 +52,7 @@ int writeStore(const QString &path, const QStringList &assignments)
         if (f->kind == ValueKind::Pos)
             pos.*f->pos = number;
         else
-            settings.*f->clockInt = number;
+            f->clockInt.of(settings) = number;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     ravix::SettingsStore store(path);
@@ -74,11 +74,11 @@ int readStore(const QString &path, const QStringList &names)
         if (!f)
             return fail(QStringLiteral("no stored value %1").arg(name));
         if (f->kind == ValueKind::Text)
-            out << settings.*f->clockText << Qt::endl;
+            out << f->clockText.of(settings) << Qt::endl;
         else if (f->kind == ValueKind::Pos)
             out << pos.*f->pos << Qt::endl;
         else
-            out << settings.*f->clockInt << Qt::endl;
+            out << f->clockInt.of(settings) << Qt::endl;
     }
     return 0;
 }

@@ -64,6 +64,14 @@ private Q_SLOTS:
             << QList<QPoint>{{10, 20}, {-5, 20}};
         QTest::newRow("a real notify is Qt's") << u"r 0,0 200x50"_qs << QList<bool>{false} << QList<QPoint>{};
         QTest::newRow("a new size is Qt's") << u"s 10,20 201x50"_qs << QList<bool>{false} << QList<QPoint>{};
+        // A window manager that rounds the size it was asked for (by the increments that Qt
+        // asks for at a fractional scale): the notifies tell the window's size.
+        QTest::newRow("a real notify tells the size that the answers after it have")
+            << u"r 0,0 200x49 s 10,20 200x49 s 11,20 200x50"_qs << QList<bool>{false, true, false}
+            << QList<QPoint>{{10, 20}};
+        // Qt keeps only the newest notify of a window: the real one of a resize may be gone.
+        QTest::newRow("a new size in an answer is Qt's, and the answers after it have it")
+            << u"s 10,20 190x40 s 11,20 190x40"_qs << QList<bool>{false, true} << QList<QPoint>{{11, 20}};
         QTest::newRow("after a synchronised resize, the next answer is Qt's")
             << u"sync s 10,20 200x50 s 11,20 200x50"_qs << QList<bool>{false, true}
             << QList<QPoint>{{11, 20}};
@@ -77,8 +85,7 @@ private Q_SLOTS:
         QFETCH(QList<QPoint>, told);
         MoveAnswerFilter filter(kAtoms);
         QList<QPoint> heard;
-        filter.watch(
-            kWindow, [] { return kSize; }, [&heard](QPoint at) { heard << at; });
+        filter.watch(kWindow, kSize, [&heard](QPoint at) { heard << at; });
         QList<bool> took;
         const QStringList words = run.split(u' ');
         for (qsizetype i = 0; i < words.size(); ++i) {
@@ -103,12 +110,10 @@ private Q_SLOTS:
         MoveAnswerFilter filter(kAtoms);
         QList<QPoint> heard;
         QVERIFY(!configure(filter, kWindow, QRect({1, 1}, kSize), true));
-        filter.watch(
-            kWindow, [] { return kSize; }, [&heard](QPoint at) { heard << at; });
+        filter.watch(kWindow, kSize, [&heard](QPoint at) { heard << at; });
         QVERIFY(!configure(filter, kOtherWindow, QRect({2, 2}, kSize), true));
         QVERIFY(configure(filter, kWindow, QRect({3, 3}, kSize), true));
-        filter.watch(
-            kOtherWindow, [] { return kSize; }, [&heard](QPoint at) { heard << -at; });
+        filter.watch(kOtherWindow, kSize, [&heard](QPoint at) { heard << -at; });
         QVERIFY(!configure(filter, kWindow, QRect({4, 4}, kSize), true));
         QVERIFY(configure(filter, kOtherWindow, QRect({5, 5}, kSize), true));
         QCOMPARE(heard, (QList<QPoint>{{3, 3}, {-5, -5}}));

@@ -1,6 +1,7 @@
 #include "fakes.h"
 
 #include <QWidget>
+#include <algorithm>
 
 namespace ravix::test {
 
@@ -12,7 +13,21 @@ void FakeWindowSystem::setKeepAbove(QWidget *window, bool above)
 
 void FakeWindowSystem::moveWindow(QWidget *window, const QPoint &to)
 {
-    window->move(to);
+    moves << to;
+    if (!carriesOutMoves)
+        return;
+    QPoint at = to;
+    if (holdsWithin) {
+        at.setX(std::max(holdsWithin->left(), std::min(at.x(), holdsWithin->right() + 1 - window->width())));
+        at.setY(std::max(holdsWithin->top(), std::min(at.y(), holdsWithin->bottom() + 1 - window->height())));
+    }
+    window->move(at);
+    Q_EMIT placeAnswered(window, at);
+}
+
+void FakeWindowSystem::resizeWindow(QWidget *window, const QRect &geometry)
+{
+    window->setGeometry(geometry);
 }
 
 } // namespace ravix::test

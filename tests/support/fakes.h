@@ -53,19 +53,26 @@ private:
 class FakeScreen final : public ScreenInfo
 {
 public:
-    explicit FakeScreen(QSize size = {800, 600}) : m_monitors{QRect({0, 0}, size)} {}
-    QList<QRect> monitors() const override { return m_monitors; }
-    // One monitor.
+    explicit FakeScreen(QSize size = {800, 600}) : m_monitors{bareMonitor(QRect({0, 0}, size))} {}
+    QList<Monitor> monitors() const override { return m_monitors; }
+    // One monitor without panels.
     void setGeometry(const QRect &geometry) { setMonitors({geometry}); }
-    // The primary one first.
+    // Monitors without names or panels, the primary one first.
     void setMonitors(const QList<QRect> &monitors)
+    {
+        QList<Monitor> bare;
+        for (const QRect &geometry : monitors)
+            bare << bareMonitor(geometry);
+        setMonitors(bare);
+    }
+    void setMonitors(const QList<Monitor> &monitors)
     {
         m_monitors = monitors;
         Q_EMIT changed();
     }
 
 private:
-    QList<QRect> m_monitors;
+    QList<Monitor> m_monitors;
 };
 
 class FakeSound final : public SoundPlayer
@@ -175,16 +182,33 @@ public:
     void keepCloseBoxOnly(QWidget *dialog) override { closeBoxOnly << dialog; }
     // Records the choice and keeps the window's flags in step, as the desktop's does.
     void setKeepAbove(QWidget *window, bool above) override;
-    // Moves the window at once, as Qt does.
+    // Moves the window at once, as Qt does, and answers with the place, as a window
+    // manager does: held inside `holdsWithin` where the test sets it (a window manager
+    // that keeps windows off panels it does not announce), and not at all where the test
+    // says the window system does not carry out moves (a compositor that places its
+    // windows itself).
     void moveWindow(QWidget *window, const QPoint &to) override;
+    void setPlaceArea(QWidget *, const QRect &area) override { placeArea = area; }
     // The window manager puts `window` at `at` on its own, and says so.
     void answer(QWidget *window, QPoint at) { Q_EMIT placeAnswered(window, at); }
     // Where the test says the window system has the window; nothing at first.
     std::optional<QPoint> placeOf(QWidget *) override { return place; }
+    void standOnDesk(QWidget *window) override { onDesk << window; }
+    void bringBack(QWidget *window) override { broughtBack << window; }
+    Placement placement(QWidget *) override { return placementGiven; }
+    // Gives the window the geometry at once, as Qt does.
+    void resizeWindow(QWidget *window, const QRect &geometry) override;
     std::optional<QPoint> place;
+    Placement placementGiven = Placement::ByRequest;
+    bool carriesOutMoves = true;
+    std::optional<QRect> holdsWithin;
+    QRect placeArea;
     QList<bool> taskbarCalls;
     QList<QWidget *> closeBoxOnly;
     QList<bool> keepAboveCalls;
+    QList<QWidget *> onDesk;
+    QList<QWidget *> broughtBack;
+    QList<QPoint> moves; // every moveWindow, in order
 };
 
 // All fakes at once, with the bundle that hands them to the windows.

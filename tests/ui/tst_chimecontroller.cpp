@@ -1,6 +1,7 @@
 #include "chimecontroller.h"
 #include "countdown.h"
 #include "fakes.h"
+#include "settingmeanings.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -56,8 +57,8 @@ private Q_SLOTS:
     void timer2HoldsOffAndRearms()
     {
         SharedState state;
-        state.settings.hourlyChime = 1;
-        state.settings.hourlyUsesFile = 1;
+        state.settings.hourlyChime = storedValue(HourlyChime::EveryHour);
+        state.settings.hourlyUsesFile = storedValue(SoundSource::WaveFile);
         state.settings.hourlySoundPath = kWave;
         FakeSound sound;
         QObject window;
@@ -108,7 +109,7 @@ private Q_SLOTS:
         QFETCH(bool, sounds);
         SharedState state;
         state.settings.countdownSeconds = 3;
-        state.settings.countdownUsesFile = 0;
+        state.settings.countdownUsesFile = storedValue(SoundSource::Beep);
         FakeSound sound;
         ChimeController chimes(state, sound);
         QSignalSpy captions(&chimes, &ChimeController::countdownCaptionChanged);

@@ -1,4 +1,5 @@
 #include "clockassembly.h"
+#include "clockfixture.h"
 #include "clockmenu.h"
 #include "clockwindow.h"
 #include "closingsave.h"
@@ -10,10 +11,13 @@
 #include "icontray.h"
 #include "launcher.h"
 #include "menucommands.h"
+#include "settingmeanings.h"
 #include "settingsstore.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,8 +36,11 @@
 #include <unistd.h>
 
 using namespace ravix;
+using ravix::test::ClockFixture;
 using ravix::test::FakeServices;
 using ravix::test::readFile;
+using ravix::test::runTimer;
+using ravix::test::sendMouse;
 
 namespace {
 
@@ -41,55 +48,14 @@ const QStringList kToolItems = {QStringLiteral("N4"),  QStringLiteral("N5"),  QS
                                 QStringLiteral("N11"), QStringLiteral("N10"), QStringLiteral("N6"),
                                 QStringLiteral("N8"),  QStringLiteral("N9"),  QStringLiteral("N13")};
 
-// Runs the timer's handler as its timeout would, without waiting for it: a single-shot
-// timer stops first. False when the timer is not running.
-bool runTimer(QTimer *timer)
+// Settings that drift the clock sideways by `horizontalStep` a step.
+ClockSettings driftingSideways(HorizontalMotion motion, qint32 horizontalStep)
 {
-    if (!timer || !timer->isActive())
-        return false;
-    if (timer->isSingleShot())
-        timer->stop();
-    return QMetaObject::invokeMethod(timer, "timeout");
+    ClockSettings s;
+    s.horizontalMotion = storedValue(motion);
+    s.horizontalStep = horizontalStep;
+    return s;
 }
-
-// A clock with its store in a temporary folder and fake services; the store is written
-// first with the given settings, position and programs, as a previous run would have.
-struct ClockFixture
-{
-    QTemporaryDir dir;
-    FakeServices fakes;
-    SharedState state;
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<ClockWindow> window;
-
-    explicit ClockFixture(const ClockSettings *stored = nullptr, QPoint pos = {360, 150},
-                          const AppList *apps = nullptr)
-    {
-        store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("morvane/ravix.reg")));
-        if (stored)
-            (void)store->SaveSettings(*stored, pos.x(), pos.y());
-        if (apps)
-            (void)store->SaveAppList(*apps);
-        fakes.clock.set(QDateTime(QDate(1999, 5, 3), QTime(15, 4, 5, 7)), 3725000);
-        window = std::make_unique<ClockWindow>(state, *store, fakes.services());
-    }
-    // The window's parts, found by their object names.
-    template<typename T> T *part(const QString &name) const
-    {
-        T *found = window->findChild<T *>(name);
-        if (!found)
-            qWarning("no %s", qPrintable(name));
-        return found;
-    }
-    QAction *item(const QString &name) const { return part<QAction>(name); }
-    FaceLabel *label() const { return part<FaceLabel>(QStringLiteral("Label1")); }
-    QTimer *timer(const char *name) const { return part<QTimer>(QString::fromLatin1(name)); }
-    TIconTray *tray() const { return window->findChild<TIconTray *>(QStringLiteral("IconTray1")); }
-    QSize labelSize() const { return label()->size(); }
-    // The tick (Timer1) and the drift step (Timer3), run through their timers.
-    [[nodiscard]] bool tick() const { return runTimer(timer("Timer1")); }
-    [[nodiscard]] bool driftStep() const { return runTimer(timer("Timer3")); }
-};
 
 // What `run` writes on standard error.
 template<typename Run> QByteArray standardErrorOf(Run run)
@@ -106,14 +72,6 @@ template<typename Run> QByteArray standardErrorOf(Run run)
     ::close(saved);
     capture.seek(0);
     return capture.readAll();
-}
-
-void sendMouse(QWidget *target, QEvent::Type type, Qt::MouseButton button, QPoint pos)
-{
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, QPointF(pos), target->mapToGlobal(QPointF(pos)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
 }
 
 } // namespace
@@ -149,7 +107,7 @@ private Q_SLOTS:
 
     void toolMenuRule_data()
     {
-        QTest::addColumn<QList<int>>("gaps");
+        QTest::addColumn<QList<int>>("toolSwitches");
         QTest::addColumn<QStringList>("hidden");
         QTest::newRow("notepad and explorer off")
             << QList<int>{0, 0, 1, 1, 1, 1}
@@ -171,15 +129,15 @@ private Q_SLOTS:
     }
     void toolMenuRule()
     {
-        QFETCH(QList<int>, gaps);
+        QFETCH(QList<int>, toolSwitches);
         QFETCH(QStringList, hidden);
         ClockSettings s;
-        s.showNotepad = gaps[0];
-        s.showExplorer = gaps[1];
-        s.showControlPanel = gaps[2];
-        s.showDriveSpace = gaps[3];
-        s.showScanDisk = gaps[4];
-        s.showDefrag = gaps[5];
+        s.showNotepad = toolSwitches[0];
+        s.showExplorer = toolSwitches[1];
+        s.showControlPanel = toolSwitches[2];
+        s.showDriveSpace = toolSwitches[3];
+        s.showScanDisk = toolSwitches[4];
+        s.showDefrag = toolSwitches[5];
         ClockFixture c(&s);
         // What the rules show is drawn too: Qt would otherwise drop a separator that ends
         // the submenu (no program is registered here) from its layout.
@@ -243,41 +201,51 @@ private Q_SLOTS:
         QVERIFY(c.item(QStringLiteral("QuitWindows"))->isEnabled());
     }
 
-    // The place stored is where the window system has the window, where it can tell; a
-    // drift it never carried out (a compositor that does not let windows place
-    // themselves) leaves the place the clock started from.
-    void storesThePlaceTheWindowSystemHas_data()
+    // The place stored is the user's: where the clock's drift went once the window system
+    // has confirmed it, asked at the close if its answer is still on the way. A drift it
+    // never carried out (a compositor that does not let windows place themselves) leaves
+    // the place the clock started from, and a place the window manager forced on the clock
+    // is never stored.
+    void storesTheUsersPlace_data()
     {
+        QTest::addColumn<bool>("carriesOut");
         QTest::addColumn<std::optional<QPoint>>("windowSystem");
+        QTest::addColumn<std::optional<QPoint>>("forced");
         QTest::addColumn<QPoint>("stored");
-        QTest::newRow("the window system tells")
-            << std::optional<QPoint>(QPoint(300, 200)) << QPoint(300, 200);
-        QTest::newRow("the window system cannot tell: the clock's own")
-            << std::optional<QPoint>() << QPoint(290, 200);
+        const std::optional<QPoint> none;
+        QTest::newRow("carried out") << true << std::optional<QPoint>(QPoint(290, 200)) << none
+                                     << QPoint(290, 200);
+        QTest::newRow("carried out, the window system cannot tell")
+            << true << none << none << QPoint(290, 200);
+        QTest::newRow("never carried out")
+            << false << std::optional<QPoint>(QPoint(300, 200)) << none << QPoint(300, 200);
+        QTest::newRow("never carried out, the window system cannot tell")
+            << false << none << none << QPoint(300, 200);
+        QTest::newRow("forced elsewhere by the window manager")
+            << true << std::optional<QPoint>(QPoint(0, 24)) << std::optional<QPoint>(QPoint(0, 24))
+            << QPoint(290, 200);
     }
-    void storesThePlaceTheWindowSystemHas()
+    void storesTheUsersPlace()
     {
+        QFETCH(bool, carriesOut);
         QFETCH(std::optional<QPoint>, windowSystem);
+        QFETCH(std::optional<QPoint>, forced);
         QFETCH(QPoint, stored);
-        ClockSettings s;
-        s.horizontalMotion = 1;
-        s.horizontalStep = 10;
+        ClockSettings s = driftingSideways(HorizontalMotion::Leftward, 10);
         ClockFixture c(&s, {300, 200});
+        c.fakes.windowSystem.carriesOutMoves = carriesOut;
         c.fakes.windowSystem.place = windowSystem;
         QVERIFY(c.tick());
         QVERIFY(c.driftStep());
-        QCOMPARE(c.window->pos(), QPoint(290, 200));
+        if (forced)
+            c.fakes.windowSystem.answer(c.window.get(), *forced);
         c.item(QStringLiteral("Exit1"))->trigger();
-        ClockSettings loaded;
-        WindowPos pos;
-        AppList apps;
-        SettingsStore(c.store->fileName()).LoadSettings(loaded, pos, apps);
-        QCOMPARE(QPoint(pos.left, pos.top), stored);
+        QCOMPARE(c.stored().place(), stored);
     }
 
     void closeSaves_data()
     {
-        QTest::addColumn<int>("timeType1");
+        QTest::addColumn<int>("faceShows");
         QTest::addColumn<bool>("saves");
         QTest::newRow("shown clock saves") << 0 << true;
         QTest::newRow("uptime clock saves") << 1 << true;
@@ -285,15 +253,17 @@ private Q_SLOTS:
     }
     void closeSaves()
     {
-        QFETCH(int, timeType1);
+        QFETCH(int, faceShows);
         QFETCH(bool, saves);
         ClockSettings s;
-        s.faceShows = timeType1;
+        s.faceShows = faceShows;
         ClockFixture c(&s, {50, 60});
         const QByteArray before = readFile(c.store->filePath());
         QVERIFY(!before.isEmpty());
         QSignalSpy closed(c.window.get(), &ClockWindow::closed);
-        c.window->move(123, 45);
+        QVERIFY(c.tick());
+        // Dragged by the face from (50, 60) to (123, 45).
+        c.dragFace({10, 10}, {73, -15});
         c.item(QStringLiteral("Exit1"))->trigger();
         QCOMPARE(closed.size(), 1);
         QVERIFY(!c.tray());
@@ -303,16 +273,11 @@ private Q_SLOTS:
             QCOMPARE(readFile(c.store->filePath()), before);
             return;
         }
-        ClockSettings loaded;
-        WindowPos pos;
-        AppList apps;
-        SettingsStore(c.store->fileName()).LoadSettings(loaded, pos, apps);
-        QCOMPARE(QPoint(pos.left, pos.top), QPoint(123, 45));
+        QCOMPARE(c.stored().place(), QPoint(123, 45));
         // A second close (the session ending afterwards) runs nothing again.
         c.window->move(1, 1);
         c.window->close();
-        SettingsStore(c.store->fileName()).LoadSettings(loaded, pos, apps);
-        QCOMPARE(QPoint(pos.left, pos.top), QPoint(123, 45));
+        QCOMPARE(c.stored().place(), QPoint(123, 45));
         QCOMPARE(closed.size(), 1);
     }
 
@@ -321,16 +286,11 @@ private Q_SLOTS:
     // the one save of the end: the close that comes after saves nothing more.
     void endSaveFollowsTheWindow()
     {
-        ClockSettings s;
-        s.horizontalMotion = 1; // right to left
-        s.horizontalStep = 7;
+        ClockSettings s = driftingSideways(HorizontalMotion::Leftward, 7); // right to left
         ClockFixture c(&s, {300, 200});
         QVERIFY(c.tick());
         const std::shared_ptr<ClosingSave> closing = c.window->closingSave();
-        QWidget *label = c.label();
-        sendMouse(label, QEvent::MouseButtonPress, Qt::LeftButton, {10, 10});
-        sendMouse(label, QEvent::MouseMove, Qt::LeftButton, {40, 30});
-        sendMouse(label, QEvent::MouseButtonRelease, Qt::LeftButton, {10, 10});
+        c.dragFace({10, 10}, {30, 20});
         QCOMPARE(c.window->pos(), QPoint(330, 220));
         c.fakes.clock.advanceMs(1000);
         QVERIFY(c.driftStep());
@@ -364,7 +324,7 @@ private Q_SLOTS:
         QCOMPARE(c.window->size(), c.labelSize() + QSize(4, 4));
         const int narrow = c.labelSize().width();
 
-        c.state.settings.faceShows = 1;
+        c.state.settings.faceShows = storedValue(FaceShows::Uptime);
         QVERIFY(c.tick());
         QCOMPARE(c.label()->text(), QStringLiteral("1時間 2分 5秒 経過"));
         QVERIFY(c.labelSize().width() > narrow);
@@ -398,7 +358,7 @@ private Q_SLOTS:
         QFETCH(QString, face);
         QFETCH(int, nextMs);
         ClockSettings s;
-        s.timePrecision = 0;
+        s.timePrecision = storedValue(TimePrecision::Minutes);
         ClockFixture c(&s);
         QTimer *timer1 = c.timer("Timer1");
         QVERIFY(c.tick());
@@ -418,8 +378,8 @@ private Q_SLOTS:
     void titleFollowsAMillisecondFaceOnceASecond()
     {
         ClockSettings s;
-        s.timePrecision = 2;
-        s.taskbarEntry = 1;
+        s.timePrecision = storedValue(TimePrecision::Milliseconds);
+        s.taskbarEntry = storedValue(TaskbarEntry::Face);
         ClockFixture c(&s);
         QVERIFY(c.tick());
         QCOMPARE(c.window->windowTitle(), QStringLiteral("ポラベル 15:04:05:007"));
@@ -434,20 +394,23 @@ private Q_SLOTS:
     }
 
     // A hidden clock that keeps its taskbar entry is iconified, not withdrawn: the window
-    // manager lists only the windows it manages.
+    // manager lists only the windows it manages. The window system hears of the entry
+    // before the window is first shown (what kind of window the clock is depends on it),
+    // and again once the tick has shown or iconified it.
     void visibilityAndTaskbar_data()
     {
-        QTest::addColumn<int>("timeType1");
-        QTest::addColumn<int>("ibar");
+        QTest::addColumn<int>("faceShows");
+        QTest::addColumn<int>("taskbarEntry");
         QTest::addColumn<QString>("shown"); // normal, iconified or withdrawn
         QTest::addColumn<QList<bool>>("taskbarCalls");
         QTest::addColumn<QString>("title");
         const QString programTitle = QStringLiteral("ポラベル Ver 1.98");
         QTest::newRow("in the taskbar with the face")
-            << 0 << 1 << u"normal"_qs << QList<bool>{true} << QStringLiteral("ポラベル 15:04:05");
+            << 0 << 1 << u"normal"_qs << QList<bool>{true, true} << QStringLiteral("ポラベル 15:04:05");
         QTest::newRow("hidden, taskbar title without a face")
-            << 2 << 1 << u"iconified"_qs << QList<bool>{true} << QStringLiteral("ポラベル ");
-        QTest::newRow("out of the taskbar") << 0 << 0 << u"normal"_qs << QList<bool>{false} << programTitle;
+            << 2 << 1 << u"iconified"_qs << QList<bool>{true, true} << QStringLiteral("ポラベル ");
+        QTest::newRow("out of the taskbar")
+            << 0 << 0 << u"normal"_qs << QList<bool>{false, false} << programTitle;
         QTest::newRow("hidden, out of the taskbar")
             << 2 << 0 << u"withdrawn"_qs << QList<bool>{false} << programTitle;
         QTest::newRow("other Ibar values leave it")
@@ -460,14 +423,14 @@ private Q_SLOTS:
     }
     void visibilityAndTaskbar()
     {
-        QFETCH(int, timeType1);
-        QFETCH(int, ibar);
+        QFETCH(int, faceShows);
+        QFETCH(int, taskbarEntry);
         QFETCH(QString, shown);
         QFETCH(QList<bool>, taskbarCalls);
         QFETCH(QString, title);
         ClockSettings s;
-        s.faceShows = timeType1;
-        s.taskbarEntry = ibar;
+        s.faceShows = faceShows;
+        s.taskbarEntry = taskbarEntry;
         ClockFixture c(&s);
         c.window->show();
         QVERIFY(c.tick());
@@ -488,19 +451,19 @@ private Q_SLOTS:
     void hiddenClockComesBack()
     {
         ClockSettings s;
-        s.faceShows = 2;
-        s.taskbarEntry = 1;
+        s.faceShows = storedValue(FaceShows::Hidden);
+        s.taskbarEntry = storedValue(TaskbarEntry::Face);
         ClockFixture c(&s);
         QVERIFY(c.tick());
         QVERIFY(c.window->isMinimized());
-        c.state.settings.faceShows = 0;
+        c.state.settings.faceShows = storedValue(FaceShows::Time);
         QVERIFY(c.tick());
         QVERIFY(c.window->isVisible());
         QVERIFY(!c.window->isMinimized());
-        c.state.settings.faceShows = 2;
+        c.state.settings.faceShows = storedValue(FaceShows::Hidden);
         QVERIFY(c.tick());
         QVERIFY(c.window->isMinimized());
-        c.state.settings.taskbarEntry = 0;
+        c.state.settings.taskbarEntry = storedValue(TaskbarEntry::None);
         QVERIFY(c.tick());
         QVERIFY(!c.window->isVisible());
         QVERIFY(!c.window->isMinimized());
@@ -508,7 +471,7 @@ private Q_SLOTS:
         QVERIFY(c.tick());
         QVERIFY(!c.window->isVisible());
         c.fakes.windowSystem.taskbarCalls.clear();
-        c.state.settings.faceShows = 0;
+        c.state.settings.faceShows = storedValue(FaceShows::Time);
         QVERIFY(c.tick());
         QVERIFY(c.window->isVisible());
         // Mapped anew, the window is out of the taskbar again.
@@ -517,7 +480,7 @@ private Q_SLOTS:
 
     void dateHint_data()
     {
-        QTest::addColumn<int>("shint");
+        QTest::addColumn<int>("dateHintPlace");
         QTest::addColumn<QString>("windowHint");
         QTest::addColumn<QString>("trayHint");
         const QString date = QStringLiteral("5月3日");
@@ -530,11 +493,11 @@ private Q_SLOTS:
     }
     void dateHint()
     {
-        QFETCH(int, shint);
+        QFETCH(int, dateHintPlace);
         QFETCH(QString, windowHint);
         QFETCH(QString, trayHint);
         ClockSettings s;
-        s.dateHintPlace = shint;
+        s.dateHintPlace = dateHintPlace;
         ClockFixture c(&s);
         QVERIFY(c.tick());
         QCOMPARE(c.window->toolTip(), windowHint);
@@ -546,7 +509,7 @@ private Q_SLOTS:
     void dateHintAfterChanges()
     {
         ClockSettings s;
-        s.dateHintPlace = 3;
+        s.dateHintPlace = storedValue(DateHintPlace::Both);
         ClockFixture c(&s);
         QVERIFY(c.tick());
         c.tray()->setHint(QStringLiteral("ポラベル"));
@@ -609,85 +572,131 @@ private Q_SLOTS:
         QCOMPARE(c.label()->font().pointSize(), points);
         QCOMPARE(c.state.settings.fontSize, stored);
         c.window->close();
-        ClockSettings saved;
-        WindowPos pos;
-        AppList apps;
-        SettingsStore(c.store->fileName()).LoadSettings(saved, pos, apps);
-        QCOMPARE(saved.fontSize, stored);
+        QCOMPARE(c.stored().settings.fontSize, stored);
     }
 
     // On a desktop of several screens the primary one need not start at (0, 0): the clock
     // is kept on it and drifts and wraps within it.
+    void primaryScreenWithAnOffset_data()
+    {
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<bool>("step");
+        QTest::addColumn<QString>("place"); // "R" flush right, "B" flush bottom
+        QTest::newRow("pulled in at its far corner") << QPoint(5000, 5000) << false << u"R B"_qs;
+        QTest::newRow("pulled in at its near corner") << QPoint(1000, 50) << false << u"1920 100"_qs;
+        QTest::newRow("wraps at its own left edge") << QPoint(1925, 300) << true << u"R 300"_qs;
+    }
     void primaryScreenWithAnOffset()
     {
-        ClockSettings s;
-        s.horizontalMotion = 1;
-        s.horizontalStep = 10;
-        ClockFixture c(&s, {5000, 5000});
+        QFETCH(QPoint, stored);
+        QFETCH(bool, step);
+        QFETCH(QString, place);
+        ClockSettings s = driftingSideways(HorizontalMotion::Leftward, 10);
+        ClockFixture c(&s, stored);
         c.fakes.screen.setGeometry(QRect(1920, 100, 800, 600));
         QVERIFY(c.tick());
-        const QPoint bottomRight(1920 + 800 - c.window->width(), 100 + 600 - c.window->height());
-        QCOMPARE(c.window->pos(), bottomRight);
-        c.window->move(1925, 300);
-        QVERIFY(c.driftStep());
-        QCOMPARE(c.window->pos(), QPoint(bottomRight.x(), 300)); // wrapped at the screen's own left edge
-        c.window->move(1000, 50);
-        QVERIFY(c.tick());
-        QCOMPARE(c.window->pos(), QPoint(1920, 100));
+        if (step)
+            QVERIFY(c.driftStep());
+        const QStringList xy = place.split(u' ');
+        QCOMPARE(c.window->pos(), QPoint(xy[0] == u"R" ? 1920 + 800 - c.window->width() : xy[0].toInt(),
+                                         xy[1] == u"B" ? 100 + 600 - c.window->height() : xy[1].toInt()));
     }
 
-    // Two monitors of 800 x 600 side by side, the left one primary: the clock keeps to
-    // the one that holds it. A run of "tick", "step" (the drift), "drag DX,DY" (with the
-    // face), "place X,Y" (the window manager moves it), "unplug" (only the left one is
-    // left), "narrow" (the right one shrinks to 400 x 600); then where it stands, "w" and
-    // "h" its own width and height.
+    // Two monitors of 800 x 600 side by side, "LEFT" the primary one and "RIGHT", each
+    // with a panel along its bottom that keeps 24 pixels: the clock keeps to the one that
+    // holds the user's place, and stands in on the other while that one is gone. A run of
+    // "tick", "step" (the drift or the pin), "drag DX,DY" (with the face), "place X,Y"
+    // (the window manager moves it), "unplug" (only the left one is left), "replug" (both
+    // again), "narrow" (the right one back at 400 x 600), "close"; then where it stands,
+    // "w" and "h" its own width and height, and the place stored at the close.
     void twoMonitors_data()
     {
         QTest::addColumn<QPoint>("stored");
-        QTest::addColumn<int>("mrl");
+        QTest::addColumn<int>("horizontalMotion");
         QTest::addColumn<int>("step");
+        QTest::addColumn<int>("corner"); // pinned to it (1 top right .. 4 bottom left), or 0
         QTest::addColumn<QString>("run");
         QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("storedAfter");
         QTest::newRow("starts on the second one")
-            << QPoint(1000, 200) << 0 << 1 << QStringLiteral("tick") << QStringLiteral("1000 200");
-        QTest::newRow("stored on neither: on the primary, not the nearest")
-            << QPoint(2000, 2000) << 0 << 1 << QStringLiteral("tick") << QStringLiteral("800-w 600-h");
+            << QPoint(1000, 200) << 0 << 1 << 0 << u"tick close"_qs << u"1000 200"_qs << u"1000 200"_qs;
+        QTest::newRow("stored on neither: standing in on the nearest, the place kept")
+            << QPoint(2000, 2000) << 0 << 1 << 0 << u"tick close"_qs << u"1600-w 576-h"_qs << u"2000 2000"_qs;
         QTest::newRow("pulled back onto the second one, not the primary")
-            << QPoint(1590, 200) << 0 << 1 << QStringLiteral("tick") << QStringLiteral("1600-w 200");
+            << QPoint(1590, 200) << 0 << 1 << 0 << u"tick close"_qs << u"1600-w 200"_qs << u"1600-w 200"_qs;
+        QTest::newRow("kept above the panel")
+            << QPoint(1000, 590) << 0 << 1 << 0 << u"tick close"_qs << u"1000 576-h"_qs << u"1000 576-h"_qs;
         QTest::newRow("wraps at the second one's left edge")
-            << QPoint(805, 200) << 1 << 10 << QStringLiteral("tick step") << QStringLiteral("1600-w 200");
+            << QPoint(805, 200) << 1 << 10 << 0 << u"tick step"_qs << u"1600-w 200"_qs << QString();
         QTest::newRow("a bounce turned past the seam comes back to its own edge")
-            << QPoint(810, 200) << 3 << 200 << QStringLiteral("tick step tick") << QStringLiteral("800 200");
+            << QPoint(810, 200) << 3 << 200 << 0 << u"tick step tick"_qs << u"800 200"_qs << QString();
         QTest::newRow("dropped on the second one, it stays")
-            << QPoint(700, 200) << 0 << 1 << QStringLiteral("tick drag 300,0 tick")
-            << QStringLiteral("1000 200");
+            << QPoint(700, 200) << 0 << 1 << 0 << u"tick drag 300,0 tick close"_qs << u"1000 200"_qs
+            << u"1000 200"_qs;
         QTest::newRow("dropped on the second one, it drifts within it")
-            << QPoint(700, 200) << 1 << 100 << QStringLiteral("tick drag 150,0 tick step")
-            << QStringLiteral("1600-w 200");
-        QTest::newRow("dropped across the seam, the one under its centre")
-            << QPoint(500, 200) << 0 << 1 << QStringLiteral("tick drag 290,0 tick")
-            << QStringLiteral("800 200");
-        QTest::newRow("placed on the other one by the window manager, it goes along")
-            << QPoint(300, 200) << 1 << 10 << QStringLiteral("tick place 1000,200 step tick")
-            << QStringLiteral("990 200");
-        QTest::newRow("its monitor unplugged: onto the one left")
-            << QPoint(1000, 200) << 0 << 1 << QStringLiteral("tick unplug") << QStringLiteral("800-w 200");
-        QTest::newRow("its monitor narrowed: onto what is left of it")
-            << QPoint(1500, 200) << 0 << 1 << QStringLiteral("tick narrow") << QStringLiteral("1200-w 200");
+            << QPoint(700, 200) << 1 << 100 << 0 << u"tick drag 150,0 tick step"_qs << u"1600-w 200"_qs
+            << QString();
+        QTest::newRow("dropped across the seam, on the one that holds most of it")
+            << QPoint(500, 200) << 0 << 1 << 0 << u"tick drag 290,0 tick"_qs << u"800 200"_qs << QString();
+        QTest::newRow("moved onto the other one by the window manager, it drifts on from its own place")
+            << QPoint(300, 200) << 1 << 10 << 0 << u"tick place 1000,200 step tick close"_qs << u"290 200"_qs
+            << u"290 200"_qs;
+        QTest::newRow("moved by the window manager while standing, it goes back")
+            << QPoint(300, 200) << 0 << 1 << 0 << u"tick place 0,0 tick close"_qs << u"300 200"_qs
+            << u"300 200"_qs;
+        QTest::newRow("its monitor unplugged: onto the one left, the place kept")
+            << QPoint(1000, 200) << 0 << 1 << 0 << u"tick unplug tick close"_qs << u"800-w 200"_qs
+            << u"1000 200"_qs;
+        QTest::newRow("its monitor back: at the user's place again")
+            << QPoint(1000, 200) << 0 << 1 << 0 << u"tick unplug tick replug tick close"_qs << u"1000 200"_qs
+            << u"1000 200"_qs;
+        QTest::newRow("started while its monitor is gone, back when it comes")
+            << QPoint(1000, 200) << 0 << 1 << 0 << u"unplug tick replug tick"_qs << u"1000 200"_qs
+            << QString();
+        QTest::newRow("the window manager's rescue is a stand-in too")
+            << QPoint(1000, 200) << 0 << 1 << 0 << u"tick unplug place 20,20 tick close"_qs << u"800-w 200"_qs
+            << u"1000 200"_qs;
+        QTest::newRow("its monitor back narrower: pulled inside it")
+            << QPoint(1500, 200) << 0 << 1 << 0 << u"tick unplug tick narrow tick close"_qs
+            << u"1200-w 200"_qs << u"1200-w 200"_qs;
+        QTest::newRow("drifting while away: on the stand-in, then on from the user's place")
+            << QPoint(1000, 200) << 1 << 10 << 0 << u"tick step unplug tick step replug tick close"_qs
+            << u"990 200"_qs << u"990 200"_qs;
+        QTest::newRow("drifting while away: the stand-in's own steps")
+            << QPoint(1000, 200) << 1 << 10 << 0 << u"tick step unplug tick step close"_qs << u"790-w 200"_qs
+            << u"990 200"_qs;
+        QTest::newRow("pinned while away: in the stand-in's corner, then in its own")
+            << QPoint(1000, 200) << 0 << 1 << 2 << u"tick step unplug tick step close"_qs << u"800-w 576-h"_qs
+            << u"1600-w 576-h"_qs;
+        QTest::newRow("pinned, its monitor back: in its own corner")
+            << QPoint(1000, 200) << 0 << 1 << 2 << u"tick step unplug tick step replug tick step"_qs
+            << u"1600-w 576-h"_qs << QString();
+        QTest::newRow("dragged while away, the drop is the user's place")
+            << QPoint(1000, 200) << 0 << 1 << 0 << u"tick unplug tick drag -300,0 tick replug tick close"_qs
+            << u"500-w 200"_qs << u"500-w 200"_qs;
     }
     void twoMonitors()
     {
         QFETCH(QPoint, stored);
-        QFETCH(int, mrl);
+        QFETCH(int, horizontalMotion);
         QFETCH(int, step);
+        QFETCH(int, corner);
         QFETCH(QString, run);
         QFETCH(QString, place);
-        const QRect left(0, 0, 800, 600);
+        QFETCH(QString, storedAfter);
+        const Monitor left{u"LEFT"_qs, QRect(0, 0, 800, 600), QRect(0, 0, 800, 576)};
+        const Monitor right{u"RIGHT"_qs, QRect(800, 0, 800, 600), QRect(800, 0, 800, 576)};
+        const Monitor narrow{u"RIGHT"_qs, QRect(800, 0, 400, 600), QRect(800, 0, 400, 576)};
         ClockSettings s;
-        s.horizontalMotion = mrl;
+        s.horizontalMotion = horizontalMotion;
         s.horizontalStep = step;
+        s.pinnedToCorner = corner != 0 ? 1 : 0;
+        s.pinTopRight = corner == 1;
+        s.pinBottomRight = corner == 2;
+        s.pinTopLeft = corner == 3;
+        s.pinBottomLeft = corner == 4;
         ClockFixture c(&s, stored);
-        c.fakes.screen.setMonitors({left, QRect(800, 0, 800, 600)});
+        c.fakes.screen.setMonitors(QList<Monitor>{left, right});
         const QStringList words = run.split(u' ');
         for (qsizetype i = 0; i < words.size(); ++i) {
             const QString &word = words[i];
@@ -696,18 +705,21 @@ private Q_SLOTS:
             } else if (word == u"step") {
                 QVERIFY(c.driftStep());
             } else if (word == u"unplug") {
-                c.fakes.screen.setMonitors({left});
+                c.fakes.screen.setMonitors(QList<Monitor>{left});
+            } else if (word == u"replug") {
+                c.fakes.screen.setMonitors(QList<Monitor>{left, right});
             } else if (word == u"narrow") {
-                c.fakes.screen.setMonitors({left, QRect(800, 0, 400, 600)});
+                c.fakes.screen.setMonitors(QList<Monitor>{left, narrow});
+            } else if (word == u"close") {
+                c.window->close();
             } else {
                 const QStringList xy = words[++i].split(u',');
                 const QPoint by(xy[0].toInt(), xy[1].toInt());
                 if (word == u"place") {
+                    c.fakes.windowSystem.answer(c.window.get(), by);
                     c.window->move(by);
                 } else {
-                    sendMouse(c.label(), QEvent::MouseButtonPress, Qt::LeftButton, {10, 10});
-                    sendMouse(c.label(), QEvent::MouseMove, Qt::LeftButton, QPoint(10, 10) + by);
-                    sendMouse(c.label(), QEvent::MouseButtonRelease, Qt::LeftButton, {10, 10});
+                    c.dragFace({10, 10}, by);
                 }
             }
         }
@@ -715,39 +727,89 @@ private Q_SLOTS:
             return text.endsWith(u"-w") || text.endsWith(u"-h") ? text.chopped(2).toInt() - size
                                                                 : text.toInt();
         };
-        const QStringList xy = place.split(u' ');
-        QCOMPARE(c.window->pos(),
-                 QPoint(coordinate(xy[0], c.window->width()), coordinate(xy[1], c.window->height())));
+        const auto point = [&](const QString &text) {
+            const QStringList xy = text.split(u' ');
+            return QPoint(coordinate(xy[0], c.window->width()), coordinate(xy[1], c.window->height()));
+        };
+        QCOMPARE(c.window->pos(), point(place));
+        QCOMPARE(run.endsWith(u"close"), !storedAfter.isEmpty());
+        if (!storedAfter.isEmpty()) {
+            QCOMPARE(c.stored().place(), point(storedAfter));
+        }
+    }
+
+    // The window manager keeps the window off a panel that it does not announce (no work
+    // area smaller than the screen): where it holds the window short of where the drift
+    // sent it, the clock takes that as the edge, wrapping or turning there, and never
+    // stands still. The screen is 800 x 600, the window manager holds the window above
+    // 570; the steps are 10 pixels.
+    void heldShortOfAPanel_data()
+    {
+        QTest::addColumn<int>("verticalMotion");
+        QTest::addColumn<int>("bounceUpward");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>(
+            "ys"); // after each step and the tick after it; "E" the held edge, 570 - h
+        QTest::newRow("downward wraps at the held edge")
+            << 1 << 0 << u"E-24"_qs << QStringList{u"E-14"_qs, u"E-4"_qs, u"E"_qs, u"0"_qs, u"10"_qs};
+        QTest::newRow("back and forth turns at the held edge")
+            << 3 << 0 << u"E-24"_qs << QStringList{u"E-14"_qs, u"E-4"_qs, u"E"_qs, u"E"_qs, u"E-10"_qs};
+        QTest::newRow("upward wraps to the held edge")
+            << 2 << 1 << u"20"_qs << QStringList{u"10"_qs, u"0"_qs, u"E"_qs, u"E-10"_qs, u"E-20"_qs};
+    }
+    void heldShortOfAPanel()
+    {
+        QFETCH(int, verticalMotion);
+        QFETCH(int, bounceUpward);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, ys);
+        ClockSettings s;
+        s.verticalMotion = verticalMotion;
+        s.verticalStep = 10;
+        ClockFixture probe(&s);
+        QVERIFY(probe.tick());
+        const int edge = 570 - probe.window->height();
+        const auto y = [edge](const QString &text) {
+            return text.startsWith(u'E') ? edge + text.mid(1).toInt() : text.toInt();
+        };
+        ClockFixture c(&s, {300, y(stored)});
+        c.state.runtime.bounceUpward = bounceUpward;
+        QVERIFY(c.tick());
+        c.fakes.windowSystem.holdsWithin = QRect(0, 0, 800, 570);
+        QList<int> seen, expected;
+        for (const QString &want : ys) {
+            QVERIFY(c.driftStep());
+            if (c.timer("Timer1")->remainingTime() == 0)
+                QVERIFY(c.tick());
+            seen << c.window->y();
+            expected << y(want);
+        }
+        QCOMPARE(seen, expected);
     }
 
     // The window system's word on where the window stands, which Qt may never hear of,
-    // is the clock's record: a place of the window manager's own is where the next step
-    // starts, where a new size keeps the window, and what the close stores. An answer to
-    // one of the clock's own moves changes nothing.
+    // is the clock's record: a place of the window manager's own is where the window
+    // stands until the clock moves it, but the clock goes on from its own place, keeps its
+    // own place at a new size, and stores the user's. An answer to one of the clock's own
+    // moves changes nothing.
     void placeAnsweredIsTheClocksRecord()
     {
-        ClockSettings s;
-        s.horizontalMotion = 1;
-        s.horizontalStep = 5;
+        ClockSettings s = driftingSideways(HorizontalMotion::Leftward, 5);
         ClockFixture c(&s, {300, 200});
         QVERIFY(c.tick());
         c.fakes.windowSystem.answer(c.window.get(), {100, 50});
         QCOMPARE(c.window->pos(), QPoint(300, 200)); // Qt has not heard of it
         QVERIFY(c.driftStep());
-        QCOMPARE(c.window->pos(), QPoint(95, 50));
-        c.fakes.windowSystem.answer(c.window.get(), {95, 50});
+        QCOMPARE(c.window->pos(), QPoint(295, 200));
+        c.fakes.windowSystem.answer(c.window.get(), {295, 200});
         c.fakes.windowSystem.answer(c.window.get(), {40, 60});
-        c.state.settings.faceShows = 1; // a wider face
+        c.state.settings.faceShows = storedValue(FaceShows::Uptime); // a wider face
         QVERIFY(c.tick());
-        QCOMPARE(c.window->pos(), QPoint(40, 60));
+        QCOMPARE(c.window->pos(), QPoint(295, 200));
         QCOMPARE(c.window->size(), c.labelSize() + QSize(4, 4));
         c.fakes.windowSystem.answer(c.window.get(), {10, 20});
         c.window->close();
-        ClockSettings saved;
-        WindowPos pos;
-        AppList apps;
-        SettingsStore(c.store->fileName()).LoadSettings(saved, pos, apps);
-        QCOMPARE(QPoint(pos.left, pos.top), QPoint(10, 20));
+        QCOMPARE(c.stored().place(), QPoint(295, 200));
     }
 
     // A notification area that refuses the icon is told in the clock's error box, once
@@ -769,9 +831,7 @@ private Q_SLOTS:
     // A bounce turns past the edge; the window is back on it before the next step.
     void bounceTurnIsPulledBackAtOnce()
     {
-        ClockSettings s;
-        s.horizontalMotion = 3;
-        s.horizontalStep = 5;
+        ClockSettings s = driftingSideways(HorizontalMotion::BackAndForth, 5);
         ClockFixture c(&s, {3, 200});
         QVERIFY(c.tick());
         QVERIFY(c.driftStep());
@@ -788,7 +848,7 @@ private Q_SLOTS:
     void menuEndsADrag()
     {
         ClockSettings s;
-        s.horizontalMotion = 3;
+        s.horizontalMotion = storedValue(HorizontalMotion::BackAndForth);
         ClockFixture c(&s, {300, 200});
         sendMouse(c.label(), QEvent::MouseButtonPress, Qt::LeftButton, {10, 10});
         QCOMPARE(c.state.runtime.dragging, 1);
@@ -815,7 +875,7 @@ private Q_SLOTS:
         QFETCH(QPoint, moved);
         QFETCH(bool, timersStopped);
         ClockSettings s;
-        s.horizontalMotion = 3;
+        s.horizontalMotion = storedValue(HorizontalMotion::BackAndForth);
         ClockFixture c(&s, {300, 200});
         QWidget *label = c.label();
         sendMouse(label, QEvent::MouseButtonPress, button, {10, 10});
@@ -848,9 +908,7 @@ private Q_SLOTS:
 
     void motionStep()
     {
-        ClockSettings s;
-        s.horizontalMotion = 1;
-        s.horizontalStep = 5;
+        ClockSettings s = driftingSideways(HorizontalMotion::Leftward, 5);
         s.motionPeriodMs = 40;
         ClockFixture c(&s, {300, 200});
         QCOMPARE(c.timer("Timer3")->interval(), 40);
@@ -859,10 +917,10 @@ private Q_SLOTS:
         QCOMPARE(c.state.runtime.bounceRightward, 0);
 
         // A clock that cannot move lets the drift timer sleep until it can again.
-        c.state.settings.horizontalMotion = 0;
+        c.state.settings.horizontalMotion = storedValue(HorizontalMotion::Still);
         QVERIFY(c.tick());
         QVERIFY(!c.timer("Timer3")->isActive());
-        c.state.settings.verticalMotion = 2;
+        c.state.settings.verticalMotion = storedValue(VerticalMotion::Upward);
         QVERIFY(c.tick());
         QVERIFY(c.timer("Timer3")->isActive());
     }
@@ -882,9 +940,7 @@ private Q_SLOTS:
     {
         QFETCH(QList<int>, runsAfterMs);
         QFETCH(QList<int>, xs);
-        ClockSettings s;
-        s.horizontalMotion = 1;
-        s.horizontalStep = 1;
+        ClockSettings s = driftingSideways(HorizontalMotion::Leftward, 1);
         s.motionPeriodMs = 5;
         ClockFixture c(&s, {300, 200});
         QCOMPARE(c.timer("Timer3")->interval(), 17);
@@ -909,7 +965,7 @@ private Q_SLOTS:
         QCOMPARE(window.findChild<FaceLabel *>(QStringLiteral("Label1"))->text(),
                  faceText(state.settings, QTime(0, 0), 0));
         const QPoint before = window.pos();
-        state.settings.horizontalMotion = 1;
+        state.settings.horizontalMotion = storedValue(HorizontalMotion::Leftward);
         window.tickNow();
         QVERIFY(runTimer(window.findChild<QTimer *>(QStringLiteral("Timer3"))));
         QCOMPARE(window.pos(), before); // no screen to move across
@@ -924,8 +980,8 @@ private Q_SLOTS:
     void chimesFollowTheTick()
     {
         ClockSettings s;
-        s.hourlyChime = 1;    // every hour
-        s.hourlyUsesFile = 0; // the beep
+        s.hourlyChime = storedValue(HourlyChime::EveryHour); // every hour
+        s.hourlyUsesFile = storedValue(SoundSource::Beep);   // the beep
         ClockFixture c(&s);
         assembleClock(*c.window, c.state, c.fakes.services());
         c.fakes.clock.set(QDateTime(QDate(2024, 3, 1), QTime(15, 0, 0, 200)), 5000);
@@ -959,7 +1015,7 @@ private Q_SLOTS:
     void countdownMovesTheTick()
     {
         ClockSettings s;
-        s.timePrecision = 0;
+        s.timePrecision = storedValue(TimePrecision::Minutes);
         s.countdownSeconds = 3;
         ClockFixture c(&s);
         assembleClock(*c.window, c.state, c.fakes.services());
@@ -1059,14 +1115,14 @@ private Q_SLOTS:
     void frameShowsWhetherTheClockIsActive()
     {
         ClockSettings s;
-        s.faceShows = 2; // nothing shown, so the program is not the active one
+        s.faceShows = storedValue(FaceShows::Hidden); // nothing shown, so the program is not the active one
         ClockFixture c(&s);
         QVERIFY(c.tick());
         QVERIFY(QGuiApplication::applicationState() != Qt::ApplicationActive);
         const QColor active = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
         QVERIFY(c.window->palette().color(QPalette::Window) != active);
 
-        c.state.settings.faceShows = 0;
+        c.state.settings.faceShows = storedValue(FaceShows::Time);
         c.window->show();
         c.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(c.window.get()));
@@ -1080,18 +1136,17 @@ private Q_SLOTS:
         ClockSettings s;
         ClockFixture c(&s, {50, 60});
         ClockSettings theirs;
-        theirs.hourForm = 0;
+        theirs.hourForm = storedValue(HourForm::TwelveHour);
         theirs.hourlySoundPath = u"/home/u/their.wav"_qs;
         QVERIFY(SettingsStore(c.store->fileName()).SaveSettings(theirs, 900, 900));
-        c.window->move(123, 45);
+        QVERIFY(c.tick());
+        // Dragged by the face from (50, 60) to (123, 45).
+        c.dragFace({10, 10}, {73, -15});
         c.item(QStringLiteral("Exit1"))->trigger();
-        ClockSettings loaded;
-        WindowPos pos;
-        AppList apps;
-        SettingsStore(c.store->fileName()).LoadSettings(loaded, pos, apps);
-        QCOMPARE(loaded.hourForm, 0);
-        QCOMPARE(loaded.hourlySoundPath, u"/home/u/their.wav"_qs);
-        QCOMPARE(QPoint(pos.left, pos.top), QPoint(123, 45));
+        const ClockFixture::Stored loaded = c.stored();
+        QCOMPARE(hourForm(loaded.settings), HourForm::TwelveHour);
+        QCOMPARE(loaded.settings.hourlySoundPath, u"/home/u/their.wav"_qs);
+        QCOMPARE(loaded.place(), QPoint(123, 45));
     }
 
     // A store that is no regular file is told once on standard error at start; the clock
@@ -1170,11 +1225,53 @@ private Q_SLOTS:
         QCOMPARE(readFile(c.store->filePath()), before);
     }
 
+    // The clock window is part of the desk from before it is first shown: the window
+    // system is asked for it, and told whether the clock has a taskbar entry, at creation.
+    void standsOnTheDeskFromTheStart_data()
+    {
+        QTest::addColumn<int>("taskbarEntry");
+        QTest::addColumn<QList<bool>>("taskbarCalls");
+        QTest::newRow("out of the taskbar") << 0 << QList<bool>{false};
+        QTest::newRow("in the taskbar") << 1 << QList<bool>{true};
+        QTest::newRow("other Ibar values tell nothing") << 2 << QList<bool>{};
+    }
+    void standsOnTheDeskFromTheStart()
+    {
+        QFETCH(int, taskbarEntry);
+        QFETCH(QList<bool>, taskbarCalls);
+        ClockSettings s;
+        s.taskbarEntry = taskbarEntry;
+        ClockFixture c(&s);
+        QVERIFY(!c.window->isVisible());
+        QCOMPARE(c.fakes.windowSystem.onDesk, QList<QWidget *>{c.window.get()});
+        QCOMPARE(c.fakes.windowSystem.taskbarCalls, taskbarCalls);
+    }
+
+    // A right click on the face opens the menu at the pointer, wherever the clock's own
+    // record has the window: Qt's idea of its place lags behind the clock's moves, and a
+    // compositor may show it elsewhere than asked.
+    void menuOpensAtThePointer()
+    {
+        ClockSettings s;
+        ClockFixture c(&s, {100, 100});
+        c.window->show();
+        QVERIFY(c.tick());
+        const QPoint pointer(500, 400);
+        QCursor::setPos(pointer);
+        QTRY_COMPARE(QCursor::pos(), pointer);
+        QMenu *popup = c.part<QMenu>(QStringLiteral("PopupMenu1"));
+        QContextMenuEvent click(QContextMenuEvent::Mouse, {10, 10}, c.window->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(c.label(), &click);
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(popup->pos(), pointer);
+        popup->hide();
+    }
+
     // Another start asks the running clock to show itself. (Last: it makes the test
     // program the active one.)
     void bringToFront_data()
     {
-        QTest::addColumn<int>("timeType1");
+        QTest::addColumn<int>("faceShows");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<bool>("menu");
         QTest::newRow("shown clock comes to the front") << 0 << false << false;
@@ -1183,11 +1280,11 @@ private Q_SLOTS:
     }
     void bringToFront()
     {
-        QFETCH(int, timeType1);
+        QFETCH(int, faceShows);
         QFETCH(bool, closed);
         QFETCH(bool, menu);
         ClockSettings s;
-        s.faceShows = timeType1;
+        s.faceShows = faceShows;
         ClockFixture c(&s);
         c.window->show();
         QVERIFY(c.tick());
@@ -1196,9 +1293,11 @@ private Q_SLOTS:
         QMenu *popup = c.part<QMenu>(QStringLiteral("PopupMenu1"));
         c.window->bringToFront();
         QCOMPARE(popup->isVisible(), menu);
-        QCOMPARE(c.window->isVisible(), timeType1 == 0 && !closed);
-        if (timeType1 == 0)
-            QTRY_VERIFY(c.window->isActiveWindow());
+        QCOMPARE(c.window->isVisible(), faceShows == 0 && !closed);
+        // Back onto the screen, should the window manager have minimised it.
+        const QList<QWidget *> broughtBack =
+            faceShows == 0 && !closed ? QList<QWidget *>{c.window.get()} : QList<QWidget *>{};
+        QCOMPARE(c.fakes.windowSystem.broughtBack, broughtBack);
         popup->hide();
     }
 };

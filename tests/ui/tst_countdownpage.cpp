@@ -12,38 +12,60 @@ using Overlap = SoundPlayer::Overlap;
 namespace {
 
 const QString kNotNumber = QStringLiteral("ﾊﾞﾘｱﾝﾄの型変換が不正です");
-const char *const kBoxes[] = {"Thr", "Tmin", "Tsec"};
 
-QLineEdit *box(const QWidget *dialog, int i)
+// The page's controls, by what they do for the user.
+constexpr char kHoursBox[] = "Thr";
+constexpr char kMinutesBox[] = "Tmin";
+constexpr char kSecondsBox[] = "Tsec";
+constexpr char kStart[] = "Button3";
+constexpr char kStop[] = "Button4";
+constexpr char kHoursUp[] = "Button10";
+constexpr char kHoursDown[] = "Button11";
+constexpr char kMinutesUp[] = "Button12";
+constexpr char kMinutesDown[] = "Button13";
+constexpr char kSecondsUp[] = "Button14";
+constexpr char kSecondsDown[] = "Button15";
+constexpr char kReset[] = "Button16";
+constexpr char kBeep[] = "Twav1";
+constexpr char kWave[] = "Twav2";
+constexpr char kLoadSound[] = "Button8";
+constexpr char kTrySound[] = "Button9";
+constexpr char kSoundLabel[] = "TwavFile";
+constexpr char kLeft[] = "LeftT";
+
+QString boxesText(const DialogDriver &d)
 {
-    return part<QLineEdit>(dialog, QString::fromLatin1(kBoxes[i]));
-}
-QString boxesText(const QWidget *dialog)
-{
-    return box(dialog, 0)->text() + u'|' + box(dialog, 1)->text() + u'|' + box(dialog, 2)->text();
+    return d.text(kHoursBox) + u'|' + d.text(kMinutesBox) + u'|' + d.text(kSecondsBox);
 }
 QString pendingText(const PendingSettings &p)
 {
     return p.countdownHours.toText() + u'|' + p.countdownMinutes.toText() + u'|' +
            p.countdownSeconds.toText();
 }
-QString menuCaption(SettingsFixture &f)
+QString menuCaption(const SettingsFixture &f)
 {
-    return f.clock->clockMenu().item(QStringLiteral("STimer"))->text();
+    return f.item(u"STimer"_qs)->text();
 }
 
-// A step of the user on the page: "Thr=12" types and leaves a box, "Button12" clicks a
-// button.
-void act(QWidget *dialog, const QString &step)
+// The countdown stands: the page shows no time left and offers Start, and the menu item
+// starts it.
+void expectStanding(const SettingsFixture &f, const DialogDriver &d)
 {
-    const qsizetype eq = step.indexOf(u'=');
-    if (eq < 0) {
-        click(button(dialog, step.toLatin1().constData()));
-        return;
-    }
-    auto *edit = part<QLineEdit>(dialog, step.left(eq));
-    typeInto(edit, step.mid(eq + 1));
-    leave(edit);
+    QCOMPARE(f.state.runtime.countdownRunning, 0);
+    QCOMPARE(d.text(kLeft), QString());
+    QVERIFY(d.isEnabled(kStart));
+    QVERIFY(!d.isEnabled(kStop));
+    QCOMPARE(menuCaption(f), kTimerStartCaption);
+}
+
+// The countdown runs with `left` shown: the page offers Stop, and the menu item stops it.
+void expectRunning(const SettingsFixture &f, const DialogDriver &d, const QString &left)
+{
+    QCOMPARE(f.state.runtime.countdownRunning, 1);
+    QCOMPARE(d.text(kLeft), left);
+    QVERIFY(!d.isEnabled(kStart));
+    QVERIFY(d.isEnabled(kStop));
+    QCOMPARE(menuCaption(f), kTimerStopCaption);
 }
 
 } // namespace
@@ -57,40 +79,46 @@ private Q_SLOTS:
     // the boxes and the working copy agree after every step.
     void lengthEdits_data()
     {
-        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<Steps>("steps");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("hours 12") << QStringList{u"Thr=12"_qs} << "10|0|0";
-        QTest::newRow("minutes 75") << QStringList{u"Tmin=75"_qs} << "1|0|3";
-        QTest::newRow("hours 10, then minutes 30") << QStringList{u"Thr=10"_qs, u"Tmin=30"_qs} << "10|0|3";
-        QTest::newRow("minutes 30, then hours 10") << QStringList{u"Tmin=30"_qs, u"Thr=10"_qs} << "10|30|3";
-        QTest::newRow("seconds empty") << QStringList{u"Tsec="_qs} << "1|2|0";
-        QTest::newRow("negative minutes") << QStringList{u"Tmin=-4"_qs} << "1|0|3";
+        QTest::newRow("hours 12") << Steps{step::enter(kHoursBox, u"12"_qs)} << "10|0|0";
+        QTest::newRow("minutes 75") << Steps{step::enter(kMinutesBox, u"75"_qs)} << "1|0|3";
+        QTest::newRow("hours 10, then minutes 30")
+            << Steps{step::enter(kHoursBox, u"10"_qs), step::enter(kMinutesBox, u"30"_qs)} << "10|0|3";
+        QTest::newRow("minutes 30, then hours 10")
+            << Steps{step::enter(kMinutesBox, u"30"_qs), step::enter(kHoursBox, u"10"_qs)} << "10|30|3";
+        QTest::newRow("seconds empty") << Steps{step::enter(kSecondsBox, QString())} << "1|2|0";
+        QTest::newRow("negative minutes") << Steps{step::enter(kMinutesBox, u"-4"_qs)} << "1|0|3";
         QTest::newRow("hours up to the limit")
-            << QStringList{u"Thr=9"_qs, u"Button10"_qs, u"Button10"_qs} << "10|2|3";
-        QTest::newRow("hours down at 0") << QStringList{u"Thr=0"_qs, u"Button11"_qs} << "0|2|3";
+            << Steps{step::enter(kHoursBox, u"9"_qs), step::click(kHoursUp), step::click(kHoursUp)}
+            << "10|2|3";
+        QTest::newRow("hours down at 0")
+            << Steps{step::enter(kHoursBox, u"0"_qs), step::click(kHoursDown)} << "0|2|3";
         // The minutes box is left for the arrow, which clears it at 10 hours first.
-        QTest::newRow("minutes up at 10 hours") << QStringList{u"Thr=10"_qs, u"Button12"_qs} << "10|0|3";
-        QTest::newRow("seconds up at 59, no carry") << QStringList{u"Tsec=59"_qs, u"Button14"_qs} << "1|2|59";
-        QTest::newRow("seconds down") << QStringList{u"Button15"_qs} << "1|2|2";
-        QTest::newRow("minutes down at 0") << QStringList{u"Tmin=0"_qs, u"Button13"_qs} << "1|0|3";
-        QTest::newRow("reset") << QStringList{u"Button16"_qs} << "0|0|0";
+        QTest::newRow("minutes up at 10 hours")
+            << Steps{step::enter(kHoursBox, u"10"_qs), step::click(kMinutesUp)} << "10|0|3";
+        QTest::newRow("seconds up at 59, no carry")
+            << Steps{step::enter(kSecondsBox, u"59"_qs), step::click(kSecondsUp)} << "1|2|59";
+        QTest::newRow("seconds down") << Steps{step::click(kSecondsDown)} << "1|2|2";
+        QTest::newRow("minutes down at 0")
+            << Steps{step::enter(kMinutesBox, u"0"_qs), step::click(kMinutesDown)} << "1|0|3";
+        QTest::newRow("reset") << Steps{step::click(kReset)} << "0|0|0";
     }
     void lengthEdits()
     {
-        QFETCH(QStringList, steps);
+        QFETCH(Steps, steps);
         QFETCH(QString, shown);
         ClockSettings stored;
         stored.countdownHours = 1;
         stored.countdownMinutes = 2;
         stored.countdownSeconds = 3;
         SettingsFixture f(&stored);
-        SettingsDialog *dialog = f.open();
-        QCOMPARE(boxesText(dialog), u"1|2|3"_qs);
-        for (const QString &step : steps)
-            act(dialog, step);
-        QCOMPARE(boxesText(dialog), shown);
+        const DialogDriver d(f.open());
+        QCOMPARE(boxesText(d), u"1|2|3"_qs);
+        perform(d, steps);
+        QCOMPARE(boxesText(d), shown);
         QCOMPARE(pendingText(f.state.pending), shown);
-        QVERIFY(!shownBox(dialog, u"NotNumberError"_qs));
+        QVERIFY(!d.shownBox("NotNumberError"));
         QCOMPARE(f.state.settings.countdownHours, 1); // nothing is live before Start or a commit
     }
 
@@ -100,12 +128,12 @@ private Q_SLOTS:
     void armedLengthIsTheOneShown()
     {
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        act(dialog, u"Tmin=30"_qs);
-        typeInto(box(dialog, 0), u"10"_qs);
-        act(dialog, u"Button3"_qs);
-        QCOMPARE(boxesText(dialog), u"10|30|0"_qs);
-        QCOMPARE(part<QLabel>(dialog, u"LeftT"_qs)->text(), u"残り 10時間 30分 0秒"_qs);
+        const DialogDriver d(f.open());
+        d.enter(kMinutesBox, u"30"_qs);
+        d.type(kHoursBox, u"10"_qs);
+        d.click(kStart);
+        QCOMPARE(boxesText(d), u"10|30|0"_qs);
+        QCOMPARE(d.text(kLeft), u"残り 10時間 30分 0秒"_qs);
         const QDateTime startedAt = f.fakes.clock.now();
         const qint64 startUptimeMs = f.fakes.clock.uptimeMs();
         const qint64 lengthMs = (10 * 60 + 30) * 60 * 1000;
@@ -122,8 +150,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("then");
         QTest::newRow("leaving the box") << QString();
-        QTest::newRow("seconds arrow") << u"Button14"_qs;
-        QTest::newRow("start") << u"Button3"_qs;
+        QTest::newRow("seconds arrow") << QString::fromLatin1(kSecondsUp);
+        QTest::newRow("start") << QString::fromLatin1(kStart);
     }
     void notANumber()
     {
@@ -131,19 +159,17 @@ private Q_SLOTS:
         ClockSettings stored;
         stored.countdownSeconds = 30;
         SettingsFixture f(&stored);
-        SettingsDialog *dialog = f.open();
-        typeInto(box(dialog, 2), u"3x"_qs);
-        leave(box(dialog, 2));
-        expectBox(dialog, u"NotNumberError"_qs, kNotNumber);
+        const DialogDriver d(f.open());
+        d.enter(kSecondsBox, u"3x"_qs);
+        d.expectBox("NotNumberError", kNotNumber);
         if (!then.isEmpty()) {
-            click(button(dialog, then.toLatin1().constData()));
-            expectBox(dialog, u"NotNumberError"_qs, kNotNumber);
+            d.click(then);
+            d.expectBox("NotNumberError", kNotNumber);
         }
-        QCOMPARE(boxesText(dialog), u"0|0|3x"_qs);
+        QCOMPARE(boxesText(d), u"0|0|3x"_qs);
         QCOMPARE(f.state.pending.countdownSeconds.toText(), u"3x"_qs);
         QCOMPARE(f.state.settings.countdownSeconds, 30);
-        QCOMPARE(f.state.runtime.countdownRunning, 0);
-        QCOMPARE(menuCaption(f), kTimerStartCaption);
+        expectStanding(f, d);
     }
 
     // Start at 0:0:0 makes the length live but starts nothing, so the menu then starts
@@ -153,15 +179,13 @@ private Q_SLOTS:
         ClockSettings stored;
         stored.countdownMinutes = 5;
         SettingsFixture f(&stored);
-        SettingsDialog *dialog = f.open();
-        act(dialog, u"Button16"_qs);
-        act(dialog, u"Button3"_qs);
+        const DialogDriver d(f.open());
+        d.click(kReset);
+        d.click(kStart);
         QCOMPARE(f.state.settings.countdownMinutes, 0);
-        QCOMPARE(f.state.runtime.countdownRunning, 0);
-        QVERIFY(button(dialog, "Button3")->isEnabled());
-        f.clock->clockMenu().item(QStringLiteral("STimer"))->trigger();
-        QCOMPARE(f.state.runtime.countdownRunning, 0);
-        QCOMPARE(menuCaption(f), kTimerStartCaption);
+        expectStanding(f, d);
+        f.item(u"STimer"_qs)->trigger();
+        expectStanding(f, d);
     }
 
     // Start with 0:1:5 shows the remaining time at once and counts it down with the
@@ -169,81 +193,65 @@ private Q_SLOTS:
     void startAndStop()
     {
         ClockSettings stored;
-        stored.countdownUsesFile = 0;
+        stored.countdownUsesFile = storedValue(SoundSource::Beep);
         SettingsFixture f(&stored);
-        SettingsDialog *dialog = f.open();
-        act(dialog, u"Tmin=1"_qs);
-        act(dialog, u"Tsec=5"_qs);
-        click(radio(dialog, "Twav2"));
-        act(dialog, u"Button3"_qs);
+        const DialogDriver d(f.open());
+        d.enter(kMinutesBox, u"1"_qs);
+        d.enter(kSecondsBox, u"5"_qs);
+        d.click(kWave);
+        d.click(kStart);
         QCOMPARE(f.state.settings.countdownMinutes, 1);
         QCOMPARE(f.state.settings.countdownSeconds, 5);
-        QCOMPARE(f.state.settings.countdownUsesFile, 1);
-        QCOMPARE(f.state.runtime.countdownRunning, 1);
-        auto *leftT = part<QLabel>(dialog, u"LeftT"_qs);
-        QCOMPARE(leftT->text(), u"残り 0時間 1分 5秒"_qs);
-        QVERIFY(!button(dialog, "Button3")->isEnabled());
-        QVERIFY(button(dialog, "Button4")->isEnabled());
-        QCOMPARE(menuCaption(f), kTimerStopCaption);
+        QCOMPARE(soundSource(f.state.settings.countdownUsesFile), SoundSource::WaveFile);
+        expectRunning(f, d, u"残り 0時間 1分 5秒"_qs);
 
         f.fakes.clock.advanceMs(1000);
-        QTRY_COMPARE(leftT->text(), u"残り 0時間 1分 4秒"_qs);
+        QTRY_COMPARE(d.text(kLeft), u"残り 0時間 1分 4秒"_qs);
 
-        act(dialog, u"Button4"_qs);
-        QCOMPARE(f.state.runtime.countdownRunning, 0);
-        QCOMPARE(leftT->text(), QString());
-        QVERIFY(button(dialog, "Button3")->isEnabled());
-        QVERIFY(!button(dialog, "Button4")->isEnabled());
-        QCOMPARE(menuCaption(f), kTimerStartCaption);
+        d.click(kStop);
+        expectStanding(f, d);
     }
 
-    // The menu starts and stops the countdown while the dialog is open: the page shows it
-    // at once, without waiting for a tick.
+    // The menu starts and stops the countdown while the dialog is open on this page: the
+    // page shows it at once, without waiting for a tick.
     void menuWhileOpen()
     {
         ClockSettings stored;
         stored.countdownSeconds = 30;
         SettingsFixture f(&stored);
-        SettingsDialog *dialog = f.open();
-        showPageOf(box(dialog, 0));
-        QAction *sTimer = f.clock->clockMenu().item(QStringLiteral("STimer"));
+        const DialogDriver d(f.open());
+        d.showPageOf(kHoursBox);
+        QAction *sTimer = f.item(u"STimer"_qs);
         sTimer->trigger();
-        QVERIFY(!button(dialog, "Button3")->isEnabled());
-        QVERIFY(button(dialog, "Button4")->isEnabled());
-        QCOMPARE(part<QLabel>(dialog, u"LeftT"_qs)->text(), u"残り 0時間 0分 30秒"_qs);
+        expectRunning(f, d, u"残り 0時間 0分 30秒"_qs);
         sTimer->trigger();
-        QVERIFY(button(dialog, "Button3")->isEnabled());
-        QVERIFY(!button(dialog, "Button4")->isEnabled());
-        QCOMPARE(part<QLabel>(dialog, u"LeftT"_qs)->text(), QString());
+        expectStanding(f, d);
     }
 
     // The end sound: chosen, loaded and tried from the working copy, interrupting.
     void endSound()
     {
-        QTemporaryDir files;
-        const QString wave = files.filePath(u"end.wav"_qs);
-        QVERIFY(QFile(wave).open(QIODevice::WriteOnly));
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        auto *twavFile = part<QLabel>(dialog, u"TwavFile"_qs);
-        QCOMPARE(twavFile->text(), u"一般の警告音"_qs);
-        click(radio(dialog, "Twav2"));
-        QCOMPARE(f.state.pending.countdownUsesFile, 1);
-        QCOMPARE(twavFile->text(), QString());
-        click(button(dialog, "Button9"));
-        click(button(dialog, "Button8"));
-        answerOpenDialog(dialog, QString());
+        const QString wave = f.soundFile(u"end.wav"_qs);
+        const DialogDriver d(f.open());
+        QCOMPARE(d.text(kSoundLabel), u"一般の警告音"_qs);
+        d.click(kWave);
+        QCOMPARE(soundSource(f.state.pending.countdownUsesFile), SoundSource::WaveFile);
+        QCOMPARE(d.text(kSoundLabel), QString());
+        d.click(kTrySound);
+        d.click(kLoadSound);
+        d.answerOpenDialog(QString());
         QCOMPARE(f.state.pending.countdownSoundPath, QString());
-        click(radio(dialog, "Twav1"));
-        click(button(dialog, "Button8"));
-        answerOpenDialog(dialog, wave);
+        d.click(kBeep);
+        d.click(kLoadSound);
+        d.answerOpenDialog(wave);
         QCOMPARE(f.state.pending.countdownSoundPath, wave);
-        QCOMPARE(f.state.pending.countdownUsesFile, 1);
-        QVERIFY(radio(dialog, "Twav2")->isChecked());
-        QCOMPARE(twavFile->text(), wave);
-        click(button(dialog, "Button9"));
-        click(radio(dialog, "Twav1"));
-        click(button(dialog, "Button9"));
+        QCOMPARE(soundSource(f.state.pending.countdownUsesFile), SoundSource::WaveFile);
+        QVERIFY(d.isChecked(kWave));
+        QCOMPARE(d.text(kSoundLabel), wave);
+        d.click(kTrySound);
+        d.click(kBeep);
+        d.click(kTrySound);
         QCOMPARE(f.fakes.sound.played,
                  (QList<Played>{{QString(), Overlap::Interrupt}, {wave, Overlap::Interrupt}, {u"beep"_qs}}));
         QCOMPARE(f.state.settings.countdownSoundPath, QString()); // nothing live before a commit
@@ -253,18 +261,16 @@ private Q_SLOTS:
     // still checked when they are left.
     void boxesCheckedAfterACompletedPick()
     {
-        QTemporaryDir files;
-        const QString wave = files.filePath(u"end.wav"_qs);
-        QVERIFY(QFile(wave).open(QIODevice::WriteOnly));
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        click(button(dialog, "Button8"));
-        completeInOpenDialog(dialog, wave);
+        const QString wave = f.soundFile(u"end.wav"_qs);
+        const DialogDriver d(f.open());
+        d.click(kLoadSound);
+        d.completeInOpenDialog(wave);
         QCOMPARE(f.state.pending.countdownSoundPath, wave);
-        act(dialog, u"Thr=12"_qs);
-        QCOMPARE(boxesText(dialog), u"10|0|0"_qs);
-        act(dialog, u"Tsec=75"_qs);
-        QCOMPARE(boxesText(dialog), u"10|0|0"_qs);
+        d.enter(kHoursBox, u"12"_qs);
+        QCOMPARE(boxesText(d), u"10|0|0"_qs);
+        d.enter(kSecondsBox, u"75"_qs);
+        QCOMPARE(boxesText(d), u"10|0|0"_qs);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "facelabel.h"
+#include "settingmeanings.h"
 #include "settingsfixture.h"
 
 #include <QColorDialog>
@@ -6,24 +7,27 @@
 using namespace ravix;
 using namespace ravix::test;
 
+Q_DECLARE_METATYPE(ravix::TimePrecision)
+
 namespace {
 
-QLabel *preview(const QWidget *dialog)
+QLabel *preview(const DialogDriver &d)
 {
-    return part<QLabel>(dialog, u"CLPanel"_qs);
+    return d.find<QLabel>("CLPanel");
 }
 
-QColor previewColour(const QWidget *dialog, QPalette::ColorRole role)
+QColor previewColour(const DialogDriver &d, QPalette::ColorRole role)
 {
-    return preview(dialog)->palette().color(role);
+    return preview(d)->palette().color(role);
 }
 
 // Picks `colour` in the colour dialog that `button` opens, or cancels it.
-void pickColour(QWidget *dialog, const char *button, const QColor &colour, bool confirm,
+void pickColour(const DialogDriver &d, const char *button, const QColor &colour, bool confirm,
                 QColor *startedAt = nullptr)
 {
-    auto *colours = part<QColorDialog>(dialog, u"ColorDialog1"_qs);
-    click(ravix::test::button(dialog, button));
+    auto *colours = d.find<QColorDialog>("ColorDialog1");
+    QVERIFY(colours);
+    d.click(button);
     QTRY_VERIFY(colours->isVisible());
     if (startedAt)
         *startedAt = colours->currentColor();
@@ -34,6 +38,15 @@ void pickColour(QWidget *dialog, const char *button, const QColor &colour, bool 
         colours->reject();
     QTRY_VERIFY(!colours->isVisible());
 }
+
+// The corners' switches pinTopRight, pinBottomRight, pinTopLeft, pinBottomLeft.
+QList<int> cornersOf(const PendingSettings &p)
+{
+    return {p.pinTopRight, p.pinBottomRight, p.pinTopLeft, p.pinBottomLeft};
+}
+
+constexpr char kBackgroundColour[] = "Button5";
+constexpr char kTextColour[] = "Button6";
 
 } // namespace
 
@@ -46,62 +59,66 @@ private Q_SLOTS:
     void previewAtFirst()
     {
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        QCOMPARE(preview(dialog)->size(), QSize(371, 78));
-        QCOMPARE(preview(dialog)->text(), u"12:34:56"_qs);
-        QVERIFY(preview(dialog)->font().bold());
+        const DialogDriver d(f.open());
+        QCOMPARE(preview(d)->size(), QSize(371, 78));
+        QCOMPARE(preview(d)->text(), u"12:34:56"_qs);
+        QVERIFY(preview(d)->font().bold());
     }
 
-    // Milliseconds only with seconds: what each click leaves in both boxes and in timePrecision.
+    // Milliseconds only with seconds: what each click leaves in both boxes and in the precision.
     void precisionBoxes_data()
     {
-        QTest::addColumn<int>("stored");
+        QTest::addColumn<TimePrecision>("stored");
         QTest::addColumn<QString>("clicked");
         QTest::addColumn<bool>("seconds");
         QTest::addColumn<bool>("milliseconds");
-        QTest::addColumn<int>("type3");
-        QTest::newRow("ms ticked while seconds are not") << 0 << u"PreTimeMsec"_qs << true << true << 2;
-        QTest::newRow("seconds unticked while both are") << 2 << u"PreTimeSec"_qs << false << false << 0;
-        QTest::newRow("ms unticked alone") << 2 << u"PreTimeMsec"_qs << true << false << 1;
-        QTest::newRow("seconds ticked") << 0 << u"PreTimeSec"_qs << true << false << 1;
-        QTest::newRow("ms ticked while seconds are") << 1 << u"PreTimeMsec"_qs << true << true << 2;
+        QTest::addColumn<TimePrecision>("timePrecision");
+        using P = TimePrecision;
+        QTest::newRow("ms ticked while seconds are not")
+            << P::Minutes << u"PreTimeMsec"_qs << true << true << P::Milliseconds;
+        QTest::newRow("seconds unticked while both are")
+            << P::Milliseconds << u"PreTimeSec"_qs << false << false << P::Minutes;
+        QTest::newRow("ms unticked alone")
+            << P::Milliseconds << u"PreTimeMsec"_qs << true << false << P::Seconds;
+        QTest::newRow("seconds ticked") << P::Minutes << u"PreTimeSec"_qs << true << false << P::Seconds;
+        QTest::newRow("ms ticked while seconds are")
+            << P::Seconds << u"PreTimeMsec"_qs << true << true << P::Milliseconds;
     }
     void precisionBoxes()
     {
-        QFETCH(int, stored);
+        QFETCH(TimePrecision, stored);
         QFETCH(QString, clicked);
         QFETCH(bool, seconds);
         QFETCH(bool, milliseconds);
-        QFETCH(int, type3);
+        QFETCH(TimePrecision, timePrecision);
         ClockSettings settings;
-        settings.timePrecision = stored;
+        settings.timePrecision = storedValue(stored);
         SettingsFixture f(&settings);
-        SettingsDialog *dialog = f.open();
-        click(checkBox(dialog, clicked.toLatin1().constData()));
-        QCOMPARE(checkBox(dialog, "PreTimeSec")->isChecked(), seconds);
-        QCOMPARE(checkBox(dialog, "PreTimeMsec")->isChecked(), milliseconds);
-        QCOMPARE(f.state.pending.timePrecision, type3);
+        const DialogDriver d(f.open());
+        d.click(clicked);
+        QCOMPARE(d.isChecked("PreTimeSec"), seconds);
+        QCOMPARE(d.isChecked("PreTimeMsec"), milliseconds);
+        QCOMPARE(f.state.pending.timePrecision, storedValue(timePrecision));
     }
 
     // The four option groups are independent of each other.
     void optionGroups()
     {
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        click(radio(dialog, "HyoujiType3"));
-        click(radio(dialog, "PreTime12"));
-        click(radio(dialog, "ShintRD4"));
-        click(radio(dialog, "fixv3"));
-        click(checkBox(dialog, "YMDCheck2"));
+        const DialogDriver d(f.open());
+        d.click("HyoujiType3");
+        d.click("PreTime12");
+        d.click("ShintRD4");
+        d.click("fixv3");
+        d.click("YMDCheck2");
         const PendingSettings &p = f.state.pending;
-        QCOMPARE(p.faceShows, 2);
-        QCOMPARE(p.hourForm, 0);
-        QCOMPARE(p.dateHintPlace, 3);
+        QCOMPARE(p.faceShows, storedValue(FaceShows::Hidden));
+        QCOMPARE(p.hourForm, storedValue(HourForm::TwelveHour));
+        QCOMPARE(p.dateHintPlace, storedValue(DateHintPlace::Both));
         QCOMPARE(p.hintShowsEraYear, 1);
-        QCOMPARE((QList<int>{p.pinTopRight, p.pinBottomRight, p.pinTopLeft, p.pinBottomLeft}),
-                 (QList<int>{0, 0, 1, 0}));
+        QCOMPARE(cornersOf(p), (QList<int>{0, 0, 1, 0}));
         for (const char *name : {"HyoujiType3", "PreTime12", "ShintRD4", "fixv3"})
-            QVERIFY2(radio(dialog, name)->isChecked(), name);
+            QVERIFY2(d.isChecked(name), name);
     }
 
     // "右下" gives 0, 1, 0, 0 whatever FixView shows; stored corners load with the last
@@ -109,42 +126,43 @@ private Q_SLOTS:
     void corners_data()
     {
         QTest::addColumn<QList<int>>("stored");
-        QTest::addColumn<int>("fixview");
+        QTest::addColumn<int>("pinnedToCorner");
         QTest::addColumn<int>("selected"); // 0: none
         QTest::addColumn<QList<int>>("loaded");
-        QTest::newRow("one corner") << QList<int>{0, 0, 1, 0} << 0 << 3 << QList<int>{0, 0, 1, 0};
+        const int drift = storedValue(WindowMotion::Drift);
+        const int pinned = storedValue(WindowMotion::Pinned);
+        QTest::newRow("one corner") << QList<int>{0, 0, 1, 0} << drift << 3 << QList<int>{0, 0, 1, 0};
         QTest::newRow("several corners: the last")
-            << QList<int>{1, 0, 0, 1} << 1 << 4 << QList<int>{0, 0, 0, 1};
-        QTest::newRow("no corner") << QList<int>{0, 0, 0, 0} << 1 << 0 << QList<int>{0, 0, 0, 0};
-        QTest::newRow("unknown value") << QList<int>{0, 2, 0, 0} << 0 << 0 << QList<int>{0, 2, 0, 0};
+            << QList<int>{1, 0, 0, 1} << pinned << 4 << QList<int>{0, 0, 0, 1};
+        QTest::newRow("no corner") << QList<int>{0, 0, 0, 0} << pinned << 0 << QList<int>{0, 0, 0, 0};
+        QTest::newRow("unknown value") << QList<int>{0, 2, 0, 0} << drift << 0 << QList<int>{0, 2, 0, 0};
     }
     void corners()
     {
         QFETCH(QList<int>, stored);
-        QFETCH(int, fixview);
+        QFETCH(int, pinnedToCorner);
         QFETCH(int, selected);
         QFETCH(QList<int>, loaded);
         ClockSettings settings;
-        settings.pinnedToCorner = fixview;
+        settings.pinnedToCorner = pinnedToCorner;
         settings.pinTopRight = stored[0];
         settings.pinBottomRight = stored[1];
         settings.pinTopLeft = stored[2];
         settings.pinBottomLeft = stored[3];
         SettingsFixture f(&settings);
-        SettingsDialog *dialog = f.open();
+        const DialogDriver d(f.open());
         const PendingSettings &p = f.state.pending;
         for (int n = 1; n <= 4; ++n)
-            QCOMPARE(radio(dialog, QStringLiteral("fixv%1").arg(n).toLatin1().constData())->isChecked(),
-                     n == selected);
-        QCOMPARE((QList<int>{p.pinTopRight, p.pinBottomRight, p.pinTopLeft, p.pinBottomLeft}), loaded);
-        QCOMPARE(checkBox(dialog, "FixView")->isChecked(), fixview == 1);
+            QCOMPARE(d.isChecked(QStringLiteral("fixv%1").arg(n)), n == selected);
+        QCOMPARE(cornersOf(p), loaded);
+        const bool pinned = windowMotion(settings) == WindowMotion::Pinned;
+        QCOMPARE(d.isChecked("FixView"), pinned);
 
-        click(radio(dialog, "fixv2"));
-        QCOMPARE((QList<int>{p.pinTopRight, p.pinBottomRight, p.pinTopLeft, p.pinBottomLeft}),
-                 (QList<int>{0, 1, 0, 0}));
-        QCOMPARE(p.pinnedToCorner, fixview);
-        click(checkBox(dialog, "FixView"));
-        QCOMPARE(p.pinnedToCorner, fixview == 1 ? 0 : 1);
+        d.click("fixv2");
+        QCOMPARE(cornersOf(p), (QList<int>{0, 1, 0, 0}));
+        QCOMPARE(p.pinnedToCorner, pinnedToCorner);
+        d.click("FixView");
+        QCOMPARE(p.pinnedToCorner, storedValue(pinned ? WindowMotion::Drift : WindowMotion::Pinned));
     }
 
     // The font bar sets the working size and the preview's at once; the clock's face
@@ -152,14 +170,15 @@ private Q_SLOTS:
     void fontSize()
     {
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        QCOMPARE(bar(dialog, "FontBar")->value(), 15);
-        key(bar(dialog, "FontBar"), Qt::Key_Right);
+        const DialogDriver d(f.open());
+        auto *face = f.window->findChild<FaceLabel *>(u"Label1"_qs);
+        QCOMPARE(d.find<QSlider>("FontBar")->value(), 15);
+        d.press("FontBar", Qt::Key_Right);
         QCOMPARE(f.state.pending.fontSize, 16);
-        QCOMPARE(preview(dialog)->font().pointSize(), 16);
-        QCOMPARE(f.clock->findChild<FaceLabel *>(u"Label1"_qs)->font().pointSize(), 15);
-        click(button(dialog, "Button1"));
-        QCOMPARE(f.clock->findChild<FaceLabel *>(u"Label1"_qs)->font().pointSize(), 16);
+        QCOMPARE(preview(d)->font().pointSize(), 16);
+        QCOMPARE(face->font().pointSize(), 15);
+        d.click(kUpdateButton);
+        QCOMPARE(face->font().pointSize(), 16);
     }
 
     // The colour dialog starts at the preview's colour; a confirmed colour stays in the
@@ -171,32 +190,32 @@ private Q_SLOTS:
         stored.backgroundColour = 0x000080; // dark red
         stored.textColour = 0x00ff00;       // green
         SettingsFixture f(&stored);
-        FaceLabel *face = f.clock->findChild<FaceLabel *>(u"Label1"_qs);
-        SettingsDialog *dialog = f.open();
+        FaceLabel *face = f.window->findChild<FaceLabel *>(u"Label1"_qs);
+        DialogDriver d(f.open());
         QColor startedAt;
-        pickColour(dialog, "Button5", Qt::blue, true, &startedAt);
+        pickColour(d, kBackgroundColour, Qt::blue, true, &startedAt);
         QCOMPARE(startedAt, QColor(128, 0, 0));
-        QCOMPARE(previewColour(dialog, QPalette::Window), QColor(Qt::blue));
-        pickColour(dialog, "Button6", Qt::yellow, false, &startedAt);
+        QCOMPARE(previewColour(d, QPalette::Window), QColor(Qt::blue));
+        pickColour(d, kTextColour, Qt::yellow, false, &startedAt);
         QCOMPARE(startedAt, QColor(0, 255, 0));
-        QCOMPARE(previewColour(dialog, QPalette::WindowText), QColor(0, 255, 0));
+        QCOMPARE(previewColour(d, QPalette::WindowText), QColor(0, 255, 0));
         QCOMPARE(face->palette().color(QPalette::Window), QColor(128, 0, 0));
 
         // Returning from the colour dialog was no activation; the clock and back is.
-        f.clockAndBack(dialog);
-        QCOMPARE(previewColour(dialog, QPalette::Window), QColor(128, 0, 0));
+        f.clockAndBack(d);
+        QCOMPARE(previewColour(d, QPalette::Window), QColor(128, 0, 0));
 
         // Picked, then Cancel: the clock keeps its colour and a new dialog shows it.
-        pickColour(dialog, "Button5", Qt::blue, true);
-        click(button(dialog, "Button7"));
+        pickColour(d, kBackgroundColour, Qt::blue, true);
+        d.click(kCancelButton);
         QCOMPARE(face->palette().color(QPalette::Window), QColor(128, 0, 0));
         QTRY_VERIFY(!f.parts.commands->settingsDialog());
-        dialog = f.open();
-        QCOMPARE(previewColour(dialog, QPalette::Window), QColor(128, 0, 0));
+        d = DialogDriver(f.open());
+        QCOMPARE(previewColour(d, QPalette::Window), QColor(128, 0, 0));
 
         // Picked, then Update: live, on the face and in the store (red in the low byte).
-        pickColour(dialog, "Button6", QColor(1, 2, 3), true);
-        click(button(dialog, "Button1"));
+        pickColour(d, kTextColour, QColor(1, 2, 3), true);
+        d.click(kUpdateButton);
         QCOMPARE(f.state.settings.textColour, 0x030201);
         QCOMPARE(face->palette().color(QPalette::WindowText), QColor(1, 2, 3));
         QCOMPARE(f.storedSettings().textColour, 0x030201);

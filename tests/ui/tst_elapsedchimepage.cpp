@@ -1,3 +1,4 @@
+#include "settingmeanings.h"
 #include "settingsfixture.h"
 
 #include <QTemporaryDir>
@@ -8,10 +9,16 @@ using Played = FakeSound::Played;
 using Overlap = SoundPlayer::Overlap;
 
 namespace {
+// The option buttons of the four chimes, for the stored values 0, 1, 2.
 const QStringList kGroups[] = {{u"NOT1"_qs, u"WAR1"_qs, u"WAR2"_qs},
                                {u"NOT2"_qs, u"WAR3"_qs, u"WAR4"_qs},
                                {u"NOT3"_qs, u"WAR5"_qs, u"WAR6"_qs},
                                {u"NOT4"_qs, u"WAR7"_qs}};
+constexpr char kBeep[] = "Awav3";
+constexpr char kWave[] = "Awav4";
+constexpr char kLoadSound[] = "WLOAD2";
+constexpr char kTrySound[] = "TestHear2";
+constexpr char kSoundLabel[] = "AWaveFile2";
 } // namespace
 
 class TestElapsedChimePage : public QObject
@@ -23,8 +30,8 @@ private Q_SLOTS:
     // its group without a selection in a new dialog.
     void load_data()
     {
-        QTest::addColumn<QList<int>>("wt");
-        QTest::addColumn<int>("uwav2");
+        QTest::addColumn<QList<int>>("chimes"); // elapsedChime10Min, 30Min, Hour, Set
+        QTest::addColumn<int>("elapsedUsesFile");
         QTest::addColumn<QString>("label");
         QTest::newRow("defaults") << QList{0, 0, 0, 0} << 0 << u"一般の警告音"_qs;
         QTest::newRow("a WAVE committed") << QList{2, 1, 2, 1} << 1 << u"/snd/bell.wav"_qs;
@@ -32,29 +39,29 @@ private Q_SLOTS:
     }
     void load()
     {
-        QFETCH(QList<int>, wt);
-        QFETCH(int, uwav2);
+        QFETCH(QList<int>, chimes);
+        QFETCH(int, elapsedUsesFile);
         QFETCH(QString, label);
         ClockSettings stored;
-        stored.elapsedChime10Min = wt[0];
-        stored.elapsedChime30Min = wt[1];
-        stored.elapsedChimeHour = wt[2];
-        stored.elapsedChimeSet = wt[3];
-        stored.elapsedUsesFile = uwav2;
+        stored.elapsedChime10Min = chimes[0];
+        stored.elapsedChime30Min = chimes[1];
+        stored.elapsedChimeHour = chimes[2];
+        stored.elapsedChimeSet = chimes[3];
+        stored.elapsedUsesFile = elapsedUsesFile;
         stored.elapsedSoundPath = u"/snd/bell.wav"_qs;
         stored.elapsedSetHours = 12;
         stored.elapsedSetMinutes = 34;
         SettingsFixture f(&stored);
-        SettingsDialog *dialog = f.open();
+        const DialogDriver d(f.open());
         for (int g = 0; g < 4; ++g) {
             for (qsizetype i = 0; i < kGroups[g].size(); ++i)
-                QCOMPARE(radio(dialog, kGroups[g][i].toLatin1().constData())->isChecked(), i == wt[g]);
+                QCOMPARE(d.isChecked(kGroups[g][i]), i == chimes[g]);
         }
-        QCOMPARE(radio(dialog, "Awav3")->isChecked(), uwav2 == 0);
-        QCOMPARE(radio(dialog, "Awav4")->isChecked(), uwav2 == 1);
-        QCOMPARE(part<QLabel>(dialog, u"AWaveFile2"_qs)->text(), label);
-        QCOMPARE(part<QLineEdit>(dialog, u"WR1"_qs)->text(), u"12"_qs);
-        QCOMPARE(part<QLineEdit>(dialog, u"WR2"_qs)->text(), u"34"_qs);
+        QCOMPARE(d.isChecked(kBeep), soundSource(elapsedUsesFile) == SoundSource::Beep);
+        QCOMPARE(d.isChecked(kWave), soundSource(elapsedUsesFile) == SoundSource::WaveFile);
+        QCOMPARE(d.text(kSoundLabel), label);
+        QCOMPARE(d.text("WR1"), u"12"_qs);
+        QCOMPARE(d.text("WR2"), u"34"_qs);
         QString differs;
         QVERIFY2(workingCopyIsLive(f.state.pending, f.state.settings, &differs), qPrintable(differs));
     }
@@ -62,22 +69,25 @@ private Q_SLOTS:
     // The four groups are independent of each other.
     void groupsIndependent()
     {
+        const qint32 off = storedValue(ElapsedChime::Off);
+        const qint32 once = storedValue(ElapsedChime::Once);
+        const qint32 every = storedValue(ElapsedChime::Every);
         ClockSettings stored;
-        stored.elapsedChime30Min = 2;
-        stored.elapsedChimeSet = 1;
+        stored.elapsedChime30Min = every;
+        stored.elapsedChimeSet = once;
         SettingsFixture f(&stored);
-        SettingsDialog *dialog = f.open();
-        click(radio(dialog, "WAR2"));
-        click(radio(dialog, "WAR5"));
-        QCOMPARE(f.state.pending.elapsedChime10Min, 2);
-        QCOMPARE(f.state.pending.elapsedChime30Min, 2);
-        QCOMPARE(f.state.pending.elapsedChimeHour, 1);
-        QCOMPARE(f.state.pending.elapsedChimeSet, 1);
-        QVERIFY(radio(dialog, "WAR4")->isChecked());
-        QVERIFY(radio(dialog, "WAR7")->isChecked());
-        click(radio(dialog, "NOT4"));
-        QCOMPARE(f.state.pending.elapsedChimeSet, 0);
-        QCOMPARE(f.state.pending.elapsedChime10Min, 2);
+        const DialogDriver d(f.open());
+        d.click("WAR2");
+        d.click("WAR5");
+        QCOMPARE(f.state.pending.elapsedChime10Min, every);
+        QCOMPARE(f.state.pending.elapsedChime30Min, every);
+        QCOMPARE(f.state.pending.elapsedChimeHour, once);
+        QCOMPARE(f.state.pending.elapsedChimeSet, once);
+        QVERIFY(d.isChecked("WAR4"));
+        QVERIFY(d.isChecked("WAR7"));
+        d.click("NOT4");
+        QCOMPARE(f.state.pending.elapsedChimeSet, off);
+        QCOMPARE(f.state.pending.elapsedChime10Min, every);
     }
 
     // Leaving WR1 or WR2 keeps the set time within 1000 hours and whole minutes below 60;
@@ -89,34 +99,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("hours");
         QTest::addColumn<QString>("minutes");
         QTest::addColumn<bool>("told");
-        QTest::newRow("75 minutes") << "WR2"
-                                    << "75"
-                                    << "3"
-                                    << "15" << false;
-        QTest::newRow("1500 hours") << "WR1"
-                                    << "1500"
-                                    << "1000"
-                                    << "5" << false;
-        QTest::newRow("hours emptied") << "WR1"
-                                       << ""
-                                       << "0"
-                                       << "5" << false;
-        QTest::newRow("minutes emptied") << "WR2"
-                                         << ""
-                                         << "2"
-                                         << "0" << false;
-        QTest::newRow("59 minutes") << "WR2"
-                                    << "59"
-                                    << "2"
-                                    << "59" << false;
-        QTest::newRow("minutes not whole") << "WR2"
-                                           << "5m"
-                                           << "2"
-                                           << "5m" << true;
-        QTest::newRow("hours not whole") << "WR1"
-                                         << "1.5"
-                                         << "1.5"
-                                         << "5" << true;
+        const struct
+        {
+            const char *name;
+            const char *edit;
+            const char *typed;
+            const char *hours;
+            const char *minutes;
+            bool told;
+        } rows[] = {
+            {"75 minutes", "WR2", "75", "3", "15", false},
+            {"1500 hours", "WR1", "1500", "1000", "5", false},
+            {"hours emptied", "WR1", "", "0", "5", false},
+            {"minutes emptied", "WR2", "", "2", "0", false},
+            {"59 minutes", "WR2", "59", "2", "59", false},
+            {"minutes not whole", "WR2", "5m", "2", "5m", true},
+            {"hours not whole", "WR1", "1.5", "1.5", "5", true},
+        };
+        for (const auto &row : rows)
+            QTest::newRow(row.name) << QString::fromLatin1(row.edit) << QString::fromLatin1(row.typed)
+                                    << QString::fromLatin1(row.hours) << QString::fromLatin1(row.minutes)
+                                    << row.told;
     }
     void leavingTheEdits()
     {
@@ -129,16 +132,14 @@ private Q_SLOTS:
         stored.elapsedSetHours = 2;
         stored.elapsedSetMinutes = 5;
         SettingsFixture f(&stored);
-        SettingsDialog *dialog = f.open();
-        auto *box = part<QLineEdit>(dialog, edit);
-        typeInto(box, typed);
-        leave(box);
+        const DialogDriver d(f.open());
+        d.enter(edit, typed);
         if (told)
-            expectBox(dialog, u"NotWholeError"_qs, QStringLiteral("'%1' は整数ではありません").arg(typed));
+            d.expectBox("NotWholeError", QStringLiteral("'%1' は整数ではありません").arg(typed));
         else
-            QVERIFY(!shownBox(dialog, u"NotWholeError"_qs));
-        QCOMPARE(part<QLineEdit>(dialog, u"WR1"_qs)->text(), hours);
-        QCOMPARE(part<QLineEdit>(dialog, u"WR2"_qs)->text(), minutes);
+            QVERIFY(!d.shownBox("NotWholeError"));
+        QCOMPARE(d.text("WR1"), hours);
+        QCOMPARE(d.text("WR2"), minutes);
         QCOMPARE(f.state.pending.elapsedSetHours.toText(), hours);
         QCOMPARE(f.state.pending.elapsedSetMinutes.toText(), minutes);
     }
@@ -147,36 +148,34 @@ private Q_SLOTS:
     // beep and back; "試聴" plays the working choice, interrupting.
     void sound()
     {
-        QTemporaryDir files;
-        const QString wave = files.filePath(u"chime.WAV"_qs);
-        QVERIFY(QFile(wave).open(QIODevice::WriteOnly));
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        auto *label = part<QLabel>(dialog, u"AWaveFile2"_qs);
-        click(radio(dialog, "Awav4"));
-        QCOMPARE(f.state.pending.elapsedUsesFile, 1);
-        QCOMPARE(label->text(), QString());
-        click(button(dialog, "TestHear2"));
+        const QString wave = f.soundFile(u"chime.WAV"_qs);
+        const DialogDriver d(f.open());
+        const auto source = [&] { return soundSource(f.state.pending.elapsedUsesFile); };
+        d.click(kWave);
+        QCOMPARE(source(), SoundSource::WaveFile);
+        QCOMPARE(d.text(kSoundLabel), QString());
+        d.click(kTrySound);
 
-        click(radio(dialog, "Awav3"));
-        click(button(dialog, "WLOAD2"));
-        answerOpenDialog(dialog, QString());
-        QVERIFY(radio(dialog, "Awav3")->isChecked());
-        QCOMPARE(f.state.pending.elapsedUsesFile, 0);
-        QCOMPARE(label->text(), u"一般の警告音"_qs);
+        d.click(kBeep);
+        d.click(kLoadSound);
+        d.answerOpenDialog(QString());
+        QVERIFY(d.isChecked(kBeep));
+        QCOMPARE(source(), SoundSource::Beep);
+        QCOMPARE(d.text(kSoundLabel), u"一般の警告音"_qs);
 
-        click(button(dialog, "WLOAD2"));
-        answerOpenDialog(dialog, wave);
-        QVERIFY(radio(dialog, "Awav4")->isChecked());
-        QCOMPARE(f.state.pending.elapsedUsesFile, 1);
+        d.click(kLoadSound);
+        d.answerOpenDialog(wave);
+        QVERIFY(d.isChecked(kWave));
+        QCOMPARE(source(), SoundSource::WaveFile);
         QCOMPARE(f.state.pending.elapsedSoundPath, wave);
-        QCOMPARE(label->text(), wave);
-        click(button(dialog, "TestHear2"));
-        click(radio(dialog, "Awav3"));
-        QCOMPARE(label->text(), u"一般の警告音"_qs);
-        click(button(dialog, "TestHear2"));
-        click(radio(dialog, "Awav4"));
-        QCOMPARE(label->text(), wave);
+        QCOMPARE(d.text(kSoundLabel), wave);
+        d.click(kTrySound);
+        d.click(kBeep);
+        QCOMPARE(d.text(kSoundLabel), u"一般の警告音"_qs);
+        d.click(kTrySound);
+        d.click(kWave);
+        QCOMPARE(d.text(kSoundLabel), wave);
         QCOMPARE(f.state.pending.elapsedSoundPath, wave);
         QCOMPARE(f.fakes.sound.played,
                  (QList<Played>{{QString(), Overlap::Interrupt}, {wave, Overlap::Interrupt}, {u"beep"_qs}}));
@@ -188,34 +187,30 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("leftBox");
-        QTest::newRow("WR1") << "WR1"
-                             << "NotWholeError";
-        QTest::newRow("WR2") << "WR2"
-                             << "NotWholeError";
-        QTest::newRow("Thr") << "Thr"
-                             << "NotNumberError";
-        QTest::newRow("Tsec") << "Tsec"
-                              << "NotNumberError";
+        for (const char *edit : {"WR1", "WR2"})
+            QTest::newRow(edit) << QString::fromLatin1(edit) << u"NotWholeError"_qs;
+        for (const char *edit : {"Thr", "Tsec"})
+            QTest::newRow(edit) << QString::fromLatin1(edit) << u"NotNumberError"_qs;
     }
     void refusedCommitPointsAtTheEdit()
     {
         QFETCH(QString, edit);
         QFETCH(QString, leftBox);
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        auto *box = part<QLineEdit>(dialog, edit);
-        typeInto(box, u"1x"_qs);
-        leave(box);
-        QTRY_VERIFY(shownBox(dialog, leftBox));
-        shownBox(dialog, leftBox)->close();
-        part<QTabWidget>(dialog, u"TabSheet"_qs)->setCurrentIndex(0);
-        click(button(dialog, "Button1"));
-        expectBox(dialog, u"NotWholeError"_qs, u"'1x' は整数ではありません"_qs);
+        const DialogDriver d(f.open());
+        d.enter(edit, u"1x"_qs);
+        QTRY_VERIFY(d.shownBox(leftBox));
+        d.shownBox(leftBox)->close();
+        auto *tabs = d.find<QTabWidget>("TabSheet");
+        tabs->setCurrentIndex(0);
+        d.click(kUpdateButton);
+        d.expectBox("NotWholeError", u"'1x' は整数ではありません"_qs);
+        QWidget *box = d.control(edit);
         QWidget *page = box;
         while (!qobject_cast<SettingsPage *>(page))
             page = page->parentWidget();
-        QCOMPARE(part<QTabWidget>(dialog, u"TabSheet"_qs)->currentWidget(), page);
-        QCOMPARE(dialog->focusWidget(), box);
+        QCOMPARE(tabs->currentWidget(), page);
+        QCOMPARE(d.window()->focusWidget(), box);
         QVERIFY(f.storedBytes().isEmpty());
     }
 
@@ -224,40 +219,39 @@ private Q_SLOTS:
     void activationDropsTheChimeEdits()
     {
         ClockSettings stored;
-        stored.elapsedChime10Min = 1;
+        stored.elapsedChime10Min = storedValue(ElapsedChime::Once);
         stored.elapsedSetMinutes = 20;
-        stored.slotUsesFile3 = 1;
-        stored.slotSoundPath3 = u"/s/3.wav"_qs;
-        stored.perSlotSounds = 1;
+        hourlySlot(stored, 3) = {u"/s/3.wav"_qs, storedValue(SoundSource::WaveFile)};
+        stored.perSlotSounds = storedValue(HourlySound::PerSlot);
         stored.countdownSeconds = 7;
         SettingsFixture f(&stored);
-        SettingsDialog *dialog = f.open();
-        click(radio(dialog, "WAR2"));
-        typeInto(part<QLineEdit>(dialog, u"WR2"_qs), u"45"_qs);
-        click(radio(dialog, "Awav4"));
-        click(radio(dialog, "ARM2"));
-        typeInto(part<QLineEdit>(dialog, u"ARh"_qs), u"9"_qs);
-        click(part<QLabel>(dialog, u"P3"_qs));
-        click(checkBox(dialog, "HourCheck"));
-        typeInto(part<QLineEdit>(dialog, u"Tsec"_qs), u"40"_qs);
-        click(radio(dialog, "Twav2"));
+        const DialogDriver d(f.open());
+        d.click("WAR2");
+        d.type("WR2", u"45"_qs);
+        d.click(kWave);
+        d.click("ARM2");
+        d.type("ARh", u"9"_qs);
+        d.click("P3");
+        d.click("HourCheck");
+        d.type("Tsec", u"40"_qs);
+        d.click("Twav2");
         QString differs;
         QVERIFY(!workingCopyIsLive(f.state.pending, f.state.settings, &differs));
 
-        f.clockAndBack(dialog);
+        f.clockAndBack(d);
         QVERIFY2(workingCopyIsLive(f.state.pending, f.state.settings, &differs), qPrintable(differs));
-        QVERIFY(radio(dialog, "WAR1")->isChecked());
-        QCOMPARE(part<QLineEdit>(dialog, u"WR2"_qs)->text(), u"20"_qs);
-        QVERIFY(radio(dialog, "Awav3")->isChecked());
-        QCOMPARE(part<QLabel>(dialog, u"AWaveFile2"_qs)->text(), u"一般の警告音"_qs);
-        QVERIFY(radio(dialog, "ARM1")->isChecked());
-        QCOMPARE(part<QLineEdit>(dialog, u"ARh"_qs)->text(), u"0"_qs);
-        QVERIFY(checkBox(dialog, "HourCheck")->isChecked());
-        QCOMPARE(part<QLabel>(dialog, u"u3"_qs)->text(), u"/s/3.wav"_qs);
-        QVERIFY(part<QLabel>(dialog, u"u3"_qs)->isEnabled());
-        QCOMPARE(part<QLineEdit>(dialog, u"Tsec"_qs)->text(), u"7"_qs);
-        QVERIFY(radio(dialog, "Twav1")->isChecked());
-        QCOMPARE(part<QLabel>(dialog, u"TwavFile"_qs)->text(), u"一般の警告音"_qs);
+        QVERIFY(d.isChecked("WAR1"));
+        QCOMPARE(d.text("WR2"), u"20"_qs);
+        QVERIFY(d.isChecked(kBeep));
+        QCOMPARE(d.text(kSoundLabel), u"一般の警告音"_qs);
+        QVERIFY(d.isChecked("ARM1"));
+        QCOMPARE(d.text("ARh"), u"0"_qs);
+        QVERIFY(d.isChecked("HourCheck"));
+        QCOMPARE(d.text("u3"), u"/s/3.wav"_qs);
+        QVERIFY(d.isEnabled("u3"));
+        QCOMPARE(d.text("Tsec"), u"7"_qs);
+        QVERIFY(d.isChecked("Twav1"));
+        QCOMPARE(d.text("TwavFile"), u"一般の警告音"_qs);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "captions.h"
+#include "dialogdriver.h"
 #include "exitdialog.h"
 #include "fakes.h"
 #include "onedialog.h"
@@ -12,8 +13,22 @@
 #include <memory>
 
 using namespace ravix;
+using ravix::test::DialogDriver;
+using ravix::test::Step;
+using ravix::test::Steps;
+namespace step = ravix::test::step;
 using Mode = SessionEnder::Mode;
 Q_DECLARE_METATYPE(ravix::SessionEnder::Mode)
+
+namespace {
+
+// The dialog's controls, by what they do.
+constexpr char kPowerOff[] = "RadioButton1";
+constexpr char kRestart[] = "RadioButton2";
+constexpr char kOk[] = "OkEx";
+constexpr char kCancel[] = "CNX";
+
+} // namespace
 
 class TestExitDialog : public QObject
 {
@@ -22,12 +37,6 @@ class TestExitDialog : public QObject
     ClockRuntime m_runtime;
     test::FakeSessionEnder m_session;
     std::unique_ptr<QWidget> m_clock;
-
-    // A control of the dialog by its name.
-    template<typename T = QWidget> static T *part(const ExitDialog *dialog, const char *name)
-    {
-        return dialog->findChild<T *>(QString::fromLatin1(name));
-    }
 
     ExitDialog *open()
     {
@@ -48,31 +57,30 @@ private Q_SLOTS:
 
     void ok_data()
     {
-        QTest::addColumn<QStringList>("choices"); // radio buttons clicked, in order
+        QTest::addColumn<Steps>("choices");
         QTest::addColumn<Mode>("expected");
-        QTest::newRow("untouched") << QStringList{} << Mode::PowerOff;
-        QTest::newRow("restart") << QStringList{u"RadioButton2"_qs} << Mode::Reboot;
+        QTest::newRow("untouched") << Steps{} << Mode::PowerOff;
+        QTest::newRow("restart") << Steps{step::click(kRestart)} << Mode::Reboot;
         QTest::newRow("restart, then power-off")
-            << QStringList{u"RadioButton2"_qs, u"RadioButton1"_qs} << Mode::PowerOff;
+            << Steps{step::click(kRestart), step::click(kPowerOff)} << Mode::PowerOff;
     }
 
     void ok()
     {
-        QFETCH(QStringList, choices);
+        QFETCH(Steps, choices);
         QFETCH(Mode, expected);
         QPointer<ExitDialog> dialog = open();
-        QVERIFY(dialog);
-        for (const QString &name : choices)
-            QTest::mouseClick(dialog->findChild<QRadioButton *>(name), Qt::LeftButton);
-        QTest::mouseClick(part<QPushButton>(dialog, "OkEx"), Qt::LeftButton);
+        const DialogDriver d(dialog);
+        perform(d, choices);
+        d.click(kOk);
 
         QCOMPARE(m_session.requests, QList<Mode>{expected});
         // Only the waiting message is left; the dialog stays open.
-        QVERIFY(!part<QPushButton>(dialog, "OkEx")->isVisible());
-        QVERIFY(!part<QPushButton>(dialog, "CNX")->isVisible());
-        QVERIFY(!part<QGroupBox>(dialog, "GroupEX")->isVisible());
-        QVERIFY(part<QLabel>(dialog, "EXMESS")->isVisible());
-        QCOMPARE(part<QLabel>(dialog, "EXMESS")->text(), u"処理中です。　しばらくお待ちください。"_qs);
+        QVERIFY(!d.control(kOk)->isVisible());
+        QVERIFY(!d.control(kCancel)->isVisible());
+        QVERIFY(!d.control("GroupEX")->isVisible());
+        QVERIFY(d.control("EXMESS")->isVisible());
+        QCOMPARE(d.text("EXMESS"), u"処理中です。　しばらくお待ちください。"_qs);
         QVERIFY(dialog->isVisible());
         QCOMPARE(m_runtime.dialogOpen, 1);
 
@@ -91,42 +99,39 @@ private Q_SLOTS:
     void captionsFit()
     {
         ExitDialog *dialog = open();
+        const DialogDriver d(dialog);
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QCOMPARE(test::clippedCaptions(dialog), QStringList{});
-        const auto *option = part<QRadioButton>(dialog, "RadioButton1");
+        const auto *option = d.control(kPowerOff);
         QVERIFY(option->width() >= option->sizeHint().width());
         QVERIFY(dialog->width() >= 247 && dialog->height() >= 154);
-        QTest::mouseClick(part<QPushButton>(dialog, "OkEx"), Qt::LeftButton);
+        d.click(kOk);
         QCOMPARE(test::clippedCaptions(dialog), QStringList{});
         // The waiting message stands where the options were.
-        QCOMPARE(part<QLabel>(dialog, "EXMESS")->geometry(), part<QGroupBox>(dialog, "GroupEX")->geometry());
+        QCOMPARE(d.control("EXMESS")->geometry(), d.control("GroupEX")->geometry());
     }
 
     void closing_data()
     {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("Cancel") << u"Cancel"_qs;
-        QTest::newRow("close box") << u"close box"_qs;
-        QTest::newRow("Escape") << u"Escape"_qs;
+        QTest::addColumn<Step>("how");
+        QTest::newRow("Cancel") << step::click(kCancel);
+        QTest::newRow("close box") << step::closeBox();
+        QTest::newRow("Escape") << Step([](const DialogDriver &d) {
+            QVERIFY(QTest::qWaitForWindowActive(d.window()));
+            d.press(kRestart, Qt::Key_Escape);
+        });
     }
 
     // Restart chosen, then left: nothing is asked, the dialog is only hidden, and the next
     // one shows power-off chosen and asks for it.
     void closing()
     {
-        QFETCH(QString, how);
+        QFETCH(Step, how);
         QPointer<ExitDialog> first = open();
-        QVERIFY(first);
-        QTest::mouseClick(part<QRadioButton>(first, "RadioButton2"), Qt::LeftButton);
+        const DialogDriver d(first);
+        d.click(kRestart);
         QCOMPARE(m_runtime.exitChoice, 1);
-        if (how == u"close box"_qs) {
-            first->close();
-        } else if (how == u"Escape"_qs) {
-            QVERIFY(QTest::qWaitForWindowActive(first));
-            QTest::keyClick(part(first, "RadioButton2"), Qt::Key_Escape);
-        } else {
-            QTest::mouseClick(part<QPushButton>(first, "CNX"), Qt::LeftButton);
-        }
+        how(d);
         QCOMPARE(m_runtime.dialogOpen, 0);
         QVERIFY(m_session.requests.isEmpty());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -134,12 +139,12 @@ private Q_SLOTS:
         QVERIFY(!first->isVisible());
 
         ExitDialog *second = open();
-        QVERIFY(second);
+        const DialogDriver again(second);
         QVERIFY(second != first);
         QCOMPARE(m_runtime.exitChoice, 0);
-        QVERIFY(part<QRadioButton>(second, "RadioButton1")->isChecked());
-        QVERIFY(!part<QRadioButton>(second, "RadioButton2")->isChecked());
-        QTest::mouseClick(part<QPushButton>(second, "OkEx"), Qt::LeftButton);
+        QVERIFY(again.isChecked(kPowerOff));
+        QVERIFY(!again.isChecked(kRestart));
+        again.click(kOk);
         QCOMPARE(m_session.requests, QList<Mode>{Mode::PowerOff});
     }
 };

@@ -1,3 +1,4 @@
+#include "settingmeanings.h"
 #include "settingsfixture.h"
 
 #include <QFileSystemModel>
@@ -12,35 +13,38 @@ namespace {
 
 const QString kBeepText = QStringLiteral("一般の警告音");
 
-QLabel *label(const QWidget *dialog, const QString &name)
+// A sound row's controls besides its caption (which tries its sound): the panel that
+// switches it between the beep and its WAVE, and the cell that shows the file and loads one.
+QString panelOf(int row)
 {
-    return part<QLabel>(dialog, name);
+    return QStringLiteral("P%1").arg(row);
+}
+QString cellOf(int row)
+{
+    return row == 0 ? u"norm"_qs : row == kSetTimeSlot ? u"sitei"_qs : QStringLiteral("u%1").arg(row);
 }
 
-// A row's panel shows its flag: raised aqua for the beep, lowered red for a WAVE.
-void expectPanel(const QWidget *dialog, int row, int flag)
+// A row's panel shows its sound source: raised aqua for the beep, lowered red for a WAVE.
+void expectPanel(const DialogDriver &d, int row, SoundSource source)
 {
-    const QLabel *panel = label(dialog, QStringLiteral("P%1").arg(row));
-    QCOMPARE(panel->frameShadow(), flag == 1 ? QFrame::Sunken : QFrame::Raised);
-    QCOMPARE(panel->palette().color(QPalette::Window), flag == 1 ? QColor(255, 0, 0) : QColor(0, 255, 255));
+    const auto *panel = d.find<QLabel>(panelOf(row));
+    QVERIFY(panel);
+    const bool wave = source == SoundSource::WaveFile;
+    QCOMPARE(panel->frameShadow(), wave ? QFrame::Sunken : QFrame::Raised);
+    QCOMPARE(panel->palette().color(QPalette::Window), wave ? QColor(255, 0, 0) : QColor(0, 255, 255));
 }
 
-// "P5" clicks, "u5 twice" double-clicks a control.
-void act(QWidget *dialog, const QString &step)
+// Settings with a sound of its own for each hour and the set time.
+ClockSettings soundsPerSlot()
 {
-    const QStringList words = step.split(u' ');
-    QWidget *control = part<QWidget>(dialog, words[0]);
-    QVERIFY(control);
-    showPageOf(control);
-    if (words.size() > 1)
-        QTest::mouseDClick(control, Qt::LeftButton, {}, control->rect().center());
-    else
-        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+    ClockSettings s;
+    s.perSlotSounds = storedValue(HourlySound::PerSlot);
+    return s;
 }
 
-bool openDialogShown(const QWidget *dialog)
+bool openDialogShown(const DialogDriver &d)
 {
-    return part<QFileDialog>(dialog, u"OpenDialog1"_qs)->isVisible();
+    return d.find<QFileDialog>("OpenDialog1")->isVisible();
 }
 
 } // namespace
@@ -57,42 +61,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("left");
-        QTest::newRow("ARh 07") << "ARh"
-                                << "07"
-                                << "7";
-        QTest::newRow("ARh 24") << "ARh"
-                                << "24"
-                                << "0";
-        QTest::newRow("ARh empty") << "ARh"
-                                   << ""
-                                   << "0";
-        QTest::newRow("ARh 00") << "ARh"
-                                << "00"
-                                << "00";
-        QTest::newRow("ARh 23") << "ARh"
-                                << "23"
-                                << "23";
-        QTest::newRow("ARm 7") << "ARm"
-                               << "7"
-                               << "07";
-        QTest::newRow("ARm 60") << "ARm"
-                                << "60"
-                                << "00";
-        QTest::newRow("ARm empty") << "ARm"
-                                   << ""
-                                   << "00";
-        QTest::newRow("ARm 59") << "ARm"
-                                << "59"
-                                << "59";
-        QTest::newRow("ARs 7") << "ARs"
-                               << "7"
-                               << "07";
-        QTest::newRow("ARs 007") << "ARs"
-                                 << "007"
-                                 << "007";
-        QTest::newRow("ARs x5") << "ARs"
-                                << "x5"
-                                << "x5";
+        const struct
+        {
+            const char *edit;
+            const char *typed;
+            const char *left;
+        } rows[] = {
+            {"ARh", "07", "7"},  {"ARh", "24", "0"}, {"ARh", "", "0"},      {"ARh", "00", "00"},
+            {"ARh", "23", "23"}, {"ARm", "7", "07"}, {"ARm", "60", "00"},   {"ARm", "", "00"},
+            {"ARm", "59", "59"}, {"ARs", "7", "07"}, {"ARs", "007", "007"}, {"ARs", "x5", "x5"},
+        };
+        for (const auto &row : rows) {
+            const QString typed = QString::fromLatin1(row.typed);
+            QTest::addRow("%s %s", row.edit, typed.isEmpty() ? "empty" : row.typed)
+                << QString::fromLatin1(row.edit) << typed << QString::fromLatin1(row.left);
+        }
     }
     void setTime()
     {
@@ -100,15 +83,13 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, left);
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        auto *box = part<QLineEdit>(dialog, edit);
-        typeInto(box, typed);
-        leave(box);
+        const DialogDriver d(f.open());
+        d.enter(edit, typed);
         if (typed == u"x5")
-            expectBox(dialog, u"NotWholeError"_qs, u"'x5' は整数ではありません"_qs);
+            d.expectBox("NotWholeError", u"'x5' は整数ではありません"_qs);
         else
-            QVERIFY(!shownBox(dialog, u"NotWholeError"_qs));
-        QCOMPARE(box->text(), left);
+            QVERIFY(!d.shownBox("NotWholeError"));
+        QCOMPARE(d.text(edit), left);
         const PendingSettings &p = f.state.pending;
         QCOMPARE(edit == u"ARh" ? p.setTimeHour : edit == u"ARm" ? p.setTimeMinute : p.setTimeSecond, left);
     }
@@ -116,79 +97,84 @@ private Q_SLOTS:
     void frequency()
     {
         ClockSettings stored;
-        stored.hourlyChime = 5;
+        stored.hourlyChime = storedValue(HourlyChime::AtSetTime);
         SettingsFixture f(&stored);
-        SettingsDialog *dialog = f.open();
-        QVERIFY(radio(dialog, "ARM6")->isChecked());
-        click(radio(dialog, "ARM3"));
-        QCOMPARE(f.state.pending.hourlyChime, 2);
-        click(radio(dialog, "ARM1"));
-        QCOMPARE(f.state.pending.hourlyChime, 0);
+        const DialogDriver d(f.open());
+        QVERIFY(d.isChecked("ARM6"));
+        d.click("ARM3");
+        QCOMPARE(f.state.pending.hourlyChime, storedValue(HourlyChime::EveryThreeHours));
+        d.click("ARM1");
+        QCOMPARE(f.state.pending.hourlyChime, storedValue(HourlyChime::Off));
     }
 
     // With one sound for all (HourCheck off) only row 0 switches and loads; with a sound
     // per row only rows 1..25 do. Every row can be tried either way.
     void perHourSwitch_data()
     {
-        QTest::addColumn<int>("huw");
-        QTest::addColumn<QString>("step");
+        QTest::addColumn<HourlySound>("perSlotSounds");
+        QTest::addColumn<Step>("done");
         QTest::addColumn<int>("row");
-        QTest::addColumn<int>("flag");      // the row's flag afterwards
-        QTest::addColumn<QString>("heard"); // what the step tried, or nothing
-        QTest::addColumn<bool>("loads");    // the open-file dialog came up
-        QTest::newRow("off: P5") << 0 << "P5" << 5 << 1 << QString() << false;
-        QTest::newRow("off: u5 twice") << 0 << "u5 twice" << 5 << 1 << QString() << false;
-        QTest::newRow("off: ５時 tries row 5") << 0 << "StaticText12" << 5 << 1 << "/s/5.wav" << false;
-        QTest::newRow("off: P0") << 0 << "P0" << 0 << 1 << QString() << false;
-        QTest::newRow("off: norm twice") << 0 << "norm twice" << 0 << 0 << QString() << true;
-        QTest::newRow("on: P0") << 1 << "P0" << 0 << 0 << QString() << false;
-        QTest::newRow("on: 通常 tries row 0") << 1 << "StaticText7" << 0 << 0 << "beep" << false;
-        QTest::newRow("on: P5") << 1 << "P5" << 5 << 0 << QString() << false;
-        QTest::newRow("on: P7 without a file") << 1 << "P7" << 7 << 1 << QString() << false;
-        QTest::newRow("on: 14時 tries row 14") << 1 << "StaticText23" << 14 << 1 << "/s/14.wav" << false;
-        QTest::newRow("on: 15時 tries row 15") << 1 << "StaticText22" << 15 << 0 << "beep" << false;
-        QTest::newRow("on: 指定 tries row 25") << 1 << "StaticText20" << 25 << 1 << "/s/25.wav" << false;
-        QTest::newRow("on: sitei twice") << 1 << "sitei twice" << 25 << 1 << QString() << true;
+        QTest::addColumn<SoundSource>("source"); // the row's sound source afterwards
+        QTest::addColumn<QString>("heard");      // what the step tried, or nothing
+        QTest::addColumn<bool>("loads");         // the open-file dialog came up
+        const HourlySound one = HourlySound::One;
+        const HourlySound each = HourlySound::PerSlot;
+        const SoundSource beep = SoundSource::Beep;
+        const SoundSource wave = SoundSource::WaveFile;
+        QTest::newRow("off: P5") << one << step::click("P5") << 5 << wave << QString() << false;
+        QTest::newRow("off: u5 twice") << one << step::doubleClick("u5") << 5 << wave << QString() << false;
+        QTest::newRow("off: ５時 tries row 5")
+            << one << step::click("StaticText12") << 5 << wave << "/s/5.wav" << false;
+        QTest::newRow("off: P0") << one << step::click("P0") << 0 << wave << QString() << false;
+        QTest::newRow("off: norm twice")
+            << one << step::doubleClick("norm") << 0 << beep << QString() << true;
+        QTest::newRow("on: P0") << each << step::click("P0") << 0 << beep << QString() << false;
+        QTest::newRow("on: 通常 tries row 0")
+            << each << step::click("StaticText7") << 0 << beep << "beep" << false;
+        QTest::newRow("on: P5") << each << step::click("P5") << 5 << beep << QString() << false;
+        QTest::newRow("on: P7 without a file")
+            << each << step::click("P7") << 7 << wave << QString() << false;
+        QTest::newRow("on: 14時 tries row 14")
+            << each << step::click("StaticText23") << 14 << wave << "/s/14.wav" << false;
+        QTest::newRow("on: 15時 tries row 15")
+            << each << step::click("StaticText22") << 15 << beep << "beep" << false;
+        QTest::newRow("on: 指定 tries row 25")
+            << each << step::click("StaticText20") << 25 << wave << "/s/25.wav" << false;
+        QTest::newRow("on: sitei twice")
+            << each << step::doubleClick("sitei") << 25 << wave << QString() << true;
     }
     void perHourSwitch()
     {
-        QFETCH(int, huw);
-        QFETCH(QString, step);
+        QFETCH(HourlySound, perSlotSounds);
+        QFETCH(Step, done);
         QFETCH(int, row);
-        QFETCH(int, flag);
+        QFETCH(SoundSource, source);
         QFETCH(QString, heard);
         QFETCH(bool, loads);
+        const qint32 wave = storedValue(SoundSource::WaveFile);
         ClockSettings stored;
-        stored.perSlotSounds = huw;
-        stored.slotUsesFile5 = 1;
-        stored.slotSoundPath5 = u"/s/5.wav"_qs;
-        stored.slotUsesFile14 = 1;
-        stored.slotSoundPath14 = u"/s/14.wav"_qs;
-        stored.slotSoundPath15 = u"/s/15.wav"_qs;
-        stored.slotUsesFile25 = 1;
-        stored.slotSoundPath25 = u"/s/25.wav"_qs;
+        stored.perSlotSounds = storedValue(perSlotSounds);
+        hourlySlot(stored, 5) = {u"/s/5.wav"_qs, wave};
+        hourlySlot(stored, 14) = {u"/s/14.wav"_qs, wave};
+        hourlySlot(stored, 15).soundPath = u"/s/15.wav"_qs;
+        hourlySlot(stored, 25) = {u"/s/25.wav"_qs, wave};
         SettingsFixture f(&stored);
-        SettingsDialog *dialog = f.open();
-        QCOMPARE(checkBox(dialog, "HourCheck")->isChecked(), huw == 1);
-        QCOMPARE(label(dialog, u"norm"_qs)->isEnabled(), huw == 0);
-        QCOMPARE(label(dialog, u"u12"_qs)->isEnabled(), huw == 1);
-        QCOMPARE(label(dialog, u"sitei"_qs)->isEnabled(), huw == 1);
+        const DialogDriver d(f.open());
+        const bool each = perSlotSounds == HourlySound::PerSlot;
+        QCOMPARE(d.isChecked("HourCheck"), each);
+        QCOMPARE(d.isEnabled("norm"), !each);
+        QCOMPARE(d.isEnabled("u12"), each);
+        QCOMPARE(d.isEnabled("sitei"), each);
 
-        act(dialog, step);
-        QCOMPARE(openDialogShown(dialog), loads);
+        done(d);
+        QCOMPARE(openDialogShown(d), loads);
         if (loads)
-            answerOpenDialog(dialog, QString()); // cancelled: nothing changes
+            d.answerOpenDialog(QString()); // cancelled: nothing changes
         const PendingSettings &p = f.state.pending;
-        const qint32 flags[] = {p.hourlyUsesFile, p.slotUsesFile5,  p.slotUsesFile7,
-                                p.slotUsesFile14, p.slotUsesFile15, p.slotUsesFile25};
-        const int rows[] = {0, 5, 7, 14, 15, 25};
-        for (int i = 0; i < 6; ++i)
-            if (rows[i] == row)
-                QCOMPARE(flags[i], flag);
-        expectPanel(dialog, row, flag);
-        const QString path = row == 0 ? QString() : QStringLiteral("/s/%1.wav").arg(row);
-        const QString cell = row == 0 ? u"norm"_qs : row == 25 ? u"sitei"_qs : QStringLiteral("u%1").arg(row);
-        QCOMPARE(label(dialog, cell)->text(), flag == 1 ? (row == 7 ? QString() : path) : kBeepText);
+        QCOMPARE(soundSource(row == 0 ? p.hourlyUsesFile : hourlySlot(p, row).usesFile), source);
+        expectPanel(d, row, source);
+        const QString path = row == 0 || row == 7 ? QString() : QStringLiteral("/s/%1.wav").arg(row);
+        QCOMPARE(d.text(cellOf(row)), source == SoundSource::WaveFile ? path : kBeepText);
         if (heard.isEmpty())
             QVERIFY(f.fakes.sound.played.isEmpty());
         else
@@ -209,11 +195,13 @@ private Q_SLOTS:
     }
 
     // Black text for a cell in use, grey for one out of use.
-    static void expectInk(QWidget *cell, bool inUse)
+    static void expectInk(const DialogDriver &d, const char *cell, bool inUse)
     {
-        const int lightness = inkOf(cell).lightness();
+        QWidget *control = d.control(cell);
+        QVERIFY(control);
+        const int lightness = inkOf(control).lightness();
         QVERIFY2(inUse ? lightness < 40 : lightness > 100,
-                 qPrintable(cell->objectName() + u" drawn in "_qs + inkOf(cell).name()));
+                 qPrintable(QString::fromLatin1(cell) + u" drawn in "_qs + inkOf(control).name()));
     }
 
     // Ticking the box hands the loads and switches to the rows 1..25; the cells out of
@@ -221,64 +209,56 @@ private Q_SLOTS:
     void hourCheck()
     {
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        click(checkBox(dialog, "HourCheck"));
-        QCOMPARE(f.state.pending.perSlotSounds, 1);
-        QVERIFY(!label(dialog, u"norm"_qs)->isEnabled());
-        QVERIFY(label(dialog, u"u1"_qs)->isEnabled());
-        expectInk(label(dialog, u"u1"_qs), true);
-        expectInk(label(dialog, u"norm"_qs), false);
-        click(checkBox(dialog, "HourCheck"));
-        QCOMPARE(f.state.pending.perSlotSounds, 0);
-        QVERIFY(label(dialog, u"norm"_qs)->isEnabled());
-        QVERIFY(!label(dialog, u"u24"_qs)->isEnabled());
-        expectInk(label(dialog, u"norm"_qs), true);
-        expectInk(label(dialog, u"u24"_qs), false);
+        const DialogDriver d(f.open());
+        d.click("HourCheck");
+        QCOMPARE(f.state.pending.perSlotSounds, storedValue(HourlySound::PerSlot));
+        QVERIFY(!d.isEnabled("norm"));
+        QVERIFY(d.isEnabled("u1"));
+        expectInk(d, "u1", true);
+        expectInk(d, "norm", false);
+        d.click("HourCheck");
+        QCOMPARE(f.state.pending.perSlotSounds, storedValue(HourlySound::One));
+        QVERIFY(d.isEnabled("norm"));
+        QVERIFY(!d.isEnabled("u24"));
+        expectInk(d, "norm", true);
+        expectInk(d, "u24", false);
     }
 
     // A file loaded into row 3 stays its WAVE through two clicks on its panel.
     void loadIntoRow3()
     {
-        QTemporaryDir files;
-        const QString wave = files.filePath(u"three.wav"_qs);
-        QVERIFY(QFile(wave).open(QIODevice::WriteOnly));
-        ClockSettings stored;
-        stored.perSlotSounds = 1;
+        const ClockSettings stored = soundsPerSlot();
         SettingsFixture f(&stored);
-        SettingsDialog *dialog = f.open();
-        act(dialog, u"u3 twice"_qs);
-        answerOpenDialog(dialog, wave);
-        QCOMPARE(f.state.pending.slotSoundPath3, wave);
-        QCOMPARE(f.state.pending.slotUsesFile3, 1);
-        act(dialog, u"P3"_qs);
-        expectPanel(dialog, 3, 0);
-        QCOMPARE(label(dialog, u"u3"_qs)->text(), kBeepText);
-        act(dialog, u"P3"_qs);
-        expectPanel(dialog, 3, 1);
-        QCOMPARE(label(dialog, u"u3"_qs)->text(), wave);
-        QCOMPARE(f.state.pending.slotUsesFile3, 1);
-        QCOMPARE(f.state.pending.slotSoundPath3, wave);
-        QCOMPARE(f.state.settings.slotSoundPath3, QString()); // nothing live before a commit
+        const QString wave = f.soundFile(u"three.wav"_qs);
+        const DialogDriver d(f.open());
+        const HourlySlot &slot = hourlySlot(f.state.pending, 3);
+        const HourlySlot waveChosen{wave, storedValue(SoundSource::WaveFile)};
+        d.doubleClick("u3");
+        d.answerOpenDialog(wave);
+        QCOMPARE(slot, waveChosen);
+        d.click("P3");
+        expectPanel(d, 3, SoundSource::Beep);
+        QCOMPARE(d.text("u3"), kBeepText);
+        d.click("P3");
+        expectPanel(d, 3, SoundSource::WaveFile);
+        QCOMPARE(d.text("u3"), wave);
+        QCOMPARE(slot, waveChosen);
+        QCOMPARE(hourlySlot(f.state.settings, 3).soundPath, QString()); // nothing live before a commit
     }
 
     // A file picked into row 3 by typing its name and Return in the completion list: the
     // set hour is still corrected when its edit is left.
     void setHourCheckedAfterACompletedPick()
     {
-        QTemporaryDir files;
-        const QString wave = files.filePath(u"three.wav"_qs);
-        QVERIFY(QFile(wave).open(QIODevice::WriteOnly));
-        ClockSettings stored;
-        stored.perSlotSounds = 1;
+        const ClockSettings stored = soundsPerSlot();
         SettingsFixture f(&stored);
-        SettingsDialog *dialog = f.open();
-        act(dialog, u"u3 twice"_qs);
-        completeInOpenDialog(dialog, wave);
-        QCOMPARE(f.state.pending.slotSoundPath3, wave);
-        auto *hour = part<QLineEdit>(dialog, u"ARh"_qs);
-        typeInto(hour, u"08"_qs);
-        leave(hour);
-        QCOMPARE(hour->text(), u"8"_qs);
+        const QString wave = f.soundFile(u"three.wav"_qs);
+        const DialogDriver d(f.open());
+        d.doubleClick("u3");
+        d.completeInOpenDialog(wave);
+        QCOMPARE(hourlySlot(f.state.pending, 3).soundPath, wave);
+        d.enter("ARh", u"08"_qs);
+        QCOMPARE(d.text("ARh"), u"8"_qs);
         QCOMPARE(f.state.pending.setTimeHour, u"8"_qs);
     }
 
@@ -289,11 +269,11 @@ private Q_SLOTS:
         for (const QString &name : {u"a.wav"_qs, u"B.WAV"_qs, u"c.Wav"_qs, u"d.txt"_qs})
             QVERIFY(QFile(files.filePath(name)).open(QIODevice::WriteOnly));
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        auto *open = part<QFileDialog>(dialog, u"OpenDialog1"_qs);
+        const DialogDriver d(f.open());
+        auto *open = d.find<QFileDialog>("OpenDialog1");
         QCOMPARE(open->nameFilters(), QStringList{u"*.WAV"_qs});
         open->setDirectory(files.path());
-        act(dialog, u"norm twice"_qs);
+        d.doubleClick("norm");
         QTRY_VERIFY(open->isVisible());
         auto *model = open->findChild<QFileSystemModel *>();
         QVERIFY(model);
@@ -309,17 +289,17 @@ private Q_SLOTS:
             return names;
         };
         QTRY_COMPARE(shown(), (QStringList{u"B.WAV"_qs, u"a.wav"_qs, u"c.Wav"_qs}));
-        answerOpenDialog(dialog, QString());
+        d.answerOpenDialog(QString());
     }
 
     // The captionless controls of a row are named after it.
     void accessibleNames()
     {
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        QCOMPARE(label(dialog, u"P5"_qs)->accessibleName(), u"５時 の音の種類"_qs);
-        QCOMPARE(label(dialog, u"u5"_qs)->accessibleName(), u"５時 のファイル"_qs);
-        QCOMPARE(label(dialog, u"sitei"_qs)->accessibleName(), u"指定 のファイル"_qs);
+        const DialogDriver d(f.open());
+        QCOMPARE(d.control("P5")->accessibleName(), u"５時 の音の種類"_qs);
+        QCOMPARE(d.control("u5")->accessibleName(), u"５時 のファイル"_qs);
+        QCOMPARE(d.control("sitei")->accessibleName(), u"指定 のファイル"_qs);
     }
 };
 

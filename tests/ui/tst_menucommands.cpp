@@ -58,11 +58,20 @@ class TestMenuCommands : public QObject
     MenuCommands *m_commands = nullptr; // a child of the clock
     QStringList m_programs;             // what this made-up system has
 
+    // A menu item by its name.
+    QAction *item(const QString &name) const
+    {
+        QAction *found = m_clock->findChild<QAction *>(name);
+        if (!found)
+            qWarning("no %s", qPrintable(name));
+        return found;
+    }
+
     void trigger(const QString &name)
     {
-        QAction *item = m_clock->findChild<QAction *>(name);
-        QVERIFY2(item, qPrintable(name));
-        item->trigger();
+        QAction *found = item(name);
+        QVERIFY(found);
+        found->trigger();
     }
 
     // The command that opens each dialog kind, and the dialog it opened.
@@ -213,7 +222,7 @@ private Q_SLOTS:
         m_programs = programs << u"/other/slot"_qs;
 
         QSignalSpy notStarted(m_commands, &MenuCommands::programNotStarted);
-        trigger(ClockMenu::programItemName(slot));
+        trigger(QStringLiteral("AP%1").arg(slot, 2, 10, QLatin1Char('0')));
         const QList<QStringList> expected =
             started.isEmpty() ? QList<QStringList>{} : QList<QStringList>{started};
         QCOMPARE(m_fakes->processes.started, expected);
@@ -242,7 +251,7 @@ private Q_SLOTS:
     {
         m_state->apps[0] = AppEntry{u"/bin/ed"_qs, u"Ed"_qs};
         m_menu->applyPrograms(m_state->apps);
-        QVERIFY(m_menu->item(u"AP01"_qs)->isVisible());
+        QVERIFY(item(u"AP01"_qs)->isVisible());
 
         trigger(u"AddApp"_qs);
         QWidget *dialog = m_commands->registrationDialog();
@@ -252,9 +261,9 @@ private Q_SLOTS:
         dialog->findChild<QLineEdit *>(u"APt3"_qs)->setText(u"端末"_qs);
         QTest::mouseClick(dialog->findChild<QPushButton *>(u"Button1"_qs), Qt::LeftButton);
 
-        QVERIFY(!m_menu->item(u"AP01"_qs)->isVisible());
-        QVERIFY(m_menu->item(u"AP03"_qs)->isVisible());
-        QCOMPARE(m_menu->item(u"AP03"_qs)->text(), u"端末"_qs);
+        QVERIFY(!item(u"AP01"_qs)->isVisible());
+        QVERIFY(item(u"AP03"_qs)->isVisible());
+        QCOMPARE(item(u"AP03"_qs)->text(), u"端末"_qs);
     }
 
     // A program that another clock registered meanwhile joins the menu once the list is
@@ -271,9 +280,9 @@ private Q_SLOTS:
         QVERIFY(dialog);
         dialog->findChild<QLineEdit *>(u"APp3"_qs)->setText(u"/usr/bin/xterm"_qs);
         QTest::mouseClick(dialog->findChild<QPushButton *>(u"Button1"_qs), Qt::LeftButton);
-        QVERIFY(m_menu->item(u"AP03"_qs)->isVisible());
-        QTRY_VERIFY(m_menu->item(u"AP05"_qs)->isVisible());
-        QCOMPARE(m_menu->item(u"AP05"_qs)->text(), u"他の時計"_qs);
+        QVERIFY(item(u"AP03"_qs)->isVisible());
+        QTRY_VERIFY(item(u"AP05"_qs)->isVisible());
+        QCOMPARE(item(u"AP05"_qs)->text(), u"他の時計"_qs);
     }
 
     void builtInTool_data()

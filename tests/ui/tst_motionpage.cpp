@@ -1,4 +1,5 @@
 #include "motionpage.h"
+#include "settingmeanings.h"
 #include "settingsfixture.h"
 
 #include <QTimer>
@@ -6,22 +7,28 @@
 using namespace ravix;
 using namespace ravix::test;
 
+Q_DECLARE_METATYPE(ravix::HorizontalMotion)
+Q_DECLARE_METATYPE(ravix::VerticalMotion)
+
 namespace {
 
-QLabel *moveLabel(const QWidget *dialog)
+QLabel *moveLabel(const DialogDriver &d)
 {
-    return part<QLabel>(dialog, u"MoveLabel"_qs);
+    return d.find<QLabel>("MoveLabel");
 }
 
-MotionPage *motionPage(const QWidget *dialog)
+MotionPage *motionPage(const DialogDriver &d)
 {
-    return part<MotionPage>(dialog, u"TabSheet1"_qs);
+    return d.find<MotionPage>("TabSheet1");
 }
 
-QTimer *moveTimer(const QWidget *dialog)
+QTimer *moveTimer(const DialogDriver &d)
 {
-    return part<QTimer>(dialog, u"MoveTimer"_qs);
+    return d.window()->findChild<QTimer *>(u"MoveTimer"_qs);
 }
+
+// The preview takes a step of its own only after this long: none comes during a test.
+constexpr qint32 kNoTickOfItsOwn = 60000;
 
 } // namespace
 
@@ -34,10 +41,10 @@ private Q_SLOTS:
     void previewAtFirst()
     {
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        QCOMPARE(part<QFrame>(dialog, u"MovePanel"_qs)->size(), QSize(377, 145));
-        QCOMPARE(moveLabel(dialog)->geometry(), QRect(165, 62, 44, 16));
-        QCOMPARE(moveLabel(dialog)->text(), u"12:34:56"_qs);
+        const DialogDriver d(f.open());
+        QCOMPARE(d.control("MovePanel")->size(), QSize(377, 145));
+        QCOMPARE(moveLabel(d)->geometry(), QRect(165, 62, 44, 16));
+        QCOMPARE(d.text("MoveLabel"), u"12:34:56"_qs);
     }
 
     // The option buttons write their mode; the step-width bars write theirs as the user
@@ -45,13 +52,13 @@ private Q_SLOTS:
     void userActions()
     {
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        click(radio(dialog, "RL3"));
-        click(radio(dialog, "UD1"));
-        QCOMPARE(f.state.pending.horizontalMotion, 3);
-        QCOMPARE(f.state.pending.verticalMotion, 1);
-        key(bar(dialog, "MWRL"), Qt::Key_Right);
-        key(bar(dialog, "MWUD"), Qt::Key_End);
+        const DialogDriver d(f.open());
+        d.click("RL3");
+        d.click("UD1");
+        QCOMPARE(horizontalMotion(f.state.pending.horizontalMotion), HorizontalMotion::BackAndForth);
+        QCOMPARE(verticalMotion(f.state.pending.verticalMotion), VerticalMotion::Downward);
+        d.press("MWRL", Qt::Key_Right);
+        d.press("MWUD", Qt::Key_End);
         QCOMPARE(f.state.pending.horizontalStep, 2);
         QCOMPARE(f.state.pending.verticalStep, 20);
         QCOMPARE(f.state.settings.horizontalStep, 1); // live only on commit
@@ -60,51 +67,56 @@ private Q_SLOTS:
     // One tick of the preview from a place and a direction, and the next.
     void previewSteps_data()
     {
-        QTest::addColumn<int>("mrl");
-        QTest::addColumn<int>("mud");
-        QTest::addColumn<int>("moveW1");
-        QTest::addColumn<int>("moveW2");
-        QTest::addColumn<int>("clockDirX"); // the clock's direction, taken at activation
+        QTest::addColumn<HorizontalMotion>("horizontalMotion");
+        QTest::addColumn<VerticalMotion>("verticalMotion");
+        QTest::addColumn<int>("horizontalStep");
+        QTest::addColumn<int>("verticalStep");
+        QTest::addColumn<int>("bounceRightward"); // the clock's direction, taken at activation
         QTest::addColumn<QPoint>("start");
         QTest::addColumn<QPoint>("afterOne");
         QTest::addColumn<QPoint>("afterTwo");
+        using H = HorizontalMotion;
+        using V = VerticalMotion;
         QTest::newRow("leftward from 10 with step 20 wraps to 328")
-            << 1 << 0 << 20 << 1 << 1 << QPoint(10, 62) << QPoint(328, 62) << QPoint(308, 62);
+            << H::Leftward << V::Still << 20 << 1 << 1 << QPoint(10, 62) << QPoint(328, 62)
+            << QPoint(308, 62);
         QTest::newRow("rightward from 327 past 328 jumps to 2")
-            << 2 << 0 << 5 << 1 << 0 << QPoint(327, 62) << QPoint(2, 62) << QPoint(7, 62);
+            << H::Rightward << V::Still << 5 << 1 << 0 << QPoint(327, 62) << QPoint(2, 62) << QPoint(7, 62);
         QTest::newRow("back and forth from 4 turns at 1, then 4")
-            << 3 << 0 << 3 << 1 << 0 << QPoint(4, 62) << QPoint(1, 62) << QPoint(4, 62);
+            << H::BackAndForth << V::Still << 3 << 1 << 0 << QPoint(4, 62) << QPoint(1, 62) << QPoint(4, 62);
         QTest::newRow("back and forth goes the clock's way")
-            << 3 << 0 << 3 << 1 << 1 << QPoint(100, 62) << QPoint(103, 62) << QPoint(106, 62);
+            << H::BackAndForth << V::Still << 3 << 1 << 1 << QPoint(100, 62) << QPoint(103, 62)
+            << QPoint(106, 62);
         QTest::newRow("downward past 124 jumps to 2")
-            << 0 << 1 << 1 << 10 << 0 << QPoint(165, 120) << QPoint(165, 2) << QPoint(165, 12);
+            << H::Still << V::Downward << 1 << 10 << 0 << QPoint(165, 120) << QPoint(165, 2)
+            << QPoint(165, 12);
         QTest::newRow("both axes still")
-            << 0 << 0 << 20 << 20 << 0 << QPoint(165, 62) << QPoint(165, 62) << QPoint(165, 62);
+            << H::Still << V::Still << 20 << 20 << 0 << QPoint(165, 62) << QPoint(165, 62) << QPoint(165, 62);
     }
     void previewSteps()
     {
-        QFETCH(int, mrl);
-        QFETCH(int, mud);
-        QFETCH(int, moveW1);
-        QFETCH(int, moveW2);
-        QFETCH(int, clockDirX);
+        QFETCH(HorizontalMotion, horizontalMotion);
+        QFETCH(VerticalMotion, verticalMotion);
+        QFETCH(int, horizontalStep);
+        QFETCH(int, verticalStep);
+        QFETCH(int, bounceRightward);
         QFETCH(QPoint, start);
         QFETCH(QPoint, afterOne);
         QFETCH(QPoint, afterTwo);
         ClockSettings stored;
-        stored.horizontalMotion = mrl;
-        stored.verticalMotion = mud;
-        stored.horizontalStep = moveW1;
-        stored.verticalStep = moveW2;
-        stored.motionPeriodMs = 60000; // no tick of its own during the test
+        stored.horizontalMotion = storedValue(horizontalMotion);
+        stored.verticalMotion = storedValue(verticalMotion);
+        stored.horizontalStep = horizontalStep;
+        stored.verticalStep = verticalStep;
+        stored.motionPeriodMs = kNoTickOfItsOwn;
         SettingsFixture f(&stored);
-        f.state.runtime.bounceRightward = clockDirX;
-        SettingsDialog *dialog = f.open();
-        moveLabel(dialog)->move(start);
-        motionPage(dialog)->previewStep();
-        QCOMPARE(moveLabel(dialog)->pos(), afterOne);
-        motionPage(dialog)->previewStep();
-        QCOMPARE(moveLabel(dialog)->pos(), afterTwo);
+        f.state.runtime.bounceRightward = bounceRightward;
+        const DialogDriver d(f.open());
+        moveLabel(d)->move(start);
+        motionPage(d)->previewStep();
+        QCOMPARE(moveLabel(d)->pos(), afterOne);
+        motionPage(d)->previewStep();
+        QCOMPARE(moveLabel(d)->pos(), afterTwo);
     }
 
     // One-way leftward sets the direction, so back and forth goes on leftward; the place
@@ -112,22 +124,22 @@ private Q_SLOTS:
     void directionAndPlace()
     {
         ClockSettings stored;
-        stored.horizontalMotion = 1;
+        stored.horizontalMotion = storedValue(HorizontalMotion::Leftward);
         stored.horizontalStep = 5;
-        stored.motionPeriodMs = 60000;
+        stored.motionPeriodMs = kNoTickOfItsOwn;
         SettingsFixture f(&stored);
         f.state.runtime.bounceRightward = 1;
-        SettingsDialog *dialog = f.open();
-        motionPage(dialog)->previewStep();
-        QCOMPARE(moveLabel(dialog)->pos(), QPoint(160, 62));
-        click(radio(dialog, "RL3"));
-        motionPage(dialog)->previewStep();
-        QCOMPARE(moveLabel(dialog)->pos(), QPoint(155, 62));
+        const DialogDriver d(f.open());
+        motionPage(d)->previewStep();
+        QCOMPARE(moveLabel(d)->pos(), QPoint(160, 62));
+        d.click("RL3");
+        motionPage(d)->previewStep();
+        QCOMPARE(moveLabel(d)->pos(), QPoint(155, 62));
 
-        f.clockAndBack(dialog); // working horizontalMotion 1 again, the clock's direction rightward
-        click(radio(dialog, "RL3"));
-        motionPage(dialog)->previewStep();
-        QCOMPARE(moveLabel(dialog)->pos(), QPoint(160, 62));
+        f.clockAndBack(d); // working horizontal motion leftward again, the clock's direction rightward
+        d.click("RL3");
+        motionPage(d)->previewStep();
+        QCOMPARE(moveLabel(d)->pos(), QPoint(160, 62));
     }
 
     // The speed bar shows a stored period within its range; the preview runs at the working
@@ -152,39 +164,39 @@ private Q_SLOTS:
         QFETCH(int, clockInterval);
         ClockSettings settings;
         settings.motionPeriodMs = stored;
-        settings.horizontalMotion = 1;
+        settings.horizontalMotion = storedValue(HorizontalMotion::Leftward);
         SettingsFixture f(&settings);
-        SettingsDialog *dialog = f.open();
-        QCOMPARE(bar(dialog, "SpeedBar")->value(), shown);
+        const DialogDriver d(f.open());
+        QCOMPARE(d.find<QSlider>("SpeedBar")->value(), shown);
         QCOMPARE(f.state.pending.motionPeriodMs, stored);
-        QCOMPARE(moveTimer(dialog)->isActive(), interval != 0);
+        QCOMPARE(moveTimer(d)->isActive(), interval != 0);
         if (interval != 0)
-            QCOMPARE(moveTimer(dialog)->interval(), interval);
+            QCOMPARE(moveTimer(d)->interval(), interval);
 
-        key(bar(dialog, "SpeedBar"), Qt::Key_Home);
-        key(bar(dialog, "SpeedBar"), Qt::Key_End);
+        d.press("SpeedBar", Qt::Key_Home);
+        d.press("SpeedBar", Qt::Key_End);
         QCOMPARE(f.state.pending.motionPeriodMs, 500);
-        QVERIFY(moveTimer(dialog)->isActive());
-        QCOMPARE(moveTimer(dialog)->interval(), 500);
+        QVERIFY(moveTimer(d)->isActive());
+        QCOMPARE(moveTimer(d)->interval(), 500);
         // The clock's own drift is left as stored until the commit.
-        QCOMPARE(f.clock->findChild<QTimer *>(u"Timer3"_qs)->interval(), clockInterval);
+        QCOMPARE(f.window->findChild<QTimer *>(u"Timer3"_qs)->interval(), clockInterval);
     }
 
     // Below one display frame the label moves once a frame, by every step due by then.
     void stepsDueInAFrame()
     {
         ClockSettings stored;
-        stored.horizontalMotion = 1;
+        stored.horizontalMotion = storedValue(HorizontalMotion::Leftward);
         stored.horizontalStep = 2;
         stored.motionPeriodMs = 5;
         SettingsFixture f(&stored);
-        SettingsDialog *dialog = f.open();
+        const DialogDriver d(f.open());
         f.fakes.clock.advanceMs(16);
-        motionPage(dialog)->previewStep(); // 3 steps of 5 ms
-        QCOMPARE(moveLabel(dialog)->pos(), QPoint(159, 62));
+        motionPage(d)->previewStep(); // 3 steps of 5 ms
+        QCOMPARE(moveLabel(d)->pos(), QPoint(159, 62));
         f.fakes.clock.advanceMs(16);
-        motionPage(dialog)->previewStep(); // 32 ms: 6 steps in all
-        QCOMPARE(moveLabel(dialog)->pos(), QPoint(153, 62));
+        motionPage(d)->previewStep(); // 32 ms: 6 steps in all
+        QCOMPARE(moveLabel(d)->pos(), QPoint(153, 62));
     }
 };
 

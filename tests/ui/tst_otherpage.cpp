@@ -48,31 +48,29 @@ private Q_SLOTS:
                 row = &f;
         QVERIFY(row);
         ClockSettings settings;
-        settings.*row->clockInt = stored;
+        row->clockInt.of(settings) = stored;
         SettingsFixture f(&settings);
-        SettingsDialog *dialog = f.open();
-        QCheckBox *box = part<QCheckBox>(dialog, name);
-        QCOMPARE(box->text(), caption);
-        QCOMPARE(box->isChecked(), stored == 1); // a new dialog's box starts unticked
-        QCOMPARE(f.state.pending.*row->pendingInt, stored);
-        click(box);
-        QCOMPARE(f.state.pending.*row->pendingInt, box->isChecked() ? 1 : 0);
-        click(box);
-        QCOMPARE(f.state.pending.*row->pendingInt, box->isChecked() ? 1 : 0);
-        QCOMPARE(f.state.settings.*row->clockInt, stored);
+        const DialogDriver d(f.open());
+        QVERIFY(d.find<QCheckBox>(name));
+        QCOMPARE(d.text(name), caption);
+        QCOMPARE(d.isChecked(name), stored == 1); // a new dialog's box starts unticked
+        QCOMPARE(row->pendingInt.of(f.state.pending), stored);
+        d.click(name);
+        QCOMPARE(row->pendingInt.of(f.state.pending), d.isChecked(name) ? 1 : 0);
+        d.click(name);
+        QCOMPARE(row->pendingInt.of(f.state.pending), d.isChecked(name) ? 1 : 0);
+        QCOMPARE(row->clockInt.of(f.state.settings), stored);
     }
 
     void toolsGroup()
     {
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        auto *group = part<QGroupBox>(dialog, u"GroupBox5"_qs);
+        const DialogDriver d(f.open());
+        auto *group = d.find<QGroupBox>("GroupBox5");
         QCOMPARE(group->title(), u"外部アプリケーション"_qs);
         for (int n = 1; n <= 6; ++n)
-            QCOMPARE(checkBox(dialog, QStringLiteral("GAP%1").arg(n).toLatin1().constData())->parentWidget(),
-                     group);
-        QCOMPARE(part<QLabel>(dialog, u"GroupBox5Note"_qs)->text(),
-                 u"使用したいものに、チェックしてください。"_qs);
+            QCOMPARE(d.find<QCheckBox>(QStringLiteral("GAP%1").arg(n))->parentWidget(), group);
+        QCOMPARE(d.text("GroupBox5Note"), u"使用したいものに、チェックしてください。"_qs);
     }
 
     // Not staying on top takes effect on the clock with Update, not before, and never with
@@ -81,20 +79,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QList<bool>>("calls");
-        QTest::newRow("Update") << u"Button1"_qs << QList<bool>{false};
-        QTest::newRow("Cancel") << u"Button7"_qs << QList<bool>{};
+        QTest::newRow("Update") << QString::fromLatin1(kUpdateButton) << QList<bool>{false};
+        QTest::newRow("Cancel") << QString::fromLatin1(kCancelButton) << QList<bool>{};
     }
     void stayOnTop()
     {
         QFETCH(QString, button);
         QFETCH(QList<bool>, calls);
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        click(checkBox(dialog, "AppTop"));
+        const DialogDriver d(f.open());
+        d.click("AppTop");
         QVERIFY(f.fakes.windowSystem.keepAboveCalls.isEmpty());
-        click(ravix::test::button(dialog, button.toLatin1().constData()));
+        d.click(button);
         QCOMPARE(f.fakes.windowSystem.keepAboveCalls, calls);
-        QCOMPARE(f.clock->windowFlags().testFlag(Qt::WindowStaysOnTopHint), calls.isEmpty());
+        QCOMPARE(f.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), calls.isEmpty());
     }
 
     // Start at login: the box shows whether the user's autostart entry is there, and the
@@ -102,23 +100,22 @@ private Q_SLOTS:
     void startAtLogin()
     {
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        QCheckBox *box = checkBox(dialog, "AutoStart");
-        QCOMPARE(box->text(), u"ログイン時に起動する"_qs);
-        QVERIFY(!box->isChecked());
-        click(box);
+        const DialogDriver d(f.open());
+        QCOMPARE(d.text("AutoStart"), u"ログイン時に起動する"_qs);
+        QVERIFY(!d.isChecked("AutoStart"));
+        d.click("AutoStart");
         QVERIFY(!autostartEnabled());
-        click(button(dialog, "Button1"));
+        d.click(kUpdateButton);
         // Once the settings are stored.
         QTRY_VERIFY(autostartEnabled());
 
-        f.clockAndBack(dialog);
-        QVERIFY(box->isChecked());
-        click(box);
-        f.clockAndBack(dialog); // not committed: shown from the entry again
-        QVERIFY(box->isChecked());
-        click(box);
-        click(button(dialog, "Button1"));
+        f.clockAndBack(d);
+        QVERIFY(d.isChecked("AutoStart"));
+        d.click("AutoStart");
+        f.clockAndBack(d); // not committed: shown from the entry again
+        QVERIFY(d.isChecked("AutoStart"));
+        d.click("AutoStart");
+        d.click(kUpdateButton);
         QTRY_VERIFY(!autostartEnabled());
         QVERIFY(!QFile::exists(autostartEntryPath()));
     }
@@ -133,14 +130,14 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        click(checkBox(dialog, "AutoStart"));
-        click(button(dialog, "Button2"));
+        const DialogDriver d(f.open());
+        d.click("AutoStart");
+        d.click(kOkButton);
         QMessageBox *box = nullptr;
-        QTRY_VERIFY((box = dialog->findChild<QMessageBox *>(u"AutostartError"_qs)));
+        QTRY_VERIFY((box = d.shownBox("AutostartError")));
         QCOMPARE(box->text(), u"'ログイン時に起動する' の設定に失敗しました"_qs);
         QVERIFY(box->informativeText().contains(folder));
-        QVERIFY(dialog->isVisible());
+        QVERIFY(d.window()->isVisible());
         QCOMPARE(f.state.runtime.dialogOpen, 1);
         box->accept();
         QVERIFY(QFile::remove(folder));
@@ -149,16 +146,16 @@ private Q_SLOTS:
     void versionPage()
     {
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        QCOMPARE(part<QLabel>(dialog, u"StaticText1"_qs)->text(), u"ポラベル Ver 1.99 For Windows95/98"_qs);
-        QVERIFY(part<QLabel>(dialog, u"StaticText1"_qs)->font().bold());
-        QCOMPARE(part<QLabel>(dialog, u"Label23"_qs)->text(), u"サポートURL： "_qs);
-        QVERIFY(!part<QLabel>(dialog, u"Image1"_qs)->pixmap().isNull());
+        const DialogDriver d(f.open());
+        QCOMPARE(d.text("StaticText1"), u"ポラベル Ver 1.99 For Windows95/98"_qs);
+        QVERIFY(d.control("StaticText1")->font().bold());
+        QCOMPARE(d.text("Label23"), u"サポートURL： "_qs);
+        QVERIFY(!d.find<QLabel>("Image1")->pixmap().isNull());
         for (const char *name : {"Label1", "Label22", "Label5"})
-            QVERIFY2(!part<QLabel>(dialog, QString::fromLatin1(name))->text().isEmpty(), name);
-        auto *link = part<THTLabel>(dialog, u"HTLabel1"_qs);
+            QVERIFY2(!d.text(name).isEmpty(), name);
+        auto *link = d.find<THTLabel>("HTLabel1");
         QVERIFY(link->text().startsWith(u"https://"_qs));
-        click(link);
+        d.click("HTLabel1");
         QCOMPARE(f.fakes.links.opened, QList<QUrl>{QUrl(link->text())});
     }
 };

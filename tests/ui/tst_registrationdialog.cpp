@@ -1,4 +1,5 @@
 #include "captions.h"
+#include "dialogdriver.h"
 #include "files.h"
 #include "onedialog.h"
 #include "qttexts.h"
@@ -23,8 +24,12 @@
 #include <sys/stat.h>
 
 using namespace ravix;
+using ravix::test::DialogDriver;
 using ravix::test::FullDisk;
 using ravix::test::readFile;
+using ravix::test::Step;
+using ravix::test::Steps;
+namespace step = ravix::test::step;
 
 namespace ravix {
 char *toString(const AppEntry &entry)
@@ -51,54 +56,35 @@ class TestRegistrationDialog : public QObject
         if (!dialog)
             return nullptr;
         connect(dialog, &RegistrationDialog::appListChanged, this, [this] { m_applied << m_state->apps; });
-        activate(dialog);
+        DialogDriver::activate(dialog);
         return dialog;
     }
 
-    // The window becomes the focus window of the program, as a click on it would make it.
-    static void activate(QWidget *window)
-    {
-        window->activateWindow();
-        QTRY_COMPARE(QGuiApplication::focusWindow(), window->windowHandle());
-    }
+    // The controls of row n = 1..10, by their names, and the dialog's own buttons.
+    static QString browseOf(int n) { return QStringLiteral("Button%1").arg(n + 1); }
+    static QString pathOf(int n) { return QStringLiteral("APp%1").arg(n); }
+    static QString titleOf(int n) { return QStringLiteral("APt%1").arg(n); }
+    static QString deleteOf(int n) { return QStringLiteral("DEL%1").arg(n); }
+    static constexpr char kOk[] = "Button1";
+    static constexpr char kCancel[] = "Button22";
 
-    static void type(QLineEdit *edit, const QString &text)
-    {
-        edit->setFocus();
-        QTest::keyClicks(edit, text);
-    }
+    static QStringList shown(const DialogDriver &d, int n) { return {d.text(pathOf(n)), d.text(titleOf(n))}; }
 
-    static void clear(QLineEdit *edit)
+    // The user clicks the clock window and then the dialog again: an activation.
+    Step clockAndBack() const
     {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
+        return [this](const DialogDriver &d) {
+            DialogDriver::activate(m_clock.get());
+            d.activate();
+        };
     }
-
-    // The controls of row n = 1..10, found by their names.
-    struct Row
+    // Another program is active for a while: no window of the clock is.
+    static Step awayAndBack()
     {
-        QPushButton *browse; // Button2..Button11
-        QLineEdit *path;     // APp1..APp10
-        QLineEdit *title;    // APt1..APt10
-        QPushButton *remove; // DEL1..DEL10
-    };
-    static Row row(const RegistrationDialog *dialog, int n)
-    {
-        return {dialog->findChild<QPushButton *>(QStringLiteral("Button%1").arg(n + 1)),
-                dialog->findChild<QLineEdit *>(QStringLiteral("APp%1").arg(n)),
-                dialog->findChild<QLineEdit *>(QStringLiteral("APt%1").arg(n)),
-                dialog->findChild<QPushButton *>(QStringLiteral("DEL%1").arg(n))};
-    }
-    static QPushButton *button(const RegistrationDialog *dialog, const QString &name)
-    {
-        return dialog->findChild<QPushButton *>(name);
-    }
-
-    static QStringList shown(const RegistrationDialog *dialog, int n)
-    {
-        const Row r = row(dialog, n);
-        return {r.path->text(), r.title->text()};
+        return [](const DialogDriver &d) {
+            Q_EMIT qApp->focusWindowChanged(nullptr);
+            Q_EMIT qApp->focusWindowChanged(d.window()->windowHandle());
+        };
     }
 
     AppList loadStored() const
@@ -140,59 +126,65 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("n");
         QTest::addColumn<QStringList>("before"); // path, title as registered
-        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<Steps>("steps");
         QTest::addColumn<QStringList>("after");  // path, title registered and stored
         QTest::addColumn<QStringList>("reopen"); // path edit, title edit when opened again
 
         const QStringList empty = {u"NONE"_qs, u"NONE"_qs};
         const QStringList ed = {u"/bin/ed"_qs, u"Ed"_qs};
         QTest::newRow("path without title is stored with NONE")
-            << 1 << empty << QStringList{u"path=/usr/bin/xterm"_qs}
+            << 1 << empty << Steps{step::typeMore(pathOf(1), u"/usr/bin/xterm"_qs)}
             << QStringList{u"/usr/bin/xterm"_qs, u"NONE"_qs} << QStringList{u"/usr/bin/xterm"_qs, u""_qs};
         QTest::newRow("title without path")
-            << 2 << empty << QStringList{u"title=Editor"_qs} << QStringList{u"NONE"_qs, u"Editor"_qs}
-            << QStringList{u""_qs, u"Editor"_qs};
+            << 2 << empty << Steps{step::typeMore(titleOf(2), u"Editor"_qs)}
+            << QStringList{u"NONE"_qs, u"Editor"_qs} << QStringList{u""_qs, u"Editor"_qs};
         QTest::newRow("emptying the path empties the title")
-            << 3 << ed << QStringList{u"clearpath"_qs} << empty << QStringList{u""_qs, u""_qs};
+            << 3 << ed << Steps{step::erase(pathOf(3))} << empty << QStringList{u""_qs, u""_qs};
         QTest::newRow("no title is made up from a new path")
-            << 3 << ed << QStringList{u"clearpath"_qs, u"path=/bin/vi"_qs}
+            << 3 << ed << Steps{step::erase(pathOf(3)), step::typeMore(pathOf(3), u"/bin/vi"_qs)}
             << QStringList{u"/bin/vi"_qs, u"NONE"_qs} << QStringList{u"/bin/vi"_qs, u""_qs};
         QTest::newRow("typing NONE as path empties the slot")
-            << 4 << ed << QStringList{u"clearpath"_qs, u"path=NONE"_qs, u"title=T"_qs}
+            << 4 << ed
+            << Steps{step::erase(pathOf(4)), step::typeMore(pathOf(4), u"NONE"_qs),
+                     step::typeMore(titleOf(4), u"T"_qs)}
             << QStringList{u"NONE"_qs, u"T"_qs} << QStringList{u""_qs, u"T"_qs};
         QTest::newRow("lower-case none is a path")
-            << 9 << empty << QStringList{u"path=none"_qs} << QStringList{u"none"_qs, u"NONE"_qs}
-            << QStringList{u"none"_qs, u""_qs};
+            << 9 << empty << Steps{step::typeMore(pathOf(9), u"none"_qs)}
+            << QStringList{u"none"_qs, u"NONE"_qs} << QStringList{u"none"_qs, u""_qs};
         QTest::newRow("emptying the title")
-            << 5 << ed << QStringList{u"cleartitle"_qs} << QStringList{u"/bin/ed"_qs, u"NONE"_qs}
+            << 5 << ed << Steps{step::erase(titleOf(5))} << QStringList{u"/bin/ed"_qs, u"NONE"_qs}
             << QStringList{u"/bin/ed"_qs, u""_qs};
-        QTest::newRow("delete") << 10 << ed << QStringList{u"delete"_qs} << empty
+        QTest::newRow("delete") << 10 << ed << Steps{step::click(deleteOf(10))} << empty
                                 << QStringList{u""_qs, u""_qs};
         QTest::newRow("delete, then a new program")
-            << 6 << ed << QStringList{u"delete"_qs, u"path=/bin/x"_qs, u"title=X"_qs}
+            << 6 << ed
+            << Steps{step::click(deleteOf(6)), step::typeMore(pathOf(6), u"/bin/x"_qs),
+                     step::typeMore(titleOf(6), u"X"_qs)}
             << QStringList{u"/bin/x"_qs, u"X"_qs} << QStringList{u"/bin/x"_qs, u"X"_qs};
         QTest::newRow("stored empty path stays empty text")
-            << 7 << QStringList{u""_qs, u"T"_qs} << QStringList{} << QStringList{u""_qs, u"T"_qs}
+            << 7 << QStringList{u""_qs, u"T"_qs} << Steps{} << QStringList{u""_qs, u"T"_qs}
             << QStringList{u""_qs, u"T"_qs};
         QTest::newRow("stored empty path over a typed one becomes NONE")
-            << 7 << QStringList{u""_qs, u"T"_qs} << QStringList{u"path=/x"_qs, u"clock"_qs}
+            << 7 << QStringList{u""_qs, u"T"_qs} << Steps{step::typeMore(pathOf(7), u"/x"_qs), clockAndBack()}
             << QStringList{u"NONE"_qs, u"T"_qs} << QStringList{u""_qs, u"T"_qs};
         QTest::newRow("the clock window and back drops the edits")
-            << 8 << ed << QStringList{u"title=X"_qs, u"delete"_qs, u"title=Y"_qs, u"clock"_qs} << ed
-            << QStringList{u"/bin/ed"_qs, u"Ed"_qs};
+            << 8 << ed
+            << Steps{step::typeMore(titleOf(8), u"X"_qs), step::click(deleteOf(8)),
+                     step::typeMore(titleOf(8), u"Y"_qs), clockAndBack()}
+            << ed << QStringList{u"/bin/ed"_qs, u"Ed"_qs};
         QTest::newRow("edits after coming back are kept")
-            << 8 << ed << QStringList{u"delete"_qs, u"clock"_qs, u"title=X"_qs}
+            << 8 << ed << Steps{step::click(deleteOf(8)), clockAndBack(), step::typeMore(titleOf(8), u"X"_qs)}
             << QStringList{u"/bin/ed"_qs, u"EdX"_qs} << QStringList{u"/bin/ed"_qs, u"EdX"_qs};
         QTest::newRow("another program and back keeps the edits")
-            << 8 << ed << QStringList{u"title=X"_qs, u"away"_qs} << QStringList{u"/bin/ed"_qs, u"EdX"_qs}
-            << QStringList{u"/bin/ed"_qs, u"EdX"_qs};
+            << 8 << ed << Steps{step::typeMore(titleOf(8), u"X"_qs), awayAndBack()}
+            << QStringList{u"/bin/ed"_qs, u"EdX"_qs} << QStringList{u"/bin/ed"_qs, u"EdX"_qs};
     }
 
     void editRow()
     {
         QFETCH(int, n);
         QFETCH(QStringList, before);
-        QFETCH(QStringList, actions);
+        QFETCH(Steps, steps);
         QFETCH(QStringList, after);
         QFETCH(QStringList, reopen);
 
@@ -202,31 +194,9 @@ private Q_SLOTS:
         m_state->apps[size_t(n - 1)] = AppEntry{before.at(0), before.at(1)};
 
         QPointer<RegistrationDialog> dialog = open();
-        QVERIFY(dialog);
-        const Row edited = row(dialog, n);
-        for (const QString &action : actions) {
-            if (action.startsWith(u"path="_qs)) {
-                type(edited.path, action.mid(5));
-            } else if (action.startsWith(u"title="_qs)) {
-                type(edited.title, action.mid(6));
-            } else if (action == u"clearpath"_qs) {
-                clear(edited.path);
-            } else if (action == u"cleartitle"_qs) {
-                clear(edited.title);
-            } else if (action == u"delete"_qs) {
-                QTest::mouseClick(edited.remove, Qt::LeftButton);
-            } else if (action == u"clock"_qs) {
-                activate(m_clock.get());
-                activate(dialog);
-            } else if (action == u"away"_qs) {
-                // No window of the clock is active while another program is.
-                Q_EMIT qApp->focusWindowChanged(nullptr);
-                Q_EMIT qApp->focusWindowChanged(dialog->windowHandle());
-            } else {
-                QFAIL(qPrintable(action));
-            }
-        }
-        QTest::mouseClick(button(dialog, u"Button1"_qs), Qt::LeftButton);
+        const DialogDriver d(dialog);
+        perform(d, steps);
+        d.click(kOk);
 
         const AppEntry expected{after.at(0), after.at(1)};
         QCOMPARE(m_state->apps[size_t(n - 1)], expected);
@@ -238,7 +208,7 @@ private Q_SLOTS:
         QCOMPARE(m_state->runtime.dialogOpen, 0);
         QCOMPARE(loadStored(), m_state->apps);
 
-        QPointer<RegistrationDialog> again = open();
+        const DialogDriver again(open());
         QVERIFY(again);
         QCOMPARE(shown(again, n), reopen);
         QCOMPARE(shown(again, otherSlot), (QStringList{other.path, other.title}));
@@ -261,8 +231,8 @@ private Q_SLOTS:
     void okWithoutChangesRewritesAllValues()
     {
         QPointer<RegistrationDialog> dialog = open();
-        QVERIFY(dialog);
-        QTest::mouseClick(button(dialog, u"Button1"_qs), Qt::LeftButton);
+        const DialogDriver d(dialog);
+        d.click(kOk);
         QTRY_VERIFY(!dialog);
         const QByteArray stored = readFile(m_store->filePath());
         const QStringList names = SettingsStore::appListValueNames();
@@ -273,30 +243,25 @@ private Q_SLOTS:
 
     void closingWithoutOk_data()
     {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("Cancel") << u"Cancel"_qs;
-        QTest::newRow("close box") << u"close box"_qs;
-        QTest::newRow("Escape in a path") << u"Escape"_qs;
+        QTest::addColumn<Step>("how");
+        QTest::newRow("Cancel") << step::click(kCancel);
+        QTest::newRow("close box") << step::closeBox();
+        QTest::newRow("Escape in a path") << step::press(pathOf(2), Qt::Key_Escape);
     }
 
     void closingWithoutOk()
     {
-        QFETCH(QString, how);
+        QFETCH(Step, how);
         m_state->apps[0] = AppEntry{u"/bin/ed"_qs, u"Ed"_qs};
         QVERIFY(m_store->SaveAppList(m_state->apps));
         const QByteArray storedBefore = readFile(m_store->filePath());
         const AppList appsBefore = m_state->apps;
 
         QPointer<RegistrationDialog> dialog = open();
-        QVERIFY(dialog);
-        QTest::mouseClick(row(dialog, 1).remove, Qt::LeftButton);
-        type(row(dialog, 2).path, u"/bin/new"_qs);
-        if (how == u"close box"_qs)
-            dialog->close();
-        else if (how == u"Escape"_qs)
-            QTest::keyClick(row(dialog, 2).path, Qt::Key_Escape);
-        else
-            QTest::mouseClick(button(dialog, u"Button22"_qs), Qt::LeftButton);
+        const DialogDriver d(dialog);
+        d.click(deleteOf(1));
+        d.typeMore(pathOf(2), u"/bin/new"_qs);
+        how(d);
 
         QCOMPARE(m_state->runtime.dialogOpen, 0);
         QTRY_VERIFY(!dialog);
@@ -322,12 +287,13 @@ private Q_SLOTS:
         f.close();
 
         RegistrationDialog *dialog = open();
-        QVERIFY(dialog);
-        type(row(dialog, 3).title, u"Mine"_qs);
+        const DialogDriver d(dialog);
+        d.typeMore(titleOf(3), u"Mine"_qs);
 
+        // The file dialog waits for its answer inside the click.
         QString filterShown;
         QTimer::singleShot(0, dialog, [&] {
-            auto *files = dialog->findChild<QFileDialog *>(u"OpenDialog1"_qs);
+            auto *files = d.find<QFileDialog>("OpenDialog1");
             QTRY_VERIFY(files->isVisible());
             filterShown = files->selectedNameFilter();
             if (pick) {
@@ -338,28 +304,28 @@ private Q_SLOTS:
                 files->reject();
             }
         });
-        QTest::mouseClick(row(dialog, 3).browse, Qt::LeftButton);
+        d.click(browseOf(3));
         QCOMPARE(filterShown, u"ｱﾌﾟﾘｹｰｼｮﾝ (*.EXE)"_qs);
-        activate(dialog);
+        d.activate();
 
         const QString path = pick ? program : QString();
-        QCOMPARE(shown(dialog, 3), (QStringList{path, u"Mine"_qs}));
-        QTest::mouseClick(button(dialog, u"Button1"_qs), Qt::LeftButton);
+        QCOMPARE(shown(d, 3), (QStringList{path, u"Mine"_qs}));
+        d.click(kOk);
         QCOMPARE(m_state->apps[2], (AppEntry{pick ? program : kNone, u"Mine"_qs}));
     }
 
     void failedSaveIsToldAndKeepsTheDialog()
     {
         QPointer<RegistrationDialog> dialog = open();
-        QVERIFY(dialog);
-        type(row(dialog, 1).path, u"/bin/ed"_qs);
+        const DialogDriver d(dialog);
+        d.typeMore(pathOf(1), u"/bin/ed"_qs);
 
         QMessageBox *box = nullptr;
         {
             const FullDisk full(16);
             QVERIFY(full.holds());
-            QTest::mouseClick(button(dialog, u"Button1"_qs), Qt::LeftButton);
-            QTRY_VERIFY((box = dialog->findChild<QMessageBox *>(u"SaveError"_qs)));
+            d.click(kOk);
+            QTRY_VERIFY((box = d.shownBox("SaveError")));
         }
 
         // The list and the menu took the change; the dialog is still open.
@@ -373,7 +339,7 @@ private Q_SLOTS:
         QCOMPARE(m_state->runtime.dialogOpen, 1);
 
         box->accept();
-        QTest::mouseClick(button(dialog, u"Button22"_qs), Qt::LeftButton);
+        d.click(kCancel);
         QCOMPARE(m_state->runtime.dialogOpen, 0);
         QTRY_VERIFY(!dialog);
     }
@@ -385,16 +351,16 @@ private Q_SLOTS:
     {
         const QString folder = m_dir->path();
         QPointer<RegistrationDialog> dialog = open();
-        QVERIFY(dialog);
-        type(row(dialog, 1).path, u"/usr/bin/xterm"_qs);
-        row(dialog, 1).title->setText(u"端末"_qs);
+        const DialogDriver d(dialog);
+        d.typeMore(pathOf(1), u"/usr/bin/xterm"_qs);
+        d.compose(titleOf(1), u"端末"_qs);
         QMessageBox *box = nullptr;
         {
             const test::PermissionsObeyed obeyed;
             QVERIFY(obeyed.holds());
             QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
-            QTest::mouseClick(button(dialog, u"Button1"_qs), Qt::LeftButton);
-            QTRY_VERIFY((box = dialog->findChild<QMessageBox *>(u"SaveError"_qs)));
+            d.click(kOk);
+            QTRY_VERIFY((box = d.shownBox("SaveError")));
             QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
         }
         QVERIFY(box->isVisible());
@@ -420,9 +386,9 @@ private Q_SLOTS:
         QVERIFY(SettingsStore(m_store->fileName()).SaveAppList(theirs));
 
         QPointer<RegistrationDialog> dialog = open();
-        QVERIFY(dialog);
-        type(row(dialog, 1).path, u"/bin/ed"_qs);
-        QTest::mouseClick(button(dialog, u"Button1"_qs), Qt::LeftButton);
+        const DialogDriver d(dialog);
+        d.typeMore(pathOf(1), u"/bin/ed"_qs);
+        d.click(kOk);
         QTRY_VERIFY(!dialog);
         QCOMPARE(m_state->apps[0].path, u"/bin/ed"_qs);
         QCOMPARE(m_state->apps[4], theirs[4]);

@@ -2,6 +2,7 @@
 #include "clockmenu.h"
 #include "facelabel.h"
 #include "icontray.h"
+#include "settingmeanings.h"
 #include "settingsfixture.h"
 
 #include <QAccessible>
@@ -24,23 +25,23 @@ namespace {
 ClockSettings unusual()
 {
     ClockSettings s;
-    s.horizontalMotion = 3;
-    s.verticalMotion = 2;
+    s.horizontalMotion = storedValue(HorizontalMotion::BackAndForth);
+    s.verticalMotion = storedValue(VerticalMotion::Upward);
     s.motionPeriodMs = 120;
     s.horizontalStep = 7;
     s.verticalStep = 13;
     s.fontSize = 40;
-    s.faceShows = 1;
-    s.hourForm = 0;
-    s.timePrecision = 2;
-    s.dateHintPlace = 3;
+    s.faceShows = storedValue(FaceShows::Uptime);
+    s.hourForm = storedValue(HourForm::TwelveHour);
+    s.timePrecision = storedValue(TimePrecision::Milliseconds);
+    s.dateHintPlace = storedValue(DateHintPlace::Both);
     s.hintShowsYear = 1;
     s.hintShowsWeekday = 1;
-    s.pinnedToCorner = 1;
+    s.pinnedToCorner = storedValue(WindowMotion::Pinned);
     s.pinTopRight = 0;
     s.pinTopLeft = 1;
     s.stayOnTop = 0;
-    s.taskbarEntry = 1;
+    s.taskbarEntry = storedValue(TaskbarEntry::Face);
     s.exitCommandEnabled = 0;
     s.showNotepad = 0;
     s.showControlPanel = 0;
@@ -69,22 +70,40 @@ ClockSettings outOfRange()
     return s;
 }
 
-// A few edits on every page, none committed.
-void editEverything(QWidget *dialog)
+// The buttons that commit, one row each: OK, Update where `withUpdate`, and 時計を終了.
+void commitButtonRows(bool withUpdate)
 {
-    click(radio(dialog, "RL2"));
-    click(radio(dialog, "UD3"));
-    key(bar(dialog, "SpeedBar"), Qt::Key_Home);
-    key(bar(dialog, "MWRL"), Qt::Key_End);
-    key(bar(dialog, "FontBar"), Qt::Key_End);
-    click(radio(dialog, "HyoujiType3"));
-    click(checkBox(dialog, "PreTimeSec"));
-    click(radio(dialog, "ShintRD1"));
-    click(checkBox(dialog, "YMDCheck2"));
-    click(checkBox(dialog, "FixView"));
-    click(radio(dialog, "fixv2"));
-    click(checkBox(dialog, "AppTop"));
-    click(checkBox(dialog, "GAP6"));
+    QTest::addColumn<QString>("button");
+    QTest::newRow("OK") << QString::fromLatin1(kOkButton);
+    if (withUpdate)
+        QTest::newRow("Update") << QString::fromLatin1(kUpdateButton);
+    QTest::newRow("時計を終了") << QString::fromLatin1(kEndClockButton);
+}
+
+// After a commit that did not go through: the dialog stays open and the clock runs on.
+void expectStillOpen(const SettingsFixture &f, const DialogDriver &d, const QSignalSpy &closed)
+{
+    QVERIFY(d.window()->isVisible());
+    QCOMPARE(f.state.runtime.dialogOpen, 1);
+    QCOMPARE(closed.count(), 0);
+}
+
+// A few edits on every page, none committed.
+void editEverything(const DialogDriver &d)
+{
+    d.click("RL2");
+    d.click("UD3");
+    d.press("SpeedBar", Qt::Key_Home);
+    d.press("MWRL", Qt::Key_End);
+    d.press("FontBar", Qt::Key_End);
+    d.click("HyoujiType3");
+    d.click("PreTimeSec");
+    d.click("ShintRD1");
+    d.click("YMDCheck2");
+    d.click("FixView");
+    d.click("fixv2");
+    d.click("AppTop");
+    d.click("GAP6");
 }
 
 } // namespace
@@ -98,6 +117,7 @@ private Q_SLOTS:
     {
         SettingsFixture f;
         SettingsDialog *dialog = f.open();
+        const DialogDriver d(dialog);
         QVERIFY(dialog);
         QCOMPARE(f.state.runtime.dialogOpen, 1);
         QCOMPARE(dialog->windowTitle(), u"ポラベル - 設定"_qs);
@@ -107,9 +127,9 @@ private Q_SLOTS:
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QCOMPARE(dialog->parentWidget(), f.clock.get());
+        QCOMPARE(dialog->parentWidget(), f.window.get());
 
-        auto *tabs = part<QTabWidget>(dialog, u"TabSheet"_qs);
+        auto *tabs = d.find<QTabWidget>(u"TabSheet"_qs);
         QCOMPARE(tabs->geometry(), QRect(8, 6, 401, 449));
         const QStringList names = {u"TabSheet1"_qs, u"TabSheet4"_qs, u"TabSheet3"_qs, u"TabSheet7"_qs,
                                    u"TabSheet8"_qs, u"TabSheet5"_qs, u"TabSheet6"_qs};
@@ -136,15 +156,15 @@ private Q_SLOTS:
                        {"Button7", u"キャンセル"_qs, 128},
                        {"Button17", u"時計を終了"_qs, 424}};
         for (const auto &b : buttons) {
-            QPushButton *shown = button(dialog, b.name);
+            const auto *shown = d.find<QPushButton>(b.name);
             QCOMPARE(shown->text(), b.caption);
             QCOMPARE(shown->geometry(), QRect(424, b.top, 97, 25));
         }
-        const auto *files = part<QFileDialog>(dialog, u"OpenDialog1"_qs);
+        const auto *files = d.find<QFileDialog>(u"OpenDialog1"_qs);
         QCOMPARE(files->nameFilters(), QStringList{u"*.WAV"_qs});
-        QVERIFY(part<QColorDialog>(dialog, u"ColorDialog1"_qs));
-        QVERIFY(part<QTimer>(dialog, u"TimeTimer"_qs));
-        QVERIFY(part<QTimer>(dialog, u"MoveTimer"_qs)->isActive());
+        QVERIFY(d.find<QColorDialog>(u"ColorDialog1"_qs));
+        QVERIFY(d.find<QTimer>(u"TimeTimer"_qs));
+        QVERIFY(d.find<QTimer>(u"MoveTimer"_qs)->isActive());
     }
 
     // No caption is cut off with the fonts here, and every control that has no caption of
@@ -153,7 +173,8 @@ private Q_SLOTS:
     {
         SettingsFixture f;
         SettingsDialog *dialog = f.open();
-        auto *tabs = part<QTabWidget>(dialog, u"TabSheet"_qs);
+        const DialogDriver d(dialog);
+        auto *tabs = d.find<QTabWidget>(u"TabSheet"_qs);
         for (int page = 0; page < tabs->count(); ++page) {
             tabs->setCurrentIndex(page);
             QCOMPARE(clippedCaptions(dialog), QStringList{});
@@ -240,8 +261,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, caption);
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        QWidget *control = part<QWidget>(dialog, name);
+        const DialogDriver d(f.open());
+        QWidget *control = d.find<QWidget>(name);
         QVERIFY(control);
         if (const auto *group = qobject_cast<QGroupBox *>(control))
             QCOMPARE(group->title(), caption);
@@ -268,8 +289,8 @@ private Q_SLOTS:
         QFETCH(int, maximum);
         QFETCH(int, tick);
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        const QSlider *slider = part<QSlider>(dialog, name);
+        const DialogDriver d(f.open());
+        const QSlider *slider = d.find<QSlider>(name);
         QVERIFY(slider);
         QCOMPARE(slider->minimum(), minimum);
         QCOMPARE(slider->maximum(), maximum);
@@ -298,8 +319,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QRect, place);
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        QWidget *control = part<QWidget>(dialog, name);
+        const DialogDriver d(f.open());
+        QWidget *control = d.find<QWidget>(name);
         QVERIFY(control);
         QWidget *page = control;
         while (page && !qobject_cast<SettingsPage *>(page))
@@ -324,17 +345,17 @@ private Q_SLOTS:
     {
         QFETCH(ClockSettings, stored);
         SettingsFixture f(&stored);
-        SettingsDialog *dialog = f.open();
-        QVERIFY(dialog);
+        const DialogDriver d(f.open());
+        QVERIFY(d);
         QString differs;
         QVERIFY2(workingCopyIsLive(f.state.pending, f.state.settings, &differs), qPrintable(differs));
-        expectShowsLive(dialog, f.state.settings);
+        expectShowsLive(d, f.state.settings);
 
-        editEverything(dialog);
+        editEverything(d);
         QVERIFY(!workingCopyIsLive(f.state.pending, f.state.settings, &differs));
-        f.clockAndBack(dialog);
+        f.clockAndBack(d);
         QVERIFY2(workingCopyIsLive(f.state.pending, f.state.settings, &differs), qPrintable(differs));
-        expectShowsLive(dialog, f.state.settings);
+        expectShowsLive(d, f.state.settings);
         QVERIFY(f.storedBytes() == QByteArray() || f.storedSettings() == f.state.settings);
     }
 
@@ -344,57 +365,53 @@ private Q_SLOTS:
     {
         SettingsFixture f;
         SettingsDialog *dialog = f.open();
-        click(radio(dialog, "RL2"));
+        const DialogDriver d(dialog);
+        d.click("RL2");
         Q_EMIT qApp->focusWindowChanged(nullptr);
         Q_EMIT qApp->focusWindowChanged(dialog->windowHandle());
-        QCOMPARE(f.state.pending.horizontalMotion, 2);
+        QCOMPARE(horizontalMotion(f.state.pending.horizontalMotion), HorizontalMotion::Rightward);
 
-        auto *colours = part<QColorDialog>(dialog, u"ColorDialog1"_qs);
-        click(button(dialog, "Button5"));
+        auto *colours = d.find<QColorDialog>(u"ColorDialog1"_qs);
+        d.click("Button5"); // 背景色
         QTRY_VERIFY(colours->isVisible());
-        SettingsFixture::activate(colours);
+        DialogDriver::activate(colours);
         colours->reject();
-        SettingsFixture::activate(dialog);
-        QCOMPARE(f.state.pending.horizontalMotion, 2);
-        QVERIFY(radio(dialog, "RL2")->isChecked());
+        d.activate();
+        QCOMPARE(horizontalMotion(f.state.pending.horizontalMotion), HorizontalMotion::Rightward);
+        QVERIFY(d.isChecked("RL2"));
     }
 
     void buttonsAndClosing_data()
     {
-        QTest::addColumn<QString>("how");
+        QTest::addColumn<Steps>("how");
         QTest::addColumn<bool>("committed");
         QTest::addColumn<bool>("closed");
-        QTest::newRow("OK") << u"Button2"_qs << true << true;
-        QTest::newRow("Update") << u"Button1"_qs << true << false;
-        QTest::newRow("Update, then Cancel") << u"Button1 Button7"_qs << true << true;
-        QTest::newRow("Cancel") << u"Button7"_qs << false << true;
-        QTest::newRow("close box") << u"close"_qs << false << true;
-        QTest::newRow("Esc") << u"Escape"_qs << false << true;
-        QTest::newRow("Enter on the focused Update button") << u"Return"_qs << true << false;
+        QTest::newRow("OK") << Steps{step::click(kOkButton)} << true << true;
+        QTest::newRow("Update") << Steps{step::click(kUpdateButton)} << true << false;
+        QTest::newRow("Update, then Cancel")
+            << Steps{step::click(kUpdateButton), step::click(kCancelButton)} << true << true;
+        QTest::newRow("Cancel") << Steps{step::click(kCancelButton)} << false << true;
+        QTest::newRow("close box") << Steps{step::closeBox()} << false << true;
+        QTest::newRow("Esc") << Steps{step::press("RL1", Qt::Key_Escape)} << false << true;
+        QTest::newRow("Enter on the focused Update button")
+            << Steps{step::press(kUpdateButton, Qt::Key_Return)} << true << false;
     }
     void buttonsAndClosing()
     {
-        QFETCH(QString, how);
+        QFETCH(Steps, how);
         QFETCH(bool, committed);
         QFETCH(bool, closed);
         SettingsFixture f;
         QPointer<SettingsDialog> dialog = f.open();
-        click(radio(dialog, "RL1"));
-        for (const QString &step : how.split(u' ')) {
-            if (step == u"close"_qs) {
-                dialog->close();
-            } else if (step == u"Escape"_qs) {
-                key(radio(dialog, "RL1"), Qt::Key_Escape);
-            } else if (step == u"Return"_qs) {
-                key(button(dialog, "Button1"), Qt::Key_Return);
-            } else {
-                click(button(dialog, step.toLatin1().constData()));
-            }
-        }
-        QCOMPARE(f.state.settings.horizontalMotion, committed ? 1 : 0);
+        const DialogDriver d(dialog);
+        d.click("RL1");
+        perform(d, how);
+        const qint32 leftward = storedValue(HorizontalMotion::Leftward);
+        QCOMPARE(f.state.settings.horizontalMotion,
+                 committed ? leftward : storedValue(HorizontalMotion::Still));
         QCOMPARE(f.storedBytes().isEmpty(), !committed);
         if (committed)
-            QCOMPARE(f.storedSettings().horizontalMotion, 1);
+            QCOMPARE(f.storedSettings().horizontalMotion, leftward);
         QCOMPARE(f.state.runtime.dialogOpen, closed ? 0 : 1);
         if (!closed) {
             QVERIFY(dialog->isVisible());
@@ -402,45 +419,44 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(!dialog);
         // The menu opens a new dialog at once, from the live settings.
-        SettingsDialog *again = f.open();
+        const DialogDriver again(f.open());
         QVERIFY(again);
-        QCOMPARE(radio(again, "RL1")->isChecked(), committed);
+        QCOMPARE(again.isChecked("RL1"), committed);
     }
 
     // What the commit applies to the clock window at once.
     void commitAppliesToTheClock()
     {
         ClockSettings stored;
-        stored.dateHintPlace = 2;
+        stored.dateHintPlace = storedValue(DateHintPlace::Tray);
         SettingsFixture f(&stored);
-        TIconTray *tray = f.clock->findChild<TIconTray *>(u"IconTray1"_qs);
-        f.clock->tickNow();
+        TIconTray *tray = f.window->findChild<TIconTray *>(u"IconTray1"_qs);
+        f.window->tickNow();
         QVERIFY(tray->Hint() != u"ポラベル"_qs); // the date
-        SettingsDialog *dialog = f.open();
+        const DialogDriver d(f.open());
 
-        click(radio(dialog, "ShintRD1"));
-        key(bar(dialog, "SpeedBar"), Qt::Key_Home);
-        key(bar(dialog, "FontBar"), Qt::Key_PageUp);
+        d.click("ShintRD1");
+        d.press("SpeedBar", Qt::Key_Home);
+        d.press("FontBar", Qt::Key_PageUp);
         for (int n = 1; n <= 6; ++n)
-            click(checkBox(dialog, QStringLiteral("GAP%1").arg(n).toLatin1().constData()));
-        click(checkBox(dialog, "AppTop"));
-        click(checkBox(dialog, "ExWin"));
-        click(button(dialog, "Button1"));
+            d.click(QStringLiteral("GAP%1").arg(n));
+        d.click("AppTop");
+        d.click("ExWin");
+        d.click(kUpdateButton);
 
         const ClockSettings &live = f.state.settings;
-        QCOMPARE(live.dateHintPlace, 0);
+        QCOMPARE(dateHintPlace(live), DateHintPlace::None);
         QCOMPARE(tray->Hint(), u"ポラベル"_qs);
-        QVERIFY(!f.clock->hintSwitch());
+        QVERIFY(!f.window->hintSwitch());
         QCOMPARE(live.motionPeriodMs, 1);
-        QCOMPARE(f.clock->findChild<QTimer *>(u"Timer3"_qs)->interval(), 1);
+        QCOMPARE(f.window->findChild<QTimer *>(u"Timer3"_qs)->interval(), 1);
         QCOMPARE(live.fontSize, 17);
-        QCOMPARE(f.clock->findChild<FaceLabel *>(u"Label1"_qs)->font().pointSize(), 17);
-        const ClockMenu &menu = f.clock->clockMenu();
+        QCOMPARE(f.window->findChild<FaceLabel *>(u"Label1"_qs)->font().pointSize(), 17);
         for (const char *tool : {"N4", "N5", "N11", "N6", "N8", "N9", "N7", "N10", "N13"})
-            QVERIFY2(!menu.item(QString::fromLatin1(tool))->isVisible(), tool);
+            QVERIFY2(!f.item(QString::fromLatin1(tool))->isVisible(), tool);
         QCOMPARE(f.fakes.windowSystem.keepAboveCalls, QList<bool>{false});
-        QVERIFY(!f.clock->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(!menu.item(u"QuitWindows"_qs)->isEnabled());
+        QVERIFY(!f.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!f.item(u"QuitWindows"_qs)->isEnabled());
         QCOMPARE(f.storedSettings(), live);
     }
 
@@ -450,25 +466,27 @@ private Q_SLOTS:
     void commitShowsWhatItStored()
     {
         ClockSettings stored;
-        stored.timePrecision = 0;
+        stored.timePrecision = storedValue(TimePrecision::Minutes);
         SettingsFixture f(&stored);
         SettingsDialog *dialog = f.open();
+        const DialogDriver d(dialog);
         ClockSettings theirs = stored;
-        theirs.hourForm = 0;
+        theirs.hourForm = storedValue(HourForm::TwelveHour);
         theirs.fontSize = 40;
-        theirs.horizontalMotion = 3;
+        theirs.horizontalMotion = storedValue(HorizontalMotion::BackAndForth);
         QVERIFY(SettingsStore(f.store->fileName()).SaveSettings(theirs, 7, 8));
 
-        click(radio(dialog, "RL2"));
-        click(button(dialog, "Button1"));
-        QCOMPARE(f.state.settings.horizontalMotion, 2); // live at once
+        d.click("RL2");
+        d.click(kUpdateButton);
+        const qint32 rightward = storedValue(HorizontalMotion::Rightward);
+        QCOMPARE(f.state.settings.horizontalMotion, rightward); // live at once
         QTRY_COMPARE(f.state.settings.fontSize, 40);
-        QCOMPARE(f.state.settings.hourForm, 0);
-        QCOMPARE(f.state.settings.horizontalMotion, 2);
-        QCOMPARE(f.clock->findChild<FaceLabel *>(u"Label1"_qs)->font().pointSize(), 40);
-        QCOMPARE(f.clock->findChild<FaceLabel *>(u"Label1"_qs)->text(),
+        QCOMPARE(hourForm(f.state.settings), HourForm::TwelveHour);
+        QCOMPARE(f.state.settings.horizontalMotion, rightward);
+        QCOMPARE(f.window->findChild<FaceLabel *>(u"Label1"_qs)->font().pointSize(), 40);
+        QCOMPARE(f.window->findChild<FaceLabel *>(u"Label1"_qs)->text(),
                  u"pm 03:04"_qs); // 12-hour, as stored there
-        QCOMPARE(bar(dialog, "FontBar")->value(), 40);
+        QCOMPARE(d.find<QSlider>("FontBar")->value(), 40);
         QCOMPARE(f.state.pending.fontSize, 40);
         const ClockSettings now = f.storedSettings();
         QCOMPARE(now, f.state.settings);
@@ -485,10 +503,11 @@ private Q_SLOTS:
             QVERIFY(QFile::link(u"/dev/null"_qs, path));
         });
         SettingsDialog *dialog = f.open();
-        click(radio(dialog, "RL2"));
-        click(button(dialog, "Button1"));
+        const DialogDriver d(dialog);
+        d.click("RL2");
+        d.click(kUpdateButton);
         QMessageBox *box = nullptr;
-        QTRY_VERIFY((box = dialog->findChild<QMessageBox *>(u"SaveError"_qs)));
+        QTRY_VERIFY((box = d.shownBox("SaveError")));
         QCOMPARE(box->text(), u"'MRL' の設定に失敗しました"_qs);
         QCOMPARE(box->detailedText(),
                  f.store->filePath() + u": キャラクタデバイスで、通常のファイルではありません"_qs);
@@ -496,9 +515,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!dialog->findChild<QMessageBox *>(u"SaveError"_qs));
 
         QPointer<SettingsDialog> still(dialog);
-        click(button(dialog, "Button2"));
+        d.click(kOkButton);
         QTRY_VERIFY(!still);
-        QVERIFY(f.clock->findChildren<QMessageBox *>().isEmpty());
+        QVERIFY(f.window->findChildren<QMessageBox *>().isEmpty());
         QCOMPARE(QFile::symLinkTarget(f.store->filePath()), u"/dev/null"_qs);
     }
 
@@ -507,58 +526,58 @@ private Q_SLOTS:
     void commitTakesEffectAtOnce_data()
     {
         QTest::addColumn<ClockSettings>("stored");
-        QTest::addColumn<QString>("control"); // clicked; a track bar is put at its end
+        QTest::addColumn<Step>("change");
         QTest::addColumn<QString>("face");
         QTest::addColumn<QString>("windowHint");
         QTest::addColumn<QString>("trayHint");
         QTest::addColumn<bool>("taskbarEntry");
+        QTest::addColumn<bool>("widerFace");
         ClockSettings minutes;
-        minutes.timePrecision = 0;
+        minutes.timePrecision = storedValue(TimePrecision::Minutes);
         ClockSettings noHint = minutes;
-        noHint.dateHintPlace = 0;
+        noHint.dateHintPlace = storedValue(DateHintPlace::None);
         ClockSettings hidden = minutes;
-        hidden.faceShows = 2;
+        hidden.faceShows = storedValue(FaceShows::Hidden);
         const QString date = u"5月3日"_qs;
         const QString own = u"ポラベル"_qs;
         QTest::newRow("seconds shown")
-            << minutes << u"PreTimeSec"_qs << u"15:04:05"_qs << date << own << false;
+            << minutes << step::click("PreTimeSec") << u"15:04:05"_qs << date << own << false << true;
         QTest::newRow("date hint 0 -> 3, both hints")
-            << noHint << u"ShintRD4"_qs << u"15:04"_qs << date << date << false;
-        QTest::newRow("taskbar entry") << minutes << u"IconBar"_qs << u"15:04"_qs << date << own << true;
+            << noHint << step::click("ShintRD4") << u"15:04"_qs << date << date << false << false;
+        QTest::newRow("taskbar entry")
+            << minutes << step::click("IconBar") << u"15:04"_qs << date << own << true << false;
         QTest::newRow("hidden clock shown")
-            << hidden << u"HyoujiType1"_qs << u"15:04"_qs << date << own << false;
+            << hidden << step::click("HyoujiType1") << u"15:04"_qs << date << own << false << false;
         QTest::newRow("window fits a larger face")
-            << minutes << u"FontBar"_qs << u"15:04"_qs << date << own << false;
+            << minutes << step::press("FontBar", Qt::Key_End) << u"15:04"_qs << date << own << false << true;
     }
     void commitTakesEffectAtOnce()
     {
         QFETCH(ClockSettings, stored);
-        QFETCH(QString, control);
+        QFETCH(Step, change);
         QFETCH(QString, face);
         QFETCH(QString, windowHint);
         QFETCH(QString, trayHint);
         QFETCH(bool, taskbarEntry);
+        QFETCH(bool, widerFace);
         SettingsFixture f(&stored);
-        SettingsDialog *dialog = f.open();
-        QTimer *tick = f.clock->findChild<QTimer *>(u"Timer1"_qs);
+        const DialogDriver d(f.open());
+        QTimer *tick = f.window->findChild<QTimer *>(u"Timer1"_qs);
         QVERIFY(tick->remainingTime() > 1000);
-        auto *label = f.clock->findChild<FaceLabel *>(u"Label1"_qs);
+        auto *label = f.window->findChild<FaceLabel *>(u"Label1"_qs);
         const int faceWidth = label->width();
 
-        if (QSlider *slider = qobject_cast<QSlider *>(part<QWidget>(dialog, control)))
-            key(slider, Qt::Key_End);
-        else
-            click(part<QWidget>(dialog, control));
-        click(button(dialog, "Button1"));
+        change(d);
+        d.click(kUpdateButton);
 
         // No event loop has run since the click.
         QCOMPARE(label->text(), face);
-        QCOMPARE(f.clock->toolTip(), windowHint);
-        QCOMPARE(f.clock->findChild<TIconTray *>(u"IconTray1"_qs)->Hint(), trayHint);
+        QCOMPARE(f.window->toolTip(), windowHint);
+        QCOMPARE(f.window->findChild<TIconTray *>(u"IconTray1"_qs)->Hint(), trayHint);
         QCOMPARE(f.fakes.windowSystem.taskbarCalls.last(), taskbarEntry);
-        QVERIFY(f.clock->isVisible());
-        QCOMPARE(f.clock->size(), label->size() + QSize(4, 4));
-        if (control == u"PreTimeSec"_qs || control == u"FontBar"_qs)
+        QVERIFY(f.window->isVisible());
+        QCOMPARE(f.window->size(), label->size() + QSize(4, 4));
+        if (widerFace)
             QVERIFY(label->width() > faceWidth);
     }
 
@@ -567,14 +586,14 @@ private Q_SLOTS:
     void chimeDueRightAfterAnUpdate()
     {
         ClockSettings stored;
-        stored.timePrecision = 0;
+        stored.timePrecision = storedValue(TimePrecision::Minutes);
         stored.setTimeHour = u"15"_qs;
         stored.setTimeMinute = u"04"_qs;
         stored.setTimeSecond = u"06"_qs;
         SettingsFixture f(&stored); // 15:04:05.007
-        SettingsDialog *dialog = f.open();
-        click(radio(dialog, "ARM6"));
-        click(button(dialog, "Button1"));
+        const DialogDriver d(f.open());
+        d.click("ARM6");
+        d.click(kUpdateButton);
         f.fakes.clock.advanceMs(1000);
         QTRY_COMPARE(f.fakes.sound.played, QList<FakeSound::Played>{{u"beep"_qs}});
     }
@@ -583,14 +602,14 @@ private Q_SLOTS:
     void newSpeedTimesTheNextStep()
     {
         ClockSettings stored;
-        stored.horizontalMotion = 1;
+        stored.horizontalMotion = storedValue(HorizontalMotion::Leftward);
         stored.motionPeriodMs = 40;
         SettingsFixture f(&stored);
-        SettingsDialog *dialog = f.open();
-        QTimer *drift = f.clock->findChild<QTimer *>(u"Timer3"_qs);
+        const DialogDriver d(f.open());
+        QTimer *drift = f.window->findChild<QTimer *>(u"Timer3"_qs);
         QCOMPARE(drift->interval(), 40);
-        key(bar(dialog, "SpeedBar"), Qt::Key_End);
-        click(button(dialog, "Button1"));
+        d.press("SpeedBar", Qt::Key_End);
+        d.click(kUpdateButton);
         QVERIFY(drift->isActive());
         QCOMPARE(drift->interval(), 500);
         // Started anew: far more of the period left than the old one had.
@@ -602,7 +621,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("load");
         QTest::addColumn<QString>("fileLabel");
-        QTest::newRow("countdown") << u"Button8"_qs << u"TwavFile"_qs;
+        QTest::newRow("countdown") << u"Button8"_qs << u"TwavFile"_qs; // 読込 of the タイマー page
         QTest::newRow("elapsed-time chime") << u"WLOAD2"_qs << u"AWaveFile2"_qs;
     }
     void typedNameOfNoFileYet()
@@ -611,16 +630,16 @@ private Q_SLOTS:
         QFETCH(QString, fileLabel);
         SettingsFixture f;
         const QString path = f.dir.filePath(u"later.wav"_qs);
-        SettingsDialog *dialog = f.open();
-        click(part<QPushButton>(dialog, load));
-        auto *files = dialog->findChild<QFileDialog *>(u"OpenDialog1"_qs);
+        const DialogDriver d(f.open());
+        d.click(load);
+        auto *files = d.find<QFileDialog>("OpenDialog1");
         QTRY_VERIFY(files->isVisible());
         auto *name = files->findChild<QLineEdit *>(u"fileNameEdit"_qs);
         QVERIFY(name);
         name->setText(path);
         QTest::keyClick(name, Qt::Key_Return);
         QTRY_VERIFY(!files->isVisible());
-        QCOMPARE(part<QLabel>(dialog, fileLabel)->text(), path);
+        QCOMPARE(d.text(fileLabel), path);
         QVERIFY(!QFile::exists(path));
     }
 
@@ -629,99 +648,85 @@ private Q_SLOTS:
     void storeWrites()
     {
         ClockSettings stored;
-        stored.faceShows = 2;
+        stored.faceShows = storedValue(FaceShows::Hidden);
         SettingsFixture f(&stored, {123, 45});
         QVERIFY(QFile::remove(f.store->filePath()));
-        SettingsDialog *dialog = f.open();
-        click(button(dialog, "Button1"));
+        const DialogDriver d(f.open());
+        d.click(kUpdateButton);
         const QByteArray first = f.storedBytes();
         QVERIFY(first.contains("\"Wx\"=dword:0000007b"));
         QVERIFY(first.contains("\"Wy\"=dword:0000002d"));
-        click(button(dialog, "Button1"));
+        d.click(kUpdateButton);
         QCOMPARE(f.storedBytes(), first);
     }
 
     // A working number that is not whole refuses the commit whole, with the text in the
     // message; the dialog stays open.
-    void refusedCommit_data()
-    {
-        QTest::addColumn<QString>("button");
-        QTest::newRow("OK") << u"Button2"_qs;
-        QTest::newRow("Update") << u"Button1"_qs;
-        QTest::newRow("時計を終了") << u"Button17"_qs;
-    }
+    void refusedCommit_data() { commitButtonRows(true); }
     void refusedCommit()
     {
         QFETCH(QString, button);
         SettingsFixture f;
-        QSignalSpy closed(f.clock.get(), &ClockWindow::closed);
-        SettingsDialog *dialog = f.open();
-        click(radio(dialog, "RL3"));
+        QSignalSpy closed(f.window.get(), &ClockWindow::closed);
+        const DialogDriver d(f.open());
+        d.click("RL3");
         f.state.pending.countdownMinutes = WholeOrText(u"1x"_qs);
         const ClockSettings before = f.state.settings;
-        click(ravix::test::button(dialog, button.toLatin1().constData()));
+        d.click(button);
 
-        auto *box = dialog->findChild<QMessageBox *>(u"NotWholeError"_qs);
+        QMessageBox *box = d.shownBox("NotWholeError");
         QVERIFY(box);
         QCOMPARE(box->text(), u"'1x' は整数ではありません"_qs);
         QCOMPARE(f.state.settings, before);
         QVERIFY(f.storedBytes().isEmpty());
-        QVERIFY(dialog->isVisible());
-        QCOMPARE(f.state.runtime.dialogOpen, 1);
-        QCOMPARE(closed.count(), 0);
+        expectStillOpen(f, d, closed);
         box->accept();
     }
 
     // A store that cannot be written is told; the dialog stays open and the clock runs on.
-    void failedSave_data()
-    {
-        QTest::addColumn<QString>("button");
-        QTest::newRow("OK") << u"Button2"_qs;
-        QTest::newRow("時計を終了") << u"Button17"_qs;
-    }
+    void failedSave_data() { commitButtonRows(false); }
     void failedSave()
     {
         QFETCH(QString, button);
         SettingsFixture f;
-        QSignalSpy closed(f.clock.get(), &ClockWindow::closed);
-        SettingsDialog *dialog = f.open();
-        click(radio(dialog, "RL2"));
+        QSignalSpy closed(f.window.get(), &ClockWindow::closed);
+        const DialogDriver d(f.open());
+        d.click("RL2");
 
         QMessageBox *box = nullptr;
         {
             const FullDisk full(16);
             QVERIFY(full.holds());
-            click(ravix::test::button(dialog, button.toLatin1().constData()));
-            QTRY_VERIFY((box = dialog->findChild<QMessageBox *>(u"SaveError"_qs)));
+            d.click(button);
+            QTRY_VERIFY((box = d.shownBox("SaveError")));
         }
 
         QCOMPARE(box->text(), u"'MRL' の設定に失敗しました"_qs);
         QCOMPARE(box->detailedText(),
                  f.store->filePath() + u": "_qs + QString::fromLocal8Bit(::strerror(EFBIG)));
-        QCOMPARE(f.state.settings.horizontalMotion, 2); // live already, as the commit went
-        QVERIFY(dialog->isVisible());
-        QCOMPARE(f.state.runtime.dialogOpen, 1);
-        QCOMPARE(closed.count(), 0);
+        // live already, as the commit went
+        QCOMPARE(horizontalMotion(f.state.settings.horizontalMotion), HorizontalMotion::Rightward);
+        expectStillOpen(f, d, closed);
         box->accept();
     }
 
     void endTheClock()
     {
         SettingsFixture f;
-        QSignalSpy closed(f.clock.get(), &ClockWindow::closed);
-        SettingsDialog *dialog = f.open();
-        click(radio(dialog, "UD2"));
-        click(button(dialog, "Button17"));
+        QSignalSpy closed(f.window.get(), &ClockWindow::closed);
+        const DialogDriver d(f.open());
+        d.click("UD2");
+        d.click(kEndClockButton);
         QTRY_COMPARE(closed.count(), 1);
-        QCOMPARE(f.storedSettings().verticalMotion, 2);
+        QCOMPARE(verticalMotion(f.storedSettings().verticalMotion), VerticalMotion::Upward);
     }
 
     void keyboard()
     {
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        auto *tabs = part<QTabWidget>(dialog, u"TabSheet"_qs);
-        QWidget *focus = button(dialog, "Button7");
+        const DialogDriver d(f.open());
+        auto *tabs = d.find<QTabWidget>(u"TabSheet"_qs);
+        QWidget *focus = d.find<QPushButton>(kCancelButton);
         focus->setFocus();
         QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(tabs->currentIndex(), 1);
@@ -767,9 +772,9 @@ private Q_SLOTS:
         QFETCH(bool, forward);
         QFETCH(QStringList, expected);
         SettingsFixture f;
-        SettingsDialog *dialog = f.open();
-        part<QTabWidget>(dialog, u"TabSheet"_qs)->setCurrentIndex(page);
-        part<QWidget>(dialog, from)->setFocus();
+        const DialogDriver d(f.open());
+        d.find<QTabWidget>(u"TabSheet"_qs)->setCurrentIndex(page);
+        d.find<QWidget>(from)->setFocus();
         QStringList visited;
         for (qsizetype i = 0; i < expected.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
@@ -783,50 +788,54 @@ private Q_SLOTS:
     // change; the other pages sleep.
     void statusLines_data()
     {
-        QTest::addColumn<int>("type2");
-        QTest::addColumn<int>("type3");
+        QTest::addColumn<int>("hourForm");
+        QTest::addColumn<int>("timePrecision");
         QTest::addColumn<QTime>("time");
         QTest::addColumn<qint64>("uptimeMs");
         QTest::addColumn<QString>("runTime2");
         QTest::addColumn<QString>("runTime");
         QTest::addColumn<int>("wakeAtMost");
-        QTest::newRow("24h with ms") << 1 << 2 << QTime(9, 5, 3, 7) << qint64(90061000)
-                                     << u"只今の時刻 09:05:03:007"_qs
+        const int otherForm = 3; // a form the dialog never stores
+        QTest::newRow("24h with ms") << storedValue(HourForm::TwentyFourHour)
+                                     << storedValue(TimePrecision::Milliseconds) << QTime(9, 5, 3, 7)
+                                     << qint64(90061000) << u"只今の時刻 09:05:03:007"_qs
                                      << u"Windows 起動から 25時間 1分 1秒 経過"_qs << 16;
-        QTest::newRow("12h minutes") << 0 << 0 << QTime(0, 30, 0, 400) << qint64(90061900)
-                                     << u"只今の時刻 am 12:30"_qs
+        QTest::newRow("12h minutes") << storedValue(HourForm::TwelveHour)
+                                     << storedValue(TimePrecision::Minutes) << QTime(0, 30, 0, 400)
+                                     << qint64(90061900) << u"只今の時刻 am 12:30"_qs
                                      << u"Windows 起動から 25時間 1分 1秒 経過"_qs << 101;
-        QTest::newRow("other form") << 3 << 1 << QTime(12, 0, 0, 500) << qint64(999) << QString()
+        QTest::newRow("other form") << otherForm << storedValue(TimePrecision::Seconds)
+                                    << QTime(12, 0, 0, 500) << qint64(999) << QString()
                                     << u"Windows 起動から 0時間 0分 0秒 経過"_qs << 2;
     }
     void statusLines()
     {
-        QFETCH(int, type2);
-        QFETCH(int, type3);
+        QFETCH(int, hourForm);
+        QFETCH(int, timePrecision);
         QFETCH(QTime, time);
         QFETCH(qint64, uptimeMs);
         QFETCH(QString, runTime2);
         QFETCH(QString, runTime);
         QFETCH(int, wakeAtMost);
         ClockSettings stored;
-        stored.hourForm = type2;
-        stored.timePrecision = type3;
+        stored.hourForm = hourForm;
+        stored.timePrecision = timePrecision;
         SettingsFixture f(&stored);
         f.fakes.clock.set(QDateTime(QDate(2024, 1, 2), time), uptimeMs);
-        SettingsDialog *dialog = f.open();
-        auto *timeTimer = part<QTimer>(dialog, u"TimeTimer"_qs);
+        const DialogDriver d(f.open());
+        auto *timeTimer = d.find<QTimer>(u"TimeTimer"_qs);
         QVERIFY(!timeTimer->isActive());
-        part<QTabWidget>(dialog, u"TabSheet"_qs)->setCurrentIndex(6);
-        QCOMPARE(part<QLabel>(dialog, u"RunTime2"_qs)->text(), runTime2);
-        QCOMPARE(part<QLabel>(dialog, u"RunTime"_qs)->text(), runTime);
+        d.find<QTabWidget>(u"TabSheet"_qs)->setCurrentIndex(6);
+        QCOMPARE(d.find<QLabel>(u"RunTime2"_qs)->text(), runTime2);
+        QCOMPARE(d.find<QLabel>(u"RunTime"_qs)->text(), runTime);
         QVERIFY(timeTimer->isActive());
         QVERIFY2(timeTimer->interval() <= wakeAtMost, qPrintable(QString::number(timeTimer->interval())));
 
         // A form chosen but not committed changes nothing here.
-        part<QTabWidget>(dialog, u"TabSheet"_qs)->setCurrentIndex(1);
-        click(radio(dialog, type2 == 1 ? "PreTime12" : "PreTime24"));
-        part<QTabWidget>(dialog, u"TabSheet"_qs)->setCurrentIndex(6);
-        QCOMPARE(part<QLabel>(dialog, u"RunTime2"_qs)->text(), runTime2);
+        d.find<QTabWidget>(u"TabSheet"_qs)->setCurrentIndex(1);
+        d.click(hourForm == storedValue(HourForm::TwentyFourHour) ? "PreTime12" : "PreTime24");
+        d.find<QTabWidget>(u"TabSheet"_qs)->setCurrentIndex(6);
+        QCOMPARE(d.find<QLabel>(u"RunTime2"_qs)->text(), runTime2);
     }
 };
 

@@ -22,7 +22,7 @@ ClockAssembly assembleClock(ClockWindow &window, SharedState &state, const Servi
     QObject::connect(&window, &ClockWindow::ticked, chimes, &ChimeController::step, Qt::DirectConnection);
     QObject::connect(&window, &ClockWindow::timersStopped, chimes, &ChimeController::stop);
     QObject::connect(chimes, &ChimeController::holdOffEnded, &window, &ClockWindow::tickNow);
-    QObject::connect(menu.item(QStringLiteral("STimer")), &QAction::triggered, chimes,
+    QObject::connect(menu.countdownAction(), &QAction::triggered, chimes,
                      [chimes, &clock = services.clock()] { chimes->toggleCountdown(clock.uptimeMs()); });
     // A countdown started or stopped, from the menu or the settings dialog, moves the
     // tick's next chime.

@@ -1,6 +1,7 @@
 #include "clockmenu.h"
 
 #include "countdown.h"
+#include "menuplacement.h"
 
 #include <QAction>
 #include <QMenu>
@@ -20,6 +21,18 @@ enum class Place
     Main,
     Programs
 };
+// What the clock's code reaches an item by.
+enum class Role
+{
+    None,
+    Settings,
+    Countdown,
+    EndClock,
+    ExitSystem,
+    Registration,
+    Tool,   // the built-in tool of the row
+    Program // the next registered program's slot
+};
 
 struct MenuRow
 {
@@ -28,56 +41,73 @@ struct MenuRow
     RowKind kind;
     Place place;
     bool shown;
+    Role role = Role::None;
+    Tool tool = {};
+    // A built-in tool's item or separator: shown while any of the GAP switches in the mask
+    // (bit n-1 for GAPn) is not 0. 0 for the other items.
+    unsigned toolMask = 0;
 };
 
 // The pop-up menu top to bottom; the rows in Programs make up N3's submenu. Qt menus
 // have no column break, so a separator stands where the second column begins.
 constexpr MenuRow kMenuRows[] = {
-    {"SetIni", u"ポラベルの設定", RowKind::Command, Place::Main, true},
+    {"SetIni", u"ポラベルの設定", RowKind::Command, Place::Main, true, Role::Settings},
     {"N1", nullptr, RowKind::Separator, Place::Main, true},
-    {"STimer", kTimerStartText, RowKind::Command, Place::Main, true},
+    {"STimer", kTimerStartText, RowKind::Command, Place::Main, true, Role::Countdown},
     {"N14", nullptr, RowKind::Separator, Place::Main, true},
-    {"Exit1", u"ポラベルの終了", RowKind::Command, Place::Main, true},
+    {"Exit1", u"ポラベルの終了", RowKind::Command, Place::Main, true, Role::EndClock},
     {"N15", nullptr, RowKind::Separator, Place::Main, true},
-    {"QuitWindows", u"Windows の終了", RowKind::Command, Place::Main, true},
+    {"QuitWindows", u"Windows の終了", RowKind::Command, Place::Main, true, Role::ExitSystem},
     {"ColumnBar", nullptr, RowKind::Separator, Place::Main, true},
     {"N3", u"外部ｱﾌﾟﾘｹｰｼｮﾝ", RowKind::Submenu, Place::Main, true},
-    {"N4", u"メモ帳", RowKind::Command, Place::Programs, true},
-    {"N5", u"ｴｸｽﾌﾟﾛｰﾗ", RowKind::Command, Place::Programs, true},
-    {"N7", nullptr, RowKind::Separator, Place::Programs, true},
-    {"N11", u"ｺﾝﾄﾛｰﾙﾊﾟﾈﾙ", RowKind::Command, Place::Programs, true},
-    {"N10", nullptr, RowKind::Separator, Place::Programs, true},
-    {"N6", u"ﾄﾞﾗｲﾌﾞｽﾍﾟｰｽ", RowKind::Command, Place::Programs, true},
-    {"N8", u"ｽｷｬﾝﾃﾞｨｽｸ", RowKind::Command, Place::Programs, true},
-    {"N9", u"デフラグ", RowKind::Command, Place::Programs, true},
-    {"N13", nullptr, RowKind::Separator, Place::Programs, true},
-    {"AP01", u"NONE", RowKind::Command, Place::Programs, false},
-    {"AP02", u"NONE", RowKind::Command, Place::Programs, false},
-    {"AP03", u"NONE", RowKind::Command, Place::Programs, false},
-    {"AP04", u"NONE", RowKind::Command, Place::Programs, false},
-    {"AP05", u"NONE", RowKind::Command, Place::Programs, false},
-    {"AP06", u"NONE", RowKind::Command, Place::Programs, false},
-    {"AP07", u"NONE", RowKind::Command, Place::Programs, false},
-    {"AP08", u"NONE", RowKind::Command, Place::Programs, false},
-    {"AP09", u"NONE", RowKind::Command, Place::Programs, false},
-    {"AP10", u"NONE", RowKind::Command, Place::Programs, false},
+    {"N4", u"メモ帳", RowKind::Command, Place::Programs, true, Role::Tool, Tool::Notepad, 0b000001},
+    {"N5", u"ｴｸｽﾌﾟﾛｰﾗ", RowKind::Command, Place::Programs, true, Role::Tool, Tool::Explorer, 0b000010},
+    {"N7", nullptr, RowKind::Separator, Place::Programs, true, Role::None, {}, 0b000011},
+    {"N11", u"ｺﾝﾄﾛｰﾙﾊﾟﾈﾙ", RowKind::Command, Place::Programs, true, Role::Tool, Tool::ControlPanel, 0b000100},
+    {"N10", nullptr, RowKind::Separator, Place::Programs, true, Role::None, {}, 0b000100},
+    {"N6", u"ﾄﾞﾗｲﾌﾞｽﾍﾟｰｽ", RowKind::Command, Place::Programs, true, Role::Tool, Tool::DriveSpace, 0b001000},
+    {"N8", u"ｽｷｬﾝﾃﾞｨｽｸ", RowKind::Command, Place::Programs, true, Role::Tool, Tool::ScanDisk, 0b010000},
+    {"N9", u"デフラグ", RowKind::Command, Place::Programs, true, Role::Tool, Tool::Defrag, 0b100000},
+    {"N13", nullptr, RowKind::Separator, Place::Programs, true, Role::None, {}, 0b111000},
+    {"AP01", u"NONE", RowKind::Command, Place::Programs, false, Role::Program},
+    {"AP02", u"NONE", RowKind::Command, Place::Programs, false, Role::Program},
+    {"AP03", u"NONE", RowKind::Command, Place::Programs, false, Role::Program},
+    {"AP04", u"NONE", RowKind::Command, Place::Programs, false, Role::Program},
+    {"AP05", u"NONE", RowKind::Command, Place::Programs, false, Role::Program},
+    {"AP06", u"NONE", RowKind::Command, Place::Programs, false, Role::Program},
+    {"AP07", u"NONE", RowKind::Command, Place::Programs, false, Role::Program},
+    {"AP08", u"NONE", RowKind::Command, Place::Programs, false, Role::Program},
+    {"AP09", u"NONE", RowKind::Command, Place::Programs, false, Role::Program},
+    {"AP10", u"NONE", RowKind::Command, Place::Programs, false, Role::Program},
     {"N2", nullptr, RowKind::Separator, Place::Main, true},
-    {"AddApp", u"ｱﾌﾟﾘｹｰｼｮﾝ登録", RowKind::Command, Place::Main, true},
+    {"AddApp", u"ｱﾌﾟﾘｹｰｼｮﾝ登録", RowKind::Command, Place::Main, true, Role::Registration},
     {"N12", nullptr, RowKind::Separator, Place::Main, true},
     {"N16", u"メニューを閉じる", RowKind::Command, Place::Main, true},
 };
 
-// The built-in tool items and their separators: shown while any of the GAP switches in
-// the mask (bit n-1 for GAPn) is not 0.
-struct ToolRule
+// The row of the n-th item (from 0) that has the role, and for a tool's item the tool;
+// checked when the program is built.
+constexpr qsizetype rowOf(Role role, int n = 0, Tool tool = {})
 {
-    const char *name;
-    unsigned switchMask;
-};
-constexpr ToolRule kToolRules[] = {
-    {"N4", 0b000001}, {"N5", 0b000010}, {"N7", 0b000011}, {"N11", 0b000100}, {"N10", 0b000100},
-    {"N6", 0b001000}, {"N8", 0b010000}, {"N9", 0b100000}, {"N13", 0b111000},
-};
+    for (qsizetype row = 0; row < qsizetype(std::size(kMenuRows)); ++row) {
+        const MenuRow &r = kMenuRows[row];
+        if (r.role == role && (role != Role::Tool || r.tool == tool) && n-- == 0)
+            return row;
+    }
+    return -1;
+}
+
+constexpr bool everyRoleHasItsRow()
+{
+    for (Role role : {Role::Settings, Role::Countdown, Role::EndClock, Role::ExitSystem, Role::Registration})
+        if (rowOf(role) < 0 || rowOf(role, 1) >= 0)
+            return false;
+    for (int tool = 0; tool < kToolCount; ++tool)
+        if (rowOf(Role::Tool, 0, Tool(tool)) < 0 || rowOf(Role::Tool, 1, Tool(tool)) >= 0)
+            return false;
+    return rowOf(Role::Program, kAppSlotCount - 1) >= 0 && rowOf(Role::Program, kAppSlotCount) < 0;
+}
+static_assert(everyRoleHasItsRow());
 
 } // namespace
 
@@ -108,19 +138,47 @@ ClockMenu::ClockMenu(QWidget *window) : QObject(window), m_menu(new QMenu(window
         }
         action->setObjectName(QString::fromLatin1(row.name));
         action->setVisible(row.shown);
+        m_rows << action;
     }
     for (int slot = 1; slot <= kAppSlotCount; ++slot)
-        item(programItemName(slot))->setData(slot);
+        programAction(slot)->setData(slot);
+    keepInsideWorkArea(m_menu);
 }
 
-QAction *ClockMenu::item(const QString &name) const
+QAction *ClockMenu::settingsAction() const
 {
-    return m_menu->findChild<QAction *>(name);
+    return m_rows[rowOf(Role::Settings)];
 }
 
-QString ClockMenu::programItemName(int slot)
+QAction *ClockMenu::countdownAction() const
 {
-    return QStringLiteral("AP%1").arg(slot, 2, 10, QLatin1Char('0'));
+    return m_rows[rowOf(Role::Countdown)];
+}
+
+QAction *ClockMenu::endClockAction() const
+{
+    return m_rows[rowOf(Role::EndClock)];
+}
+
+QAction *ClockMenu::exitSystemAction() const
+{
+    return m_rows[rowOf(Role::ExitSystem)];
+}
+
+QAction *ClockMenu::registrationAction() const
+{
+    return m_rows[rowOf(Role::Registration)];
+}
+
+QAction *ClockMenu::toolAction(Tool tool) const
+{
+    return m_rows[rowOf(Role::Tool, 0, tool)];
+}
+
+QAction *ClockMenu::programAction(int slot) const
+{
+    Q_ASSERT(slot >= 1 && slot <= kAppSlotCount);
+    return m_rows[rowOf(Role::Program, slot - 1)];
 }
 
 int ClockMenu::programSlot(const QAction *item)
@@ -132,24 +190,27 @@ int ClockMenu::programSlot(const QAction *item)
 
 void ClockMenu::applyTools(const ClockSettings &settings)
 {
-    for (const ToolRule &rule : kToolRules) {
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
+        const unsigned mask = kMenuRows[row].toolMask;
+        if (mask == 0)
+            continue;
         bool shown = false;
-        for (int n = 1; n <= 6; ++n)
-            shown = shown || ((rule.switchMask >> (n - 1)) & 1u && toolSwitch(settings, n) != 0);
-        item(QString::fromLatin1(rule.name))->setVisible(shown);
+        for (int n = 1; n <= kToolCount; ++n)
+            shown = shown || ((mask >> (n - 1)) & 1u && toolSwitch(settings, n) != 0);
+        m_rows[row]->setVisible(shown);
     }
 }
 
 void ClockMenu::applyExitItem(const ClockSettings &settings)
 {
-    item(QStringLiteral("QuitWindows"))->setEnabled(settings.exitCommandEnabled != 0);
+    exitSystemAction()->setEnabled(settings.exitCommandEnabled != 0);
 }
 
 void ClockMenu::applyPrograms(const AppList &apps)
 {
     for (int slot = 1; slot <= kAppSlotCount; ++slot) {
         const AppEntry &entry = apps[size_t(slot - 1)];
-        QAction *program = item(programItemName(slot));
+        QAction *program = programAction(slot);
         if (entry.isEmptySlot()) {
             program->setVisible(false);
             continue;
@@ -162,7 +223,7 @@ void ClockMenu::applyPrograms(const AppList &apps)
 
 void ClockMenu::setCountdownCaption(const QString &caption)
 {
-    item(QStringLiteral("STimer"))->setText(caption);
+    countdownAction()->setText(caption);
 }
 
 } // namespace ravix

@@ -1,11 +1,14 @@
 // The clock's pop-up menu, which its tray icon opens too: the items in their order with
 // their names and captions, the built-in tools shown by their switches, the exit item
 // enabled by its switch, an item for each registered program that carries the program's
-// slot, and the countdown item whose caption follows the countdown.
+// slot, and the countdown item whose caption follows the countdown. The code reaches an
+// item by what it does; its name stays the item's objectName.
 #pragma once
 
+#include "launcher.h"
 #include "settings.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -24,11 +27,14 @@ public:
     explicit ClockMenu(QWidget *window);
 
     QMenu *popupMenu() const { return m_menu; }
-    // An item, separators included, by its name: "SetIni", "N13", "AP03", ...
-    QAction *item(const QString &name) const;
 
-    // "AP01".."AP10": the item of a registered program's slot 1..10.
-    static QString programItemName(int slot);
+    QAction *settingsAction() const;        // SetIni: opens the settings dialog
+    QAction *countdownAction() const;       // STimer: starts and stops the countdown
+    QAction *endClockAction() const;        // Exit1: ends the clock
+    QAction *exitSystemAction() const;      // QuitWindows: opens the exit dialog
+    QAction *registrationAction() const;    // AddApp: opens the program registration
+    QAction *toolAction(Tool tool) const;   // N4, N5, N11, N6, N8, N9
+    QAction *programAction(int slot) const; // AP01..AP10: registered program slot 1..10
     // The slot 1..10 that a program item carries, 0 for every other item.
     static int programSlot(const QAction *item);
 
@@ -45,6 +51,7 @@ public Q_SLOTS:
 
 private:
     QMenu *m_menu;
+    QList<QAction *> m_rows; // every item, separators included, in the menu's order
 };
 
 } // namespace ravix

@@ -82,10 +82,9 @@ ClockWindow::ClockWindow(SharedState &state, SettingsStore &store, const Service
     resize(106, 49);
 
     m_mover = new WindowMover(*this, m_services.windowSystem());
-    connect(m_mover, &WindowMover::placeChanged, this, [this](QPoint at) { m_closingSave->keepPlace(at); });
-    // A place the window system gave the window (the window manager's, the user's) may lie
-    // on another monitor: the clock goes with it.
-    connect(m_mover, &WindowMover::placeTakenOver, this, [this] { m_monitorKept = false; });
+    // The end without the window stores the user's place, as the close does.
+    connect(m_mover, &WindowMover::usersPlaceChanged, this,
+            [this](QPoint at) { m_closingSave->keepPlace(at); });
 
     m_faceLabel = new FaceLabel(this);
     m_faceLabel->setObjectName(QStringLiteral("Label1"));
@@ -105,15 +104,17 @@ ClockWindow::ClockWindow(SharedState &state, SettingsStore &store, const Service
     connect(m_driftTimer, &QTimer::timeout, this, &ClockWindow::driftStep);
 
     m_menu = new ClockMenu(this);
+    // At the pointer, as the X server has it: Qt's idea of the window's place may lag behind
+    // the clock's own moves, and a compositor may show the window elsewhere.
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_menu->popupMenu()->popup(m_mover->toGlobal(pos)); });
+            [this] { m_menu->popupMenu()->popup(QCursor::pos()); });
     // The menu takes the mouse, so the release that would end a drag never reaches the
     // face: opening the menu (from the face or the tray icon) ends the drag instead.
     connect(m_menu->popupMenu(), &QMenu::aboutToShow, this, [this] {
         if (m_state.runtime.dragging == 1)
             endDrag();
     });
-    connect(m_menu->item(QStringLiteral("Exit1")), &QAction::triggered, this, &ClockWindow::endClock);
+    connect(m_menu->endClockAction(), &QAction::triggered, this, &ClockWindow::endClock);
 
     m_saver = new StoreSaver(m_store, m_state, this);
     // A save stores what another program wrote meanwhile too: the clock shows what it stored.
@@ -129,7 +130,11 @@ ClockWindow::ClockWindow(SharedState &state, SettingsStore &store, const Service
     loadAndApply();
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &ClockWindow::tickNow);
-    connect(&m_services.screen(), &ScreenInfo::changed, this, &ClockWindow::tickNow);
+    // Where the window manager held the window may be otherwise on the new screen.
+    connect(&m_services.screen(), &ScreenInfo::changed, this, [this] {
+        m_heldArea.reset();
+        tickNow();
+    });
     // The tick sleeps until the next change it expects; a clock set or a machine back
     // from sleep has moved that moment.
     connect(&m_services.clock(), &Clock::jumped, this, &ClockWindow::tickNow);
@@ -177,7 +182,13 @@ void ClockWindow::loadAndApply()
     applyLabelLook();
     s.rebuildSetTimeText();
     applyWindowStyle();
-    m_mover->moveTo(QPoint(limitedPlace(pos.left), limitedPlace(pos.top)), WindowMover::Move::Once);
+    // The window manager learns what kind of window the clock is when it first maps it.
+    m_services.windowSystem().standOnDesk(this);
+    if (const TaskbarEntry entry = taskbarEntry(s); entry != TaskbarEntry::Unknown) {
+        m_taskbarShown = entry == TaskbarEntry::Face;
+        m_services.windowSystem().setTaskbarEntry(this, *m_taskbarShown);
+    }
+    m_mover->start(QPoint(limitedPlace(pos.left), limitedPlace(pos.top)));
     m_menu->applyExitItem(s);
     m_state.runtime.exitChoice = 0;
     setHintSwitch(hintOnClock(dateHintPlace(s)));
@@ -201,10 +212,10 @@ void ClockWindow::applyLabelLook()
 
 void ClockWindow::applyWindowStyle()
 {
-    const qint32 aptop = m_state.settings.stayOnTop;
-    if (aptop != 0 && aptop != 1)
+    const qint32 stayOnTop = m_state.settings.stayOnTop;
+    if (stayOnTop != 0 && stayOnTop != 1)
         return;
-    const bool above = aptop == 1;
+    const bool above = stayOnTop == 1;
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == above)
         return;
     // In place: a shown clock is not hidden, made anew or moved for it.
@@ -235,9 +246,12 @@ void ClockWindow::keepMotionTimer(bool restart)
 
 QPoint ClockWindow::placeToStore()
 {
-    // Where the window really stands, as the window system has it: the clock's own record
-    // may hold moves that the window system never carried out.
-    return m_services.windowSystem().placeOf(this).value_or(m_mover->place());
+    // The user's place: where the window system confirmed the clock standing on the user's
+    // behalf, never a move it did not carry out, a stand-in place or one the window manager
+    // forced on it. The window system is asked first, so that the newest move counts.
+    m_mover->place();
+    m_mover->askWhereItStands();
+    return m_mover->usersPlace();
 }
 
 void ClockWindow::applyCommittedSettings()
@@ -294,8 +308,10 @@ void ClockWindow::bringToFront()
     if (m_closeStepDone)
         return;
     if (isVisible() && !m_hiddenInTaskbar) {
+        // It takes no focus; a window manager may have minimised it all the same, and it has
+        // no taskbar entry to come back from.
+        m_services.windowSystem().bringBack(this);
         raise();
-        activateWindow();
     } else {
         m_menu->popupMenu()->popup(QCursor::pos());
     }
@@ -311,11 +327,10 @@ void ClockWindow::setVisibleTracked(bool visible)
     m_taskbarShown.reset();
 }
 
-void ClockWindow::applyVisibility()
+void ClockWindow::hideIfHidden()
 {
     const ClockSettings &s = m_state.settings;
-    const FaceWindow window = faceWindow(faceShows(s));
-    if (window == FaceWindow::Hide) {
+    if (faceWindow(faceShows(s)) == FaceWindow::Hide) {
         // A withdrawn window has no taskbar entry. A hidden clock that keeps its entry
         // stays iconified instead: the window manager lists it in the taskbar and shows
         // nothing of it on the screen. Brought back from the taskbar, it goes again.
@@ -333,32 +348,49 @@ void ClockWindow::applyVisibility()
         } else if (isVisible()) {
             setVisibleTracked(false);
         }
-    } else if (window == FaceWindow::Show && (!isVisible() || m_hiddenInTaskbar)) {
-        setVisibleTracked(true);
     }
+}
+
+void ClockWindow::showIfShown()
+{
+    if (faceWindow(faceShows(m_state.settings)) == FaceWindow::Show && (!isVisible() || m_hiddenInTaskbar))
+        setVisibleTracked(true);
+}
+
+void ClockWindow::setVisible(bool visible)
+{
+    if (visible && !m_ticked && m_tickTimer->isActive()) {
+        tickNow();
+        return;
+    }
+    QWidget::setVisible(visible);
 }
 
 void ClockWindow::tick()
 {
     if (m_closeStepDone)
         return;
+    m_ticked = true;
     const ClockSettings &s = m_state.settings;
     // Whatever changed the live settings (a commit, the countdown's start) has the tick
     // run: the end's save keeps what the tick goes by.
     m_closingSave->keepSettings(s);
-    applyVisibility();
+    hideIfHidden();
 
     const QDateTime now = m_services.clock().now();
     const qint64 uptimeMs = m_services.clock().uptimeMs();
     const QString face = faceText(s, now.time(), uptimeMs);
     applyFrameColour();
-    setTaskbar(face, now.time());
     setFace(face);
+    fitToLabel();
+    clampToScreen();
+    // Shown once it has its size and place: never where it is not to stand. The taskbar
+    // entry follows, as the window manager has it for a shown window.
+    showIfShown();
+    setTaskbar(face, now.time());
     if (const DateHintPlace hintPlace = dateHintPlace(s); hintOnClock(hintPlace) || hintOnTray(hintPlace))
         setDateHint(now.date());
-    fitToLabel();
     Q_EMIT ticked(now, uptimeMs);
-    clampToScreen();
 
     if (m_closeStepDone || m_state.runtime.dragging != 0)
         return;
@@ -452,60 +484,109 @@ void ClockWindow::setDateHint(const QDate &date)
 
 void ClockWindow::fitToLabel()
 {
-    m_mover->resize(m_faceLabel->size() + QSize(2 * kLabelMargin, 2 * kLabelMargin));
+    const QSize fitted = m_faceLabel->size() + QSize(2 * kLabelMargin, 2 * kLabelMargin);
+    if (fitted == size())
+        return;
+    // The new size goes out with the place the window keeps at that size, in one request:
+    // a window manager that merges the requests it has queued would otherwise show the
+    // window first at its old place at the new size, past the screen's edge.
+    m_mover->place();
+    const std::optional<QPoint> at = placeInArea(fitted);
+    m_mover->resize(fitted, at.value_or(m_mover->ownPlace()), whose());
+    if (at)
+        m_cameHome = false;
+}
+
+ClockWindow::Standing ClockWindow::standing(QSize size)
+{
+    const QList<Monitor> monitors = m_services.screen().monitors();
+    const HomeMonitor::Standing where = m_home.standing(QRect(m_mover->usersPlace(), size), monitors);
+    // Back on its own monitor, the clock returns to the user's place, which it goes on
+    // from until it has moved.
+    m_cameHome = m_cameHome || (m_away && where.home);
+    m_away = !where.home;
+    QRect area = where.area;
+    if (m_heldArea && !(area & *m_heldArea).isEmpty())
+        area &= *m_heldArea;
+    m_mover->setArea(area);
+    return {area, m_cameHome && where.home ? m_mover->usersPlace() : m_mover->ownPlace()};
+}
+
+WindowMover::Whose ClockWindow::whose() const
+{
+    return m_away ? WindowMover::Whose::StandIn : WindowMover::Whose::Users;
+}
+
+std::optional<QPoint> ClockWindow::placeInArea(QSize size)
+{
+    const Standing at = standing(size);
+    if (at.area.isEmpty())
+        return std::nullopt;
+    // The steps work in the area's own coordinates, which on a desktop of several
+    // monitors or beside a panel need not start at (0, 0).
+    const QPoint origin = at.area.topLeft();
+    const ScreenPoint p = ClampToScreen(at.from.x() - origin.x(), at.from.y() - origin.y(), size.width(),
+                                        size.height(), at.area.width(), at.area.height());
+    return QPoint(p.x, p.y) + origin;
 }
 
 void ClockWindow::clampToScreen()
 {
-    const QPoint at = m_mover->place();
-    const QRect screen = holdingMonitor(at);
-    if (screen.isEmpty())
-        return;
-    // The steps work in the monitor's own coordinates, which on a desktop of several
-    // monitors need not start at (0, 0).
-    const ScreenPoint p = ClampToScreen(at.x() - screen.x(), at.y() - screen.y(), width(), height(),
-                                        screen.width(), screen.height());
-    m_mover->moveTo(QPoint(p.x + screen.x(), p.y + screen.y()), WindowMover::Move::Once);
+    m_mover->place();
+    if (const std::optional<QPoint> at = placeInArea(size())) {
+        m_mover->moveTo(*at, WindowMover::Move::Once, whose());
+        m_cameHome = false;
+    }
 }
 
-QRect ClockWindow::holdingMonitor(const QPoint &at)
+bool ClockWindow::learnHeldEdges()
 {
-    const QList<QRect> monitors = m_services.screen().monitors();
-    const QRect window(at, size());
-    if (!m_monitorChosen) {
-        m_monitor = startMonitor(window, monitors);
-        m_monitorChosen = !m_monitor.isEmpty();
-    } else if (!m_monitorKept) {
-        m_monitor = monitorUnder(window, monitors);
-    } else {
-        m_monitor = keptMonitor(m_monitor, window, monitors);
-    }
-    m_monitorKept = true;
-    return m_monitor;
+    // The window manager's own place after the clock's last move, somewhere from the last
+    // place it confirmed towards the one the clock sent it to.
+    const QPoint at = m_mover->place();
+    const std::optional<QPoint> confirmed = m_mover->confirmedPlace();
+    if (!confirmed || at == m_mover->ownPlace())
+        return false;
+    const QRect area = standing(size()).area;
+    const QRect held = areaHeldTo(area, size(), *confirmed, m_mover->ownPlace(), at);
+    if (held == area)
+        return false;
+    m_heldArea = held;
+    return true;
 }
 
 void ClockWindow::driftStep()
 {
+    const bool held = learnHeldEdges();
     // Without a screen there is nothing to move across.
-    const QPoint at = m_mover->place();
-    const QRect screen = holdingMonitor(at);
-    if (screen.isEmpty())
+    Standing at = standing(size());
+    if (at.area.isEmpty())
         return;
+    // Held short of its step, the clock goes on from the edge where it was held.
+    if (held) {
+        const ScreenPoint p = ClampToScreen(at.from.x() - at.area.x(), at.from.y() - at.area.y(), width(),
+                                            height(), at.area.width(), at.area.height());
+        at.from = QPoint(p.x, p.y) + at.area.topLeft();
+    }
     const qint64 steps = m_drift.stepsDue(m_services.clock().uptimeMs());
     if (steps <= 0)
         return;
     ClockRuntime &rt = m_state.runtime;
+    const QPoint origin = at.area.topLeft();
     const MotionResult r =
-        MotionSteps(at.x() - screen.x(), at.y() - screen.y(), width(), height(), screen.width(),
-                    screen.height(), m_state.settings, rt.bounceRightward, rt.bounceUpward, steps);
+        MotionSteps(at.from.x() - origin.x(), at.from.y() - origin.y(), width(), height(), at.area.width(),
+                    at.area.height(), m_state.settings, rt.bounceRightward, rt.bounceUpward, steps);
     rt.bounceRightward = r.bounceRightward;
     rt.bounceUpward = r.bounceUpward;
-    const QPoint target(r.x + screen.x(), r.y + screen.y());
-    m_mover->moveTo(target, windowMotion(m_state.settings) == WindowMotion::Drift ? WindowMover::Move::Drift
-                                                                                  : WindowMover::Move::Once);
+    const QPoint target = QPoint(r.x, r.y) + origin;
+    m_mover->moveTo(target,
+                    windowMotion(m_state.settings) == WindowMotion::Drift ? WindowMover::Move::Drift
+                                                                          : WindowMover::Move::Once,
+                    whose());
+    m_cameHome = false;
     // A bounce turns past the edge; the next tick puts the window back on it before the
     // next step, as it would if the tick ran continuously.
-    if (!screen.contains(QRect(target, size())) && m_tickTimer->isActive())
+    if (!at.area.contains(QRect(target, size())) && m_tickTimer->isActive())
         m_tickTimer->start(0);
 }
 
@@ -514,40 +595,43 @@ void ClockWindow::endClock()
     close();
 }
 
-void ClockWindow::facePressed(Qt::MouseButton button, int labelX, int labelY)
+void ClockWindow::facePressed(Qt::MouseButton button, QPoint onFace)
 {
     ClockRuntime &rt = m_state.runtime;
     if (button != Qt::LeftButton || rt.dragging != 0)
         return;
     m_tickTimer->stop();
-    rt.dragStartX = labelX;
-    rt.dragStartY = labelY;
+    rt.dragStartX = onFace.x();
+    rt.dragStartY = onFace.y();
     rt.dragging = 1;
+    m_grab = m_faceLabel->pos() + onFace;
     keepMotionTimer(false);
 }
 
-void ClockWindow::faceDragged(int labelX, int labelY)
+void ClockWindow::faceDragged(QPoint onScreen)
 {
-    const ClockRuntime &rt = m_state.runtime;
-    if (rt.dragging != 1)
+    // The window follows the pointer: wherever the window manager put it meanwhile, the
+    // point that was grabbed goes under the pointer.
+    if (m_state.runtime.dragging != 1)
         return;
-    m_mover->moveTo(m_mover->place() + QPoint(labelX - rt.dragStartX, labelY - rt.dragStartY),
-                    WindowMover::Move::Once);
+    m_mover->moveTo(onScreen - m_grab, WindowMover::Move::Once, WindowMover::Whose::Users);
 }
 
-void ClockWindow::faceReleased(Qt::MouseButton, int labelX, int labelY)
+void ClockWindow::faceReleased(QPoint onScreen)
 {
     if (m_state.runtime.dragging != 1)
         return;
-    faceDragged(labelX, labelY);
+    faceDragged(onScreen);
     endDrag();
 }
 
 void ClockWindow::endDrag()
 {
     m_state.runtime.dragging = 0;
-    // Dropped on another monitor, the clock stays there.
-    m_monitorKept = false;
+    // Dropped, on another monitor or none, the clock belongs to the one nearest the drop.
+    m_home.dropped(QRect(m_mover->ownPlace(), size()), m_services.screen().monitors());
+    m_away = false;
+    m_cameHome = false;
     if (m_closeStepDone)
         return;
     m_tickTimer->start(0);
@@ -566,30 +650,23 @@ bool ClockWindow::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const auto *e = static_cast<QMouseEvent *>(event);
-        const QPoint p = e->position().toPoint();
-        facePressed(e->button(), p.x(), p.y());
+        facePressed(e->button(), e->position().toPoint());
         break;
     }
     case QEvent::MouseButtonDblClick: {
         // The second press of a double click: the double-click command, then the press.
         const auto *e = static_cast<QMouseEvent *>(event);
-        const QPoint p = e->position().toPoint();
         if (e->button() == Qt::LeftButton)
             faceDoubleClicked();
-        facePressed(e->button(), p.x(), p.y());
+        facePressed(e->button(), e->position().toPoint());
         break;
     }
-    case QEvent::MouseMove: {
-        const QPoint p = static_cast<QMouseEvent *>(event)->position().toPoint();
-        faceDragged(p.x(), p.y());
+    case QEvent::MouseMove:
+        faceDragged(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
         break;
-    }
-    case QEvent::MouseButtonRelease: {
-        const auto *e = static_cast<QMouseEvent *>(event);
-        const QPoint p = e->position().toPoint();
-        faceReleased(e->button(), p.x(), p.y());
+    case QEvent::MouseButtonRelease:
+        faceReleased(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
         break;
-    }
     default:
         break;
     }

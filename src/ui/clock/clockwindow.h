@@ -6,10 +6,12 @@
 #pragma once
 
 #include "driftschedule.h"
+#include "monitors.h"
 #include "services.h"
 #include "settings.h"
 #include "settingsstore.h"
 #include "storesaver.h"
+#include "windowmover.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -28,7 +30,6 @@ class ClockMenu;
 class ClosingSave;
 class FaceLabel;
 class TIconTray;
-class WindowMover;
 
 class ClockWindow : public QWidget
 {
@@ -65,7 +66,8 @@ public:
     void tickNow();
 
     // Another start of the program asked the running clock to show itself: a shown clock
-    // comes to the front; a hidden one stays hidden and opens its menu at the pointer.
+    // comes to the front, back on the screen should the window manager have minimised it;
+    // a hidden one stays hidden and opens its menu at the pointer.
     void bringToFront();
 
     // A program of the menu could not be started: the user is told, without waiting for a
@@ -90,6 +92,11 @@ public:
     // window (its display gone, or not answering), and the one save of the end, which the
     // close step claims too. It may outlive the window.
     std::shared_ptr<ClosingSave> closingSave() const { return m_closingSave; }
+
+    // The first show runs the first tick, which gives the window its face, its size and
+    // its place and then shows it (a hidden clock stays hidden): the window never appears
+    // where it is not to stand.
+    void setVisible(bool visible) override;
 
 Q_SIGNALS:
     // Every tick, with its readings of the time of day and of the uptime, once the face
@@ -130,13 +137,15 @@ private:
     void applyWindowStyle();  // kept above others by stayOnTop
     void applyMotionPeriod(); // the drift timer every motionPeriodMs
     void restoreTrayHint();   // the tray icon's own hint instead of the date
-    void facePressed(Qt::MouseButton button, int x, int y);
-    void faceDragged(int x, int y);
-    void faceReleased(Qt::MouseButton button, int x, int y);
+    // The face's mouse events: the pointer in the face's pixels and on the screen.
+    void facePressed(Qt::MouseButton button, QPoint onFace);
+    void faceDragged(QPoint onScreen);
+    void faceReleased(QPoint onScreen);
     void faceDoubleClicked();
     void setVisibleTracked(bool visible);
-    // Shows or hides the window by what the face shows.
-    void applyVisibility();
+    // Hides the window, or shows it, by what the face shows.
+    void hideIfHidden();
+    void showIfShown();
     void applyFrameColour();
     void setTaskbar(const QString &face, const QTime &timeOfDay);
     // Whether the clock has a taskbar entry by Ibar: 1 gives it one, 0 takes it away, any
@@ -148,10 +157,24 @@ private:
     void clampToScreen();
     // The place that a save stores: the commit's and the close's.
     QPoint placeToStore();
-    // The monitor that holds the clock standing at `at`: the one it starts on, then the
-    // one it keeps to while it moves itself, or the one under it once it was dropped or
-    // placed by the window system; empty without a monitor.
-    QRect holdingMonitor(const QPoint &at);
+    // Where the clock stands now: the area it keeps to (its own monitor's work area, or a
+    // stand-in one's while the user's place lies on no monitor, narrowed to where the
+    // window manager held it), empty without a monitor; and the place it goes on from,
+    // its own last one, or the user's once it has come back to its own monitor.
+    struct Standing
+    {
+        QRect area;
+        QPoint from;
+    };
+    Standing standing(QSize size);
+    // Where the window of `size` is to stand, pulled inside its area; nothing without a
+    // monitor.
+    std::optional<QPoint> placeInArea(QSize size);
+    // On whose behalf the clock moves itself: the user's on its own monitor.
+    WindowMover::Whose whose() const;
+    // The window manager held the window short of where its step sent it: the area the
+    // clock stands in ends there. True when it did.
+    bool learnHeldEdges();
     void endDrag();
     // Starts or stops the drift timer as the settings and the drag want it; `restart`
     // starts a running one anew.
@@ -168,11 +191,14 @@ private:
     QTimer *m_driftTimer = nullptr;   // the drift step every motionPeriodMs, asleep while it cannot move
     WindowMover *m_mover = nullptr;   // where the window stands, and how it is moved
     DriftSchedule m_drift;
-    QRect m_monitor;              // the monitor that holds the clock
-    bool m_monitorChosen = false; // chosen once at start, when there was a monitor
-    bool m_monitorKept = false;   // kept to until a drop or the window system moves the clock
+    HomeMonitor m_home;              // the monitor the user's place belongs to
+    bool m_away = false;             // standing in while the user's place lies on no monitor
+    bool m_cameHome = false;         // back on its own monitor, not yet moved from the user's place
+    std::optional<QRect> m_heldArea; // where the window manager held the window, until the screen changes
+    QPoint m_grab;                   // the pointer's place in the window while a drag lasts
     TIconTray *m_iconTray = nullptr;
     bool m_closeStepDone = false;
+    bool m_ticked = false;      // the first tick has run
     bool m_closeWatched = true; // whether a failed save at the close is shown in a box
     bool m_saveFailed = false;  // the close step's save failed
     bool m_hintSwitch = false;

@@ -22,17 +22,14 @@ MenuCommands::MenuCommands(SharedState &state, StoreSaver &saver, const Services
             m_menu.applyPrograms(m_state.apps);
     });
     setObjectName(QStringLiteral("MenuCommands"));
-    const auto onItem = [this](const QString &name, auto handler) {
-        connect(m_menu.item(name), &QAction::triggered, this, handler);
-    };
-    onItem(QStringLiteral("SetIni"), [this] { openSettings(); });
-    onItem(QStringLiteral("AddApp"), [this] { openRegistration(); });
-    onItem(QStringLiteral("QuitWindows"), [this] { openExitDialog(); });
+    connect(m_menu.settingsAction(), &QAction::triggered, this, &MenuCommands::openSettings);
+    connect(m_menu.registrationAction(), &QAction::triggered, this, &MenuCommands::openRegistration);
+    connect(m_menu.exitSystemAction(), &QAction::triggered, this, &MenuCommands::openExitDialog);
     for (const BuiltInTool &tool : builtInTools())
-        onItem(QString::fromLatin1(tool.itemName), [this, &tool] { toolClick(tool); });
+        connect(m_menu.toolAction(tool.tool), &QAction::triggered, this, [this, &tool] { toolClick(tool); });
     for (int slot = 1; slot <= kAppSlotCount; ++slot) {
-        const QAction *program = m_menu.item(ClockMenu::programItemName(slot));
-        onItem(ClockMenu::programItemName(slot), [this, program] { runProgram(program); });
+        const QAction *program = m_menu.programAction(slot);
+        connect(program, &QAction::triggered, this, [this, program] { runProgram(program); });
     }
 }
 

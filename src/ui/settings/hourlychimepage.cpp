@@ -20,37 +20,35 @@ namespace ravix {
 namespace {
 
 // The sound rows: row 0 serves every chime while the sounds are not per hour; rows 1..24
-// are the hours (24 is midnight) and row 25 the set time, as the chime's sound slots.
+// are the hours (24 is midnight) and row 25 the set time, as the hourly sound slots.
 struct SoundRow
 {
     const char *tryLabel;
     const char16_t *caption;
     const char *cell;
-    SoundSetting sound;
 };
-// clang-format off
-#define RAVIX_HOUR_ROW(label, caption, n) \
-    {label, caption, "u" #n, {&ClockSettings::slotUsesFile##n, &ClockSettings::slotSoundPath##n, &PendingSettings::slotUsesFile##n, &PendingSettings::slotSoundPath##n}}
-const SoundRow kSoundRows[] = {
-    {"StaticText7", u"通常", "norm", {&ClockSettings::hourlyUsesFile, &ClockSettings::hourlySoundPath, &PendingSettings::hourlyUsesFile, &PendingSettings::hourlySoundPath}},
-    RAVIX_HOUR_ROW("StaticText8", u"１時", 1),   RAVIX_HOUR_ROW("StaticText9", u"２時", 2),
-    RAVIX_HOUR_ROW("StaticText10", u"３時", 3),  RAVIX_HOUR_ROW("StaticText11", u"４時", 4),
-    RAVIX_HOUR_ROW("StaticText12", u"５時", 5),  RAVIX_HOUR_ROW("StaticText13", u"６時", 6),
-    RAVIX_HOUR_ROW("StaticText14", u"７時", 7),  RAVIX_HOUR_ROW("StaticText15", u"８時", 8),
-    RAVIX_HOUR_ROW("StaticText16", u"９時", 9),  RAVIX_HOUR_ROW("StaticText17", u"10時", 10),
-    RAVIX_HOUR_ROW("StaticText18", u"11時", 11), RAVIX_HOUR_ROW("StaticText19", u"12時", 12),
-    RAVIX_HOUR_ROW("StaticText21", u"13時", 13), RAVIX_HOUR_ROW("StaticText23", u"14時", 14),
-    RAVIX_HOUR_ROW("StaticText22", u"15時", 15), RAVIX_HOUR_ROW("StaticText24", u"16時", 16),
-    RAVIX_HOUR_ROW("StaticText25", u"17時", 17), RAVIX_HOUR_ROW("StaticText26", u"18時", 18),
-    RAVIX_HOUR_ROW("StaticText27", u"19時", 19), RAVIX_HOUR_ROW("StaticText28", u"20時", 20),
-    RAVIX_HOUR_ROW("StaticText29", u"21時", 21), RAVIX_HOUR_ROW("StaticText30", u"22時", 22),
-    RAVIX_HOUR_ROW("StaticText31", u"23時", 23), RAVIX_HOUR_ROW("StaticText32", u"24時", 24),
-    {"StaticText20", u"指定", "sitei", {&ClockSettings::slotUsesFile25, &ClockSettings::slotSoundPath25, &PendingSettings::slotUsesFile25, &PendingSettings::slotSoundPath25}},
+constexpr SoundRow kSoundRows[] = {
+    {"StaticText7", u"通常", "norm"}, {"StaticText8", u"１時", "u1"},     {"StaticText9", u"２時", "u2"},
+    {"StaticText10", u"３時", "u3"},  {"StaticText11", u"４時", "u4"},    {"StaticText12", u"５時", "u5"},
+    {"StaticText13", u"６時", "u6"},  {"StaticText14", u"７時", "u7"},    {"StaticText15", u"８時", "u8"},
+    {"StaticText16", u"９時", "u9"},  {"StaticText17", u"10時", "u10"},   {"StaticText18", u"11時", "u11"},
+    {"StaticText19", u"12時", "u12"}, {"StaticText21", u"13時", "u13"},   {"StaticText23", u"14時", "u14"},
+    {"StaticText22", u"15時", "u15"}, {"StaticText24", u"16時", "u16"},   {"StaticText25", u"17時", "u17"},
+    {"StaticText26", u"18時", "u18"}, {"StaticText27", u"19時", "u19"},   {"StaticText28", u"20時", "u20"},
+    {"StaticText29", u"21時", "u21"}, {"StaticText30", u"22時", "u22"},   {"StaticText31", u"23時", "u23"},
+    {"StaticText32", u"24時", "u24"}, {"StaticText20", u"指定", "sitei"},
 };
-// clang-format on
-#undef RAVIX_HOUR_ROW
-constexpr int kRowCount = 26;
+constexpr int kRowCount = 1 + kHourlySlotCount;
 static_assert(std::size(kSoundRows) == kRowCount);
+
+// The sound a row edits: row 0 the one hourly sound, row n hourly slot n.
+SoundSetting soundOf(int row)
+{
+    if (row == 0)
+        return {&ClockSettings::hourlyUsesFile, &ClockSettings::hourlySoundPath,
+                &PendingSettings::hourlyUsesFile, &PendingSettings::hourlySoundPath};
+    return hourlySlotSound(row);
+}
 
 // The frequency buttons, for the stored hourly chime 0..5 (see HourlyChime).
 constexpr const char16_t *kFrequencyCaptions[] = {u"鳴らさない", u"１時間ごと",   u"３時間ごと",
@@ -280,17 +278,17 @@ void HourlyChimePage::perSlotSoundsToggled(bool ticked)
 
 void HourlyChimePage::enableSoundCells()
 {
-    const qint32 huw = pending().perSlotSounds;
-    if (huw != 0 && huw != 1)
+    const qint32 perSlot = pending().perSlotSounds;
+    if (perSlot != 0 && perSlot != 1)
         return;
     for (int row = 0; row < kRowCount; ++row)
-        m_cells[row]->setEnabled((row == 0) == (huw == 0));
+        m_cells[row]->setEnabled((row == 0) == (perSlot == 0));
 }
 
 void HourlyChimePage::showSound(int row)
 {
-    const SoundRow &r = kSoundRows[row];
-    const qint32 flag = pending().*r.sound.flag;
+    const SoundSetting sound = soundOf(row);
+    const qint32 flag = sound.flag.of(pending());
     if (flag != 0 && flag != 1)
         return;
     ClickLabel *panel = m_panels[row];
@@ -298,14 +296,14 @@ void HourlyChimePage::showSound(int row)
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, flag == 1 ? kRed : kAqua);
     panel->setPalette(palette);
-    m_cells[row]->setText(flag == 1 ? pending().*r.sound.path : beepText());
+    m_cells[row]->setText(flag == 1 ? sound.path.of(pending()) : beepText());
 }
 
 void HourlyChimePage::panelClick(int row)
 {
     if (!m_cells[row]->isEnabled())
         return;
-    qint32 &flag = pending().*kSoundRows[row].sound.flag;
+    qint32 &flag = soundOf(row).flag.of(pending());
     if (flag != 0 && flag != 1)
         return;
     flag = 1 - flag;
@@ -314,12 +312,12 @@ void HourlyChimePage::panelClick(int row)
 
 void HourlyChimePage::trySoundOf(int row)
 {
-    trySound(context(), kSoundRows[row].sound);
+    trySound(context(), soundOf(row));
 }
 
 void HourlyChimePage::chooseSoundOf(int row)
 {
-    loadSound(context(), this, kSoundRows[row].sound, [this, row] { showSound(row); });
+    loadSound(context(), this, soundOf(row), [this, row] { showSound(row); });
 }
 
 } // namespace ravix

@@ -14,7 +14,7 @@ namespace ravix {
 void trySound(const SettingsPageContext &context, const SoundSetting &sound)
 {
     const PendingSettings &pending = context.state.pending;
-    context.chimes.tryChime(pending.*sound.flag, pending.*sound.path);
+    context.chimes.tryChime(sound.flag.of(pending), sound.path.of(pending));
 }
 
 void loadSound(const SettingsPageContext &context, QObject *receiver, const SoundSetting &sound,
@@ -30,8 +30,8 @@ void loadSound(const SettingsPageContext &context, QObject *receiver, const Soun
             const QStringList files = dialog->selectedFiles();
             if (result != QDialog::Accepted || files.isEmpty())
                 return;
-            pending.*sound.path = files.first();
-            pending.*sound.flag = 1;
+            sound.path.of(pending) = files.first();
+            sound.flag.of(pending) = 1;
             loaded();
         },
         Qt::SingleShotConnection);
@@ -69,7 +69,7 @@ SoundChoice::SoundChoice(const SoundChoiceRow &row, const SettingsPageContext &c
 
 void SoundChoice::loadControls(const ClockSettings &live)
 {
-    const qint32 flag = live.*m_row.sound.liveFlag;
+    const qint32 flag = m_row.sound.liveFlag.of(live);
     if (flag == 0)
         setRadio(m_beep, true);
     else if (flag == 1)
@@ -78,30 +78,30 @@ void SoundChoice::loadControls(const ClockSettings &live)
 
 void SoundChoice::loadShown(const ClockSettings &live)
 {
-    const qint32 flag = live.*m_row.sound.liveFlag;
+    const qint32 flag = m_row.sound.liveFlag.of(live);
     if (flag == 0)
         m_label->setText(beepText());
     else if (flag == 1 || m_row.otherFlagShowsPath)
-        m_label->setText(live.*m_row.sound.livePath);
+        m_label->setText(m_row.sound.livePath.of(live));
 }
 
 void SoundChoice::beepChosen()
 {
-    m_context.state.pending.*m_row.sound.flag = 0;
+    m_row.sound.flag.of(m_context.state.pending) = 0;
     m_label->setText(beepText());
 }
 
 void SoundChoice::fileChosen()
 {
     PendingSettings &pending = m_context.state.pending;
-    pending.*m_row.sound.flag = 1;
-    m_label->setText(pending.*m_row.sound.path);
+    m_row.sound.flag.of(pending) = 1;
+    m_label->setText(m_row.sound.path.of(pending));
 }
 
 void SoundChoice::loadClick()
 {
     loadSound(m_context, this, m_row.sound, [this] {
-        m_label->setText(m_context.state.pending.*m_row.sound.path);
+        m_label->setText(m_row.sound.path.of(m_context.state.pending));
         setRadio(m_file, true);
     });
 }

@@ -27,11 +27,20 @@ inline QString beepText()
 // path, live and in the working copy.
 struct SoundSetting
 {
-    qint32 ClockSettings::*liveFlag;
-    QString ClockSettings::*livePath;
-    qint32 PendingSettings::*flag;
-    QString PendingSettings::*path;
+    FieldPlace<ClockSettings, qint32> liveFlag;
+    FieldPlace<ClockSettings, QString> livePath;
+    FieldPlace<PendingSettings, qint32> flag;
+    FieldPlace<PendingSettings, QString> path;
 };
+
+// The sound of hourly slot `slot` (1..25).
+constexpr SoundSetting hourlySlotSound(int slot)
+{
+    return {{slot, &HourlySlot::usesFile},
+            {slot, &HourlySlot::soundPath},
+            {slot, &HourlySlot::usesFile},
+            {slot, &HourlySlot::soundPath}};
+}
 
 // The handlers every sound of the pages shares. Trying plays the working copy's sound,
 // interrupting whatever plays. Loading opens the one open-file dialog; the file chosen
