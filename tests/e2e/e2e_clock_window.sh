@@ -66,14 +66,6 @@ done
 
 # The face lies under a window of its own that shows it; the pointer passes through that
 # window to the face: resting on the face shows the clock window's date hint (Shint 1).
-clock_hint_shown() {
-    local id
-    for id in $(popup_windows); do
-        xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -q "= $RAVIX_PID\$" || continue
-        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_TOOLTIP' && return 0
-    done
-    return 1
-}
 e2e_log "case: the date hint over the face"
 store_write Shint=1
 ravix_start
@@ -81,7 +73,7 @@ wait_for_face $(($(trace_first_second) + 1))
 read -r x y w h < <(clock_geometry)
 pointer_to $((x + w / 2 - 1)) $((y + h / 2))
 pointer_to $((x + w / 2)) $((y + h / 2))
-wait_for "the date hint" clock_hint_shown || e2e_fail "resting on the face showed no hint"
+wait_for "the date hint" tooltip_shown || e2e_fail "resting on the face showed no hint"
 e2e_screenshot face-hint
 ravix_stop
 e2e_log "PASS"
