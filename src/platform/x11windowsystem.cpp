@@ -369,6 +369,40 @@ bool X11WindowSystem::activeWindowIsFullScreen()
     return std::find(states.begin(), states.end(), internAtom(c, "_NET_WM_STATE_FULLSCREEN")) != states.end();
 }
 
+bool X11WindowSystem::compositorRuns(QWidget *window)
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = window ? connectionOf(window) : (x11 ? x11->connection() : nullptr);
+    if (!c)
+        return false;
+    // Qt's windows stand on the display's default screen, the one DISPLAY names.
+    char *host = nullptr;
+    int display = 0;
+    int screen = 0;
+    if (!xcb_parse_display(nullptr, &host, &display, &screen))
+        screen = 0;
+    std::free(host);
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
+    const xcb_atom_t selection = internAtom(c, name.constData());
+    if (selection == XCB_ATOM_NONE)
+        return false;
+    xcb_get_selection_owner_reply_t *reply =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+    const bool owned = reply && reply->owner != XCB_WINDOW_NONE;
+    std::free(reply);
+    return owned;
+}
+
+void X11WindowSystem::setClickThrough(QWidget *window, bool through)
+{
+    if (!window)
+        return;
+    const Qt::WindowFlags flags = window->windowFlags().setFlag(Qt::WindowTransparentForInput, through);
+    window->overrideWindowFlags(flags);
+    if (QWindow *handle = window->windowHandle())
+        handle->setFlags(flags);
+}
+
 void X11WindowSystem::bringBack(QWidget *window)
 {
     xcb_connection_t *c = connectionOf(window);

@@ -76,6 +76,13 @@ public:
     // _NET_WM_STATE_FULLSCREEN; asked of the server at each call (a few round trips), nothing kept in
     // between. False without an X11 connection, an active window, or a window manager that names it.
     bool activeWindowIsFullScreen() override;
+    // EWMH: whether the selection _NET_WM_CM_Sn of the window's screen (the first without a
+    // window) has an owner; a round trip. False without an X11 connection.
+    bool compositorRuns(QWidget *window) override;
+    // Qt's X11 backend gives a window with Qt::WindowTransparentForInput an empty input
+    // shape (XShape), which lets the pointer through to the windows below; the flag is
+    // changed in place, as setKeepAbove does, and kept should Qt make the window anew.
+    void setClickThrough(QWidget *window, bool through) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

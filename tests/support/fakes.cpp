@@ -11,6 +11,12 @@ void FakeWindowSystem::setKeepAbove(QWidget *window, bool above)
     window->overrideWindowFlags(window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, above));
 }
 
+void FakeWindowSystem::setClickThrough(QWidget *window, bool through)
+{
+    clickThroughCalls << through;
+    window->overrideWindowFlags(window->windowFlags().setFlag(Qt::WindowTransparentForInput, through));
+}
+
 void FakeWindowSystem::moveWindow(QWidget *window, const QPoint &to)
 {
     moves << to;

@@ -2,6 +2,7 @@
 
 #include "countdown.h"
 #include "menuplacement.h"
+#include "settingmeanings.h"
 
 #include <QAction>
 #include <QMenu>
@@ -30,6 +31,7 @@ enum class Role
     EndClock,
     ExitSystem,
     Registration,
+    ClickThrough,
     Tool,   // the built-in tool of the row
     Program // the next registered program's slot
 };
@@ -52,6 +54,7 @@ struct MenuRow
 // have no column break, so a separator stands where the second column begins.
 constexpr MenuRow kMenuRows[] = {
     {"SetIni", u"ポラベルの設定", RowKind::Command, Place::Main, true, Role::Settings},
+    {"ClickThroughItem", u"マウス操作を透過する", RowKind::Command, Place::Main, true, Role::ClickThrough},
     {"N1", nullptr, RowKind::Separator, Place::Main, true},
     {"STimer", kTimerStartText, RowKind::Command, Place::Main, true, Role::Countdown},
     {"N14", nullptr, RowKind::Separator, Place::Main, true},
@@ -99,7 +102,8 @@ constexpr qsizetype rowOf(Role role, int n = 0, Tool tool = {})
 
 constexpr bool everyRoleHasItsRow()
 {
-    for (Role role : {Role::Settings, Role::Countdown, Role::EndClock, Role::ExitSystem, Role::Registration})
+    for (Role role : {Role::Settings, Role::Countdown, Role::EndClock, Role::ExitSystem, Role::Registration,
+                      Role::ClickThrough})
         if (rowOf(role) < 0 || rowOf(role, 1) >= 0)
             return false;
     for (int tool = 0; tool < kToolCount; ++tool)
@@ -142,6 +146,7 @@ ClockMenu::ClockMenu(QWidget *window) : QObject(window), m_menu(new QMenu(window
     }
     for (int slot = 1; slot <= kAppSlotCount; ++slot)
         programAction(slot)->setData(slot);
+    clickThroughAction()->setCheckable(true);
     keepInsideWorkArea(m_menu);
 }
 
@@ -168,6 +173,16 @@ QAction *ClockMenu::exitSystemAction() const
 QAction *ClockMenu::registrationAction() const
 {
     return m_rows[rowOf(Role::Registration)];
+}
+
+QAction *ClockMenu::clickThroughAction() const
+{
+    return m_rows[rowOf(Role::ClickThrough)];
+}
+
+void ClockMenu::applyClickThrough(const ClockSettings &settings)
+{
+    clickThroughAction()->setChecked(clickThrough(settings));
 }
 
 QAction *ClockMenu::toolAction(Tool tool) const

@@ -44,6 +44,15 @@ bool digitsAlike(const QFont &font)
     return true;
 }
 
+// Where the outline is drawn, around the text: every side and corner, one pixel of the
+// face away.
+constexpr std::array<QPoint, 8> outlineOffsets()
+{
+    constexpr int w = FaceLabel::kOutlineWidth;
+    return {QPoint(-w, -w), QPoint(0, -w), QPoint(w, -w), QPoint(-w, 0),
+            QPoint(w, 0),   QPoint(-w, w), QPoint(0, w),  QPoint(w, w)};
+}
+
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
@@ -197,6 +206,29 @@ void FaceLabel::showFace(const QString &face)
         makeDigitImages();
 }
 
+void FaceLabel::setLook(const Look &look)
+{
+    if (look == m_look)
+        return;
+    const bool surfaceChanges = look.seeThrough != m_look.seeThrough;
+    m_look = look;
+    // The glyphs reach farther with an outline: the layout and the pictures are made anew.
+    m_layout.reset();
+    m_refusedForm.clear();
+    dropDigitImages();
+    setAttribute(Qt::WA_OpaquePaintEvent, !m_look.seeThrough);
+    if (surfaceChanges && m_surface) {
+        // Pixels with an alpha channel, or without: a window of another kind.
+        delete m_surface.data();
+        if (isVisible()) {
+            takeSurface();
+            if (m_surface)
+                m_surface->show();
+        }
+    }
+    showWhole();
+}
+
 void FaceLabel::setTextShown(const QString &face)
 {
     m_text = face;
@@ -308,6 +340,12 @@ void FaceLabel::takeSurface()
             paintFace(painter, rect);
         },
         host);
+    if (m_look.seeThrough) {
+        // Made before the surface's native window: its pixels take an alpha channel.
+        QSurfaceFormat format = m_surface->format();
+        format.setAlphaBufferSize(8);
+        m_surface->setFormat(format);
+    }
     connect(m_surface, &FaceSurface::pixelsChanged, this, &FaceLabel::dropDigitImages);
     placeSurface();
 }
@@ -411,26 +449,44 @@ void FaceLabel::paintText(QPainter &painter, const QRect &rect, const QString &t
     // A painter of the surface has not been set up for the label as a widget's has.
     painter.setFont(font());
     painter.setLayoutDirection(layoutDirection());
-    painter.fillRect(rect, palette().brush(backgroundRole()));
+    paintBackground(painter, rect);
     // As a plain label with its text centred draws it.
     QStyleOption option;
     option.initFrom(this);
     const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     const int flags = int(QStyle::visualAlignment(direction, Qt::AlignCenter)) | Qt::TextExpandTabs |
                       (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    if (m_look.outline) {
+        QPalette outline = option.palette;
+        outline.setColor(foregroundRole(), *m_look.outline);
+        for (const QPoint off : outlineOffsets())
+            style()->drawItemText(&painter, contentsRect().translated(off), flags, outline, isEnabled(), text,
+                                  foregroundRole());
+    }
     style()->drawItemText(&painter, contentsRect(), flags, option.palette, isEnabled(), text,
                           foregroundRole());
 }
 
+void FaceLabel::paintBackground(QPainter &painter, const QRect &rect) const
+{
+    if (!m_look.seeThrough) {
+        painter.fillRect(rect, palette().brush(backgroundRole()));
+        return;
+    }
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect, Qt::transparent);
+    painter.setCompositionMode(mode);
+}
+
 void FaceLabel::paintGlyphs(QPainter &painter, const QRect &rect, const QList<QGlyphRun> &runs) const
 {
-    painter.fillRect(rect, palette().brush(backgroundRole()));
-    // In the pen the style gives an enabled label's text.
-    painter.setPen(QPen(palette().brush(foregroundRole()), 1));
+    paintBackground(painter, rect);
     const QPointF origin = lineOrigin();
     // A new digit repaints little more than itself: only the glyphs that reach into the
     // repainted rectangle are drawn.
     const QRectF repainted = QRectF(rect).translated(-origin);
+    QList<QGlyphRun> drawn;
     for (qsizetype r = 0; r < runs.size(); ++r) {
         const QGlyphRun &run = runs[r];
         const QList<QRectF> &reach = m_layout->reach[r];
@@ -445,14 +501,25 @@ void FaceLabel::paintGlyphs(QPainter &painter, const QRect &rect, const QList<QG
             }
         }
         if (someGlyphs.size() == glyphs.size()) {
-            painter.drawGlyphRun(origin, run);
+            drawn.append(run);
         } else if (!someGlyphs.isEmpty()) {
             QGlyphRun some = run;
             some.setGlyphIndexes(someGlyphs);
             some.setPositions(somePositions);
-            painter.drawGlyphRun(origin, some);
+            drawn.append(some);
         }
     }
+    // The whole outline first, then the text over it, as the plain paint draws them.
+    if (m_look.outline) {
+        painter.setPen(QPen(*m_look.outline, 1));
+        for (const QPoint off : outlineOffsets())
+            for (const QGlyphRun &run : std::as_const(drawn))
+                painter.drawGlyphRun(origin + off, run);
+    }
+    // In the pen the style gives an enabled label's text.
+    painter.setPen(QPen(palette().brush(foregroundRole()), 1));
+    for (const QGlyphRun &run : std::as_const(drawn))
+        painter.drawGlyphRun(origin, run);
 }
 
 bool FaceLabel::canKeepGlyphs() const
@@ -521,9 +588,11 @@ std::optional<FaceLabel::FaceLayout> FaceLabel::layOut(const QString &face) cons
         if (line->runs[places[i].run].glyphIndexes()[places[i].glyph] != places[i].glyphs[digit])
             return std::nullopt;
     }
-    // Antialiasing touches the pixels that a glyph's outline crosses.
-    const auto bounds = [](const QGlyphRun &run, quint32 glyph, QPointF at) {
-        return run.rawFont().boundingRect(glyph).translated(at).adjusted(-1, -1, 1, 1);
+    // Antialiasing touches the pixels that a glyph's outline crosses; the digits' outline
+    // reaches farther.
+    const qreal past = 1 + (m_look.outline ? kOutlineWidth : 0);
+    const auto bounds = [past](const QGlyphRun &run, quint32 glyph, QPointF at) {
+        return run.rawFont().boundingRect(glyph).translated(at).adjusted(-past, -past, past, past);
     };
     QList<QList<QRectF>> reach;
     for (const QGlyphRun &run : line->runs) {
