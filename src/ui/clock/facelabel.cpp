@@ -437,7 +437,10 @@ void FaceLabel::paintFace(QPainter &painter, const QRect &rect) const
     // Scaled (more than one device pixel to a pixel of the face), glyphs drawn from the kept
     // line do not land on the very pixels a plain label's do: there the text is painted as
     // the label paints it.
-    if (keepsLayout() && painter.device()->devicePixelRatio() == 1) {
+    // An outline drawn from the kept glyphs lands a fraction of a pixel off the plain
+    // paint's in places: outlined, the text is painted (the digits' pictures are cut from
+    // the plain paint all the same).
+    if (keepsLayout() && !m_look.outline && painter.device()->devicePixelRatio() == 1) {
         paintGlyphs(painter, rect, m_layout->runs);
         return;
     }
@@ -459,9 +462,10 @@ void FaceLabel::paintText(QPainter &painter, const QRect &rect, const QString &t
     if (m_look.outline) {
         QPalette outline = option.palette;
         outline.setColor(foregroundRole(), *m_look.outline);
+        // The outline is cut by the face's edges alone, not by the rectangle it is drawn in.
         for (const QPoint off : outlineOffsets())
-            style()->drawItemText(&painter, contentsRect().translated(off), flags, outline, isEnabled(), text,
-                                  foregroundRole());
+            style()->drawItemText(&painter, contentsRect().translated(off), flags | Qt::TextDontClip, outline,
+                                  isEnabled(), text, foregroundRole());
     }
     style()->drawItemText(&painter, contentsRect(), flags, option.palette, isEnabled(), text,
                           foregroundRole());
@@ -482,11 +486,12 @@ void FaceLabel::paintBackground(QPainter &painter, const QRect &rect) const
 void FaceLabel::paintGlyphs(QPainter &painter, const QRect &rect, const QList<QGlyphRun> &runs) const
 {
     paintBackground(painter, rect);
+    // In the pen the style gives an enabled label's text.
+    painter.setPen(QPen(palette().brush(foregroundRole()), 1));
     const QPointF origin = lineOrigin();
     // A new digit repaints little more than itself: only the glyphs that reach into the
     // repainted rectangle are drawn.
     const QRectF repainted = QRectF(rect).translated(-origin);
-    QList<QGlyphRun> drawn;
     for (qsizetype r = 0; r < runs.size(); ++r) {
         const QGlyphRun &run = runs[r];
         const QList<QRectF> &reach = m_layout->reach[r];
@@ -501,25 +506,14 @@ void FaceLabel::paintGlyphs(QPainter &painter, const QRect &rect, const QList<QG
             }
         }
         if (someGlyphs.size() == glyphs.size()) {
-            drawn.append(run);
+            painter.drawGlyphRun(origin, run);
         } else if (!someGlyphs.isEmpty()) {
             QGlyphRun some = run;
             some.setGlyphIndexes(someGlyphs);
             some.setPositions(somePositions);
-            drawn.append(some);
+            painter.drawGlyphRun(origin, some);
         }
     }
-    // The whole outline first, then the text over it, as the plain paint draws them.
-    if (m_look.outline) {
-        painter.setPen(QPen(*m_look.outline, 1));
-        for (const QPoint off : outlineOffsets())
-            for (const QGlyphRun &run : std::as_const(drawn))
-                painter.drawGlyphRun(origin + off, run);
-    }
-    // In the pen the style gives an enabled label's text.
-    painter.setPen(QPen(palette().brush(foregroundRole()), 1));
-    for (const QGlyphRun &run : std::as_const(drawn))
-        painter.drawGlyphRun(origin, run);
 }
 
 bool FaceLabel::canKeepGlyphs() const
