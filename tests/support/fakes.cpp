@@ -1,6 +1,7 @@
 #include "fakes.h"
 
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace ravix::test {
@@ -14,7 +15,10 @@ void FakeWindowSystem::setKeepAbove(QWidget *window, bool above)
 void FakeWindowSystem::setClickThrough(QWidget *window, bool through)
 {
     clickThroughCalls << through;
-    window->overrideWindowFlags(window->windowFlags().setFlag(Qt::WindowTransparentForInput, through));
+    const Qt::WindowFlags flags = window->windowFlags().setFlag(Qt::WindowTransparentForInput, through);
+    window->overrideWindowFlags(flags);
+    if (QWindow *handle = window->windowHandle())
+        handle->setFlags(flags);
 }
 
 void FakeWindowSystem::moveWindow(QWidget *window, const QPoint &to)

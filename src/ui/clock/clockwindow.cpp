@@ -342,6 +342,9 @@ void ClockWindow::remakeWindow(const FaceLabel::Look &look)
     setAttribute(Qt::WA_TranslucentBackground, seeThrough);
     setAutoFillBackground(!seeThrough);
     m_taskbarShown.reset();
+    // The new native window is told the opacity anew.
+    if (m_opacity)
+        setWindowOpacity(*m_opacity);
     if (shown) {
         move(at);
         if (minimised)
@@ -355,9 +358,12 @@ void ClockWindow::remakeWindow(const FaceLabel::Look &look)
 void ClockWindow::applyOpacity()
 {
     const qreal level = clockOpacity(m_state.settings, m_pointerWatch->over());
-    // Told only when it changes: an untouched clock never writes the hint.
-    if (!qFuzzyCompare(windowOpacity(), level))
-        setWindowOpacity(level);
+    // Told only when it changes: an untouched clock never writes the hint. (The window
+    // keeps it in steps of 1/255.)
+    if (m_opacity.value_or(1.0) == level)
+        return;
+    m_opacity = level;
+    setWindowOpacity(level);
 }
 
 void ClockWindow::setClickThrough(bool through)

@@ -203,6 +203,7 @@ private:
     QTimer *m_driftTimer = nullptr;   // the drift step every motionPeriodMs, asleep while it cannot move
     WindowMover *m_mover = nullptr;   // where the window stands, and how it is moved
     PointerWatch *m_pointerWatch = nullptr; // whether the pointer is over the clock
+    std::optional<qreal> m_opacity;         // as last given to the window
     DriftSchedule m_drift;
     HomeMonitor m_home;              // the monitor the user's place belongs to
     bool m_away = false;             // standing in while the user's place lies on no monitor
