@@ -3,6 +3,7 @@
 #include "deskhints.h"
 #include "deskwatch.h"
 #include "devicepixels.h"
+#include "frameinputshape.h"
 #include "moveanswerfilter.h"
 #include "swayipc.h"
 #include "swayplacer.h"
@@ -107,6 +108,8 @@ X11WindowSystem::~X11WindowSystem()
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance()) {
         if (m_sway)
             dispatcher->removeNativeEventFilter(m_sway.get());
+        if (m_frameShape)
+            dispatcher->removeNativeEventFilter(m_frameShape.get());
         if (m_deskWatch)
             dispatcher->removeNativeEventFilter(m_deskWatch.get());
     }
@@ -401,6 +404,20 @@ void X11WindowSystem::setClickThrough(QWidget *window, bool through)
     window->overrideWindowFlags(flags);
     if (QWindow *handle = window->windowHandle())
         handle->setFlags(flags);
+    xcb_connection_t *c = connectionOf(window);
+    if (!c)
+        return;
+    if (!m_frameShape) {
+        QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+        if (!dispatcher)
+            return;
+        m_frameShape = std::make_unique<FrameInputShape>(c);
+        dispatcher->installNativeEventFilter(m_frameShape.get());
+    }
+    m_through = window;
+    m_throughOn = through;
+    window->installEventFilter(this);
+    m_frameShape->follow(xWindowOf(window), through);
 }
 
 void X11WindowSystem::bringBack(QWidget *window)
@@ -428,6 +445,9 @@ bool X11WindowSystem::eventFilter(QObject *watched, QEvent *event)
         if (xcb_connection_t *c = connectionOf(m_desk))
             prepareDeskWindow(c);
     }
+    // Made anew, the window is framed anew: the new one is followed.
+    if (event->type() == QEvent::Show && watched == m_through && m_frameShape)
+        m_frameShape->follow(xWindowOf(m_through), m_throughOn);
     return WindowSystem::eventFilter(watched, event);
 }
 

@@ -54,7 +54,6 @@ struct MenuRow
 // have no column break, so a separator stands where the second column begins.
 constexpr MenuRow kMenuRows[] = {
     {"SetIni", u"ポラベルの設定", RowKind::Command, Place::Main, true, Role::Settings},
-    {"ClickThroughItem", u"マウス操作を透過する", RowKind::Command, Place::Main, true, Role::ClickThrough},
     {"N1", nullptr, RowKind::Separator, Place::Main, true},
     {"STimer", kTimerStartText, RowKind::Command, Place::Main, true, Role::Countdown},
     {"N14", nullptr, RowKind::Separator, Place::Main, true},
@@ -85,6 +84,7 @@ constexpr MenuRow kMenuRows[] = {
     {"N2", nullptr, RowKind::Separator, Place::Main, true},
     {"AddApp", u"ｱﾌﾟﾘｹｰｼｮﾝ登録", RowKind::Command, Place::Main, true, Role::Registration},
     {"N12", nullptr, RowKind::Separator, Place::Main, true},
+    {"ClickThroughItem", u"マウス操作を透過する", RowKind::Command, Place::Main, true, Role::ClickThrough},
     {"N16", u"メニューを閉じる", RowKind::Command, Place::Main, true},
 };
 
