@@ -165,6 +165,9 @@ void ClockWindow::loadAndApply()
     ClockSettings &s = m_state.settings;
     showHintsAtOnce();
     setToolTipDuration(kHintDurationMs);
+    // The clock never takes the focus, so it is never the active window: its hint shows all
+    // the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     m_state.runtime.countdownRunning = 0;
     m_state.runtime.dialogOpen = 0;
     WindowPos pos;
