@@ -157,4 +157,58 @@ pointer_to "$((cx + cw / 2))" "$((cy + ch / 2))"
 xdotool click 1
 expect_soon "the click reaching the window below again" 3 presses
 ravix_stop
+
+e2e_log "case: a see-through background turned on at run time"
+# The window is made anew for it: where it stood, on every workspace, above the others,
+# out of the taskbar, at its opacity, and still letting the mouse through (the frame too).
+store_write Wx=300 Wy=200 Opacity=60 ClickThrough=1
+ravix_start
+OLD=$CLOCK_WINDOW
+OLD_GEOMETRY=$(clock_geometry)
+desk_state() { echo "$(xprop -id "$CLOCK_WINDOW" _NET_WM_DESKTOP | sed 's/.* = //') $(clock_wm_state | sort | tr '\n' ' ')"; }
+OLD_STATE=$(desk_state)
+e2e_log "before: $OLD $OLD_GEOMETRY $OLD_STATE"
+TITLE="ポラベル - 設定"
+# The way back that needs no click on the clock.
+"$RAVIX_BIN" --settings >>"$DESKTOP_DIR/log/ravix-settings.log" 2>&1
+wait_for "the settings dialog" window_titled "$TITLE" || e2e_fail "ravix --settings opened no dialog"
+DIALOG=$(window_titled "$TITLE")
+wait_for "the dialog to be active" window_active "$DIALOG" || e2e_fail "the dialog never became active"
+# The page デスクトップ (the seventh), its box 背景を透明にする and 更　　新, where the
+# dialog's fixed layout has them.
+xdotool key --delay 100 ctrl+Tab ctrl+Tab ctrl+Tab ctrl+Tab ctrl+Tab ctrl+Tab
+read -r dx dy dw dh < <(window_geometry "$DIALOG")
+pointer_to $((dx + 28)) $((dy + 108))
+xdotool click 1
+pointer_to $((dx + 472)) $((dy + 92))
+xdotool click 1
+remade() {
+    local id
+    for id in $(_windows_of_pid "$RAVIX_PID"); do
+        [ "$id" != "$OLD" ] || continue
+        xprop -id "$id" _NET_WM_NAME 2>/dev/null | grep -qF "$TITLE" && continue
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+        CLOCK_WINDOW=$id
+        return 0
+    done
+    return 1
+}
+wait_for "the clock window made anew" remade || e2e_fail "the clock window was not made anew"
+xwininfo -id "$CLOCK_WINDOW" | grep -q 'Depth: 32' || e2e_fail "the new clock window has no alpha channel"
+# The dialog, made anew with it, is shown as it was.
+wait_for "the dialog again" window_titled "$TITLE" || e2e_fail "the settings dialog went with the old clock window"
+DIALOG=$(window_titled "$TITLE")
+expect_soon "the new window's place" "$OLD_GEOMETRY" clock_geometry
+expect_soon "the new window's desk state" "$OLD_STATE" desk_state
+expect_soon "the new window's opacity" "$(hint_of 0.6)" opacity_hint
+read -r cx cy cw ch < <(clock_geometry)
+wmctrl -i -c "$DIALOG"
+pointer_to "$((cx + cw / 2))" "$((cy + ch / 2))"
+under_pointer() { xdotool getmouselocation | sed -n 's/.*window:\([0-9]*\).*/\1/p'; }
+frame=$(xwininfo -id "$CLOCK_WINDOW" -tree | awk '/Parent window id:/ { print $4 }')
+under=$(under_pointer)
+[ "$under" != "$((CLOCK_WINDOW))" ] && [ "$under" != "$((frame))" ] ||
+    e2e_fail "the remade clock (or its frame) takes the pointer"
+e2e_screenshot remade-see-through
+ravix_stop
 e2e_log "PASS"

@@ -165,6 +165,8 @@ private Q_SLOTS:
             QTRY_VERIFY(c.label()->surface() && c.label()->surface()->isVisible());
             QCOMPARE(c.label()->surface()->parent(), c.window->windowHandle());
             QCOMPARE(c.label()->surface()->requestedFormat().alphaBufferSize() == 8, on);
+            QCOMPARE(c.window->windowHandle()->requestedFormat().alphaBufferSize() == 8, on);
+            QCOMPARE(c.window->windowHandle()->findChildren<FaceSurface *>().size(), 1);
             QCOMPARE(c.label()->look().seeThrough, on);
         }
     }

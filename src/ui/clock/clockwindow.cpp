@@ -338,6 +338,7 @@ void ClockWindow::remakeWindow(const FaceLabel::Look &look)
     if (shown)
         hide();
     m_faceLabel->setLook(look);
+    // The windows it owns (its settings dialog, say) are made anew with it, shown as they were.
     destroy(true, true);
     setAttribute(Qt::WA_TranslucentBackground, seeThrough);
     setAutoFillBackground(!seeThrough);
