@@ -123,7 +123,14 @@ void FaceSurface::showPieces(std::span<const Piece> pieces)
         keptRect =
             QRectF(QPointF(shownRect.topLeft()) * ratio, QSizeF(shownRect.size()) * ratio).toAlignedRect() &
             before->rect();
-        m_kept = before->copy(keptRect);
+        // Into a buffer kept from frame to frame, row by row: no picture is made for it.
+        if (m_kept.format() != before->format() || m_kept.width() < keptRect.width() ||
+            m_kept.height() < keptRect.height())
+            m_kept = QImage(before->size(), before->format());
+        const qsizetype bytes = before->depth() / 8;
+        const auto length = size_t(keptRect.width() * bytes);
+        for (int y = 0; y < keptRect.height(); ++y)
+            std::memcpy(m_kept.scanLine(y), before->constScanLine(keptRect.y() + y) + keptRect.x() * bytes, length);
     }
     if (!begin(shown)) {
         m_holdsFace = false;
