@@ -1,6 +1,6 @@
-// The clock's shared records: the live settings, the settings dialog's working copy,
-// the runtime state that is never stored, and the registered programs. The stored
-// fields of the first two are generated from the one table in settingsfields.h.
+// The clock's records: the live settings, the settings dialog's working copy and the
+// registered programs. The stored fields of the first two are generated from the one
+// table in settingsfields.h.
 #pragma once
 
 #include "settingsfields.h"
@@ -185,24 +185,6 @@ QStringList notWholeFields(const PendingSettings &pending);
 // The six built-in tool switches showNotepad .. showDefrag (GAP1 .. GAP6), n = 1..6.
 qint32 toolSwitch(const ClockSettings &s, int n);
 
-// State shared by the windows that is never stored; everything starts at 0.
-struct ClockRuntime
-{
-    int chimeState = 0;
-    int countdownRunning = 0;
-    qint64 countdownTarget = 0;  // uptime seconds; 64-bit so that no uptime overflows it
-    qint64 countdownEndHour = 0; // whole hours of uptime
-    int countdownEndMinute = 0;
-    int countdownEndSecond = 0;
-    int bounceRightward = 0;
-    int bounceUpward = 0;
-    int dragging = 0;
-    int dragStartX = 0;
-    int dragStartY = 0;
-    int dialogOpen = 0;
-    int exitChoice = 0;
-};
-
 // A registered program: the command line and its menu title. "NONE" marks an empty slot
 // (in the path) or a missing title (in the title), compared exactly.
 inline const QString kNone = QStringLiteral("NONE");
@@ -219,16 +201,5 @@ struct AppEntry
 constexpr int kAppSlotCount = 10;
 // Slots are numbered 1..10; slot n is element n - 1.
 using AppList = std::array<AppEntry, kAppSlotCount>;
-
-// Everything the windows share: the live settings, the dialogs' working copies, the
-// runtime state and the registered programs. One instance, owned by the program.
-struct SharedState
-{
-    ClockSettings settings;
-    PendingSettings pending;
-    ClockRuntime runtime;
-    AppList apps;
-    AppList pendingApps; // the registration dialog's working copy; it outlives the dialog
-};
 
 } // namespace ravix

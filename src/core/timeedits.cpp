@@ -145,12 +145,6 @@ std::optional<std::array<qint32, 3>> countdownLength(const PendingSettings &pend
     return std::array<qint32, 3>{*h, *m, *s};
 }
 
-Remaining countdownRemaining(const ClockRuntime &runtime, qint64 uptimeMs)
-{
-    const qint64 r = runtime.countdownTarget - uptimeMs / 1000;
-    return {r / 3600, (r / 60) % 60, r % 60};
-}
-
 QString remainingText(const Remaining &left)
 {
     return QStringLiteral("残り %1時間 %2分 %3秒").arg(left.hours).arg(left.minutes).arg(left.seconds);

@@ -4,11 +4,14 @@
 #include "tickschedule.h"
 
 #include <QLocale>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <iterator>
 
 using namespace ravix;
+
+Q_DECLARE_METATYPE(ravix::ChimeState)
 
 namespace {
 
@@ -17,7 +20,7 @@ struct Heard
 {
     QString at;     // time of day, H:mm:ss
     QString uptime; // uptime, H:mm:ss
-    int due = 0;
+    ChimeState due = ChimeState::Idle;
     QString sound; // "beep", the path, or empty for nothing
 };
 
@@ -35,16 +38,19 @@ QString uptimeText(qint64 ms)
 // timer) waking the tick at once. Every run is made under a seconds face, whose chimes are
 // the ones heard, and under a minutes face, which sleeps a minute at a time and must hear
 // the same. The machine may sleep once, `sleepForMs` from `sleepAtMs` into the run: both
-// clocks go on meanwhile, and the clock ticks as it wakes.
+// clocks go on meanwhile, and the clock ticks as it wakes. A countdown may be started from
+// the menu as the run begins.
 class ChimeSim
 {
 public:
     ClockSettings settings;
-    ClockRuntime runtime;
+    bool countdownFromTheMenu = false;
     qint64 sleepAtMs = -1;
     qint64 sleepForMs = 0;
     QList<Heard> heard;
     int countdownEnds = 0;
+    bool countdownRuns = false;          // at the end of the run
+    ChimeState state = ChimeState::Idle; // at the end of the run
     qint64 minutesFaceTicks = 0;
 
     void run(QTime from, qint64 uptimeFromMs, qint64 durationMs)
@@ -53,12 +59,12 @@ public:
         ClockSettings minutesFace = settings;
         minutesFace.timePrecision = storedValue(TimePrecision::Minutes);
         settings.timePrecision = storedValue(TimePrecision::Seconds);
-        ClockRuntime minutesRuntime = runtime;
-        const Run seconds = follow(settings, runtime, start, uptimeFromMs, durationMs, sleepAtMs, sleepForMs);
-        const Run minutes =
-            follow(minutesFace, minutesRuntime, start, uptimeFromMs, durationMs, sleepAtMs, sleepForMs);
+        const Run seconds = follow(settings, start, uptimeFromMs, durationMs);
+        const Run minutes = follow(minutesFace, start, uptimeFromMs, durationMs);
         heard = seconds.heard;
         countdownEnds = seconds.countdownEnds;
+        countdownRuns = seconds.countdownRuns;
+        state = seconds.state;
         minutesFaceTicks = minutes.ticks;
         QCOMPARE(describe(minutes.heard), describe(seconds.heard));
         QCOMPARE(minutes.countdownEnds, seconds.countdownEnds);
@@ -84,6 +90,8 @@ private:
     {
         QList<Heard> heard;
         int countdownEnds = 0;
+        bool countdownRuns = false;
+        ChimeState state = ChimeState::Idle;
         qint64 ticks = 0;
     };
 
@@ -94,28 +102,33 @@ private:
         QStringList l;
         for (const Heard &h : heard) {
             const QString second =
-                h.due == chimestate::HourOrSetTime ? h.at : QStringLiteral("up ") + h.uptime;
-            l << QStringLiteral("%1 due %2 %3").arg(second).arg(h.due).arg(h.sound);
+                h.due == ChimeState::HourOrSetTime ? h.at : QStringLiteral("up ") + h.uptime;
+            l << QStringLiteral("%1 due %2 %3").arg(second).arg(int(h.due)).arg(h.sound);
         }
         return l;
     }
 
-    static Run follow(const ClockSettings &s, ClockRuntime &rt, const QDateTime &start, qint64 uptimeFromMs,
-                      qint64 durationMs, qint64 sleepAtMs, qint64 sleepForMs)
+    Run follow(const ClockSettings &s, const QDateTime &start, qint64 uptimeFromMs, qint64 durationMs) const
     {
         static constexpr qint64 kLateness[] = {0, 37, 0, 900, 5, 450, 0, 899};
         Run result;
+        ChimeTriggers triggers;
+        Countdown countdown;
+        QObject::connect(&countdown, &Countdown::ended, [&result] { ++result.countdownEnds; });
+        if (countdownFromTheMenu)
+            countdown.toggle(s, uptimeFromMs);
+        qint64 sleepAt = sleepAtMs;
         qint64 holdOffEnd = -1;
         for (qint64 t = 0; t <= durationMs;) {
             if (holdOffEnd >= 0 && t >= holdOffEnd) {
-                endChimeHoldOff(rt);
+                triggers.endHoldOff();
                 holdOffEnd = -1;
             }
             const QTime now = start.addMSecs(t).time();
             const qint64 uptime = uptimeFromMs + t;
             ++result.ticks;
-            const ChimeStepResult r = chimeStep(s, rt, now, uptime);
-            if (r.due != chimestate::Idle) {
+            const ChimeStepResult r = triggers.step(s, countdown, now, uptime);
+            if (r.due != ChimeState::Idle) {
                 QString sound;
                 if (r.sound)
                     sound = r.sound->selector == 0 ? QStringLiteral("beep") : r.sound->path;
@@ -123,18 +136,18 @@ private:
                 if (r.startHoldOff)
                     holdOffEnd = t + kChimeHoldOffMs;
             }
-            if (r.countdownEnded)
-                ++result.countdownEnds;
-            qint64 next =
-                t + msUntilNextTick(s, rt, now, uptime) + kLateness[result.ticks % std::size(kLateness)];
+            qint64 next = t + msUntilNextTick(s, countdown, now, uptime) +
+                          kLateness[result.ticks % std::size(kLateness)];
             if (holdOffEnd >= 0)
                 next = std::min(next, holdOffEnd);
-            if (sleepAtMs >= 0 && next > sleepAtMs) {
-                next = sleepAtMs + sleepForMs; // the clock ticks at once on waking
-                sleepAtMs = -1;
+            if (sleepAt >= 0 && next > sleepAt) {
+                next = sleepAt + sleepForMs; // the clock ticks at once on waking
+                sleepAt = -1;
             }
             t = next;
         }
+        result.countdownRuns = countdown.running();
+        result.state = triggers.state();
         return result;
     }
 };
@@ -215,7 +228,7 @@ private Q_SLOTS:
         QVERIFY2(sim.minutesFaceTicks <= 24 * 60 + expected.size() + 1,
                  qPrintable(QString::number(sim.minutesFaceTicks)));
         for (const Heard &h : std::as_const(sim.heard)) {
-            QCOMPARE(h.due, chimestate::HourOrSetTime);
+            QCOMPARE(h.due, ChimeState::HourOrSetTime);
             QCOMPARE(h.sound, QStringLiteral("beep"));
         }
     }
@@ -247,8 +260,9 @@ private Q_SLOTS:
         hourlySlot(s, 13).soundPath = QStringLiteral("slot13.wav");
         hourlySlot(s, 24).soundPath = QStringLiteral("slot24.wav");
         hourlySlot(s, 25).soundPath = QStringLiteral("slot25.wav");
-        ClockRuntime rt;
-        const ChimeStepResult r = chimeStep(s, rt, at, 0);
+        ChimeTriggers triggers;
+        Countdown countdown;
+        const ChimeStepResult r = triggers.step(s, countdown, at, 0);
         QVERIFY(r.sound);
         QCOMPARE(r.sound->selector, 1);
         QCOMPARE(r.sound->path, sound);
@@ -309,7 +323,7 @@ private Q_SLOTS:
         sim.run(QTime(10, 17, 33, 250), fromS * 1000 + 77, forS * 1000);
         QCOMPARE(sim.uptimes(), expected);
         for (const Heard &h : std::as_const(sim.heard)) {
-            QCOMPARE(h.due, chimestate::Elapsed);
+            QCOMPARE(h.due, ChimeState::Elapsed);
             QCOMPARE(h.sound, QStringLiteral("elapsed.wav"));
         }
     }
@@ -321,19 +335,24 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hourly");
         QTest::addColumn<bool>("elapsed");
         QTest::addColumn<bool>("countdown");
-        QTest::addColumn<int>("due");
+        QTest::addColumn<ChimeState>("due");
         QTest::addColumn<QString>("sound");
-        QTest::newRow("hourly alone") << true << false << false << 1 << QStringLiteral("hour.wav");
-        QTest::newRow("elapsed beats hourly") << true << true << false << 2 << QStringLiteral("elapsed.wav");
-        QTest::newRow("countdown beats hourly") << true << false << true << 3 << QStringLiteral("end.wav");
-        QTest::newRow("countdown beats all") << true << true << true << 3 << QStringLiteral("end.wav");
+        using C = ChimeState;
+        QTest::newRow("hourly alone")
+            << true << false << false << C::HourOrSetTime << QStringLiteral("hour.wav");
+        QTest::newRow("elapsed beats hourly")
+            << true << true << false << C::Elapsed << QStringLiteral("elapsed.wav");
+        QTest::newRow("countdown beats hourly")
+            << true << false << true << C::CountdownEnd << QStringLiteral("end.wav");
+        QTest::newRow("countdown beats all")
+            << true << true << true << C::CountdownEnd << QStringLiteral("end.wav");
     }
     void laterRulesWin()
     {
         QFETCH(bool, hourly);
         QFETCH(bool, elapsed);
         QFETCH(bool, countdown);
-        QFETCH(int, due);
+        QFETCH(ChimeState, due);
         QFETCH(QString, sound);
         ClockSettings s;
         s.hourlyChime = hourly ? 1 : 0;
@@ -343,21 +362,23 @@ private Q_SLOTS:
         s.elapsedSoundPath = QStringLiteral("elapsed.wav");
         s.countdownSoundPath = QStringLiteral("end.wav");
         s.countdownSeconds = 5;
-        ClockRuntime rt;
+        ChimeTriggers triggers;
+        Countdown timer;
+        QSignalSpy ended(&timer, &Countdown::ended);
         const qint64 endUptimeMs = 7 * 3600 * 1000 + 400;
         if (countdown) {
-            (void)countdownMenuCommand(s, rt, endUptimeMs - 5000);
-            QCOMPARE(rt.countdownRunning, 1);
+            timer.toggle(s, endUptimeMs - 5000);
+            QVERIFY(timer.running());
         }
-        const ChimeStepResult r = chimeStep(s, rt, QTime(15, 0, 0, 300), endUptimeMs);
+        const ChimeStepResult r = triggers.step(s, timer, QTime(15, 0, 0, 300), endUptimeMs);
         QCOMPARE(r.due, due);
         QCOMPARE(r.sound, (ChimeSound{1, sound}));
         QVERIFY(r.startHoldOff);
-        QCOMPARE(r.countdownEnded, countdown);
-        QCOMPARE(rt.chimeState, chimestate::HoldOff);
-        QCOMPARE(rt.countdownRunning, 0);
+        QCOMPARE(ended.size(), countdown ? 1 : 0);
+        QCOMPARE(triggers.state(), ChimeState::HoldOff);
+        QVERIFY(!timer.running());
         // Held off: the same second, ticked again, starts nothing.
-        QCOMPARE(chimeStep(s, rt, QTime(15, 0, 0, 900), endUptimeMs + 600), ChimeStepResult{});
+        QCOMPARE(triggers.step(s, timer, QTime(15, 0, 0, 900), endUptimeMs + 600), ChimeStepResult{});
     }
 
     // A set-time chime and an elapsed-time chime some seconds apart: the second one is
@@ -426,7 +447,7 @@ private Q_SLOTS:
         // Wall clock 0:59:50 and uptime 0:09:45: the hour at 1:00:00, the uptime's
         // 0:10:00 at 1:00:05, the countdown's end at 1:00:10.
         const qint64 uptimeMs = (9 * 60 + 45) * 1000;
-        (void)countdownMenuCommand(s, sim.runtime, uptimeMs);
+        sim.countdownFromTheMenu = true;
         sim.run(QTime(0, 59, 50), uptimeMs, 30 * 1000);
 
         QStringList times, sounds;
@@ -440,8 +461,8 @@ private Q_SLOTS:
         expected[silent].clear();
         QCOMPARE(sounds, expected);
         QCOMPARE(sim.countdownEnds, 1);
-        QCOMPARE(sim.runtime.countdownRunning, 0);
-        QCOMPARE(sim.runtime.chimeState, chimestate::Idle);
+        QVERIFY(!sim.countdownRuns);
+        QCOMPARE(sim.state, ChimeState::Idle);
     }
 
     // The countdown started from the menu is heard once at its end second, even at an
@@ -471,14 +492,13 @@ private Q_SLOTS:
             sim.sleepAtMs = 1000;
             sim.sleepForMs = sleepForMs;
         }
-        QCOMPARE(countdownMenuCommand(sim.settings, sim.runtime, startMs), kTimerStopCaption);
+        sim.countdownFromTheMenu = true;
         sim.run(QTime(10, 20, 30), startMs, sleepForMs + 10000);
         QCOMPARE(sim.uptimes(), sounds ? QStringList{uptimeText(startMs + 3000)} : QStringList{});
         if (sounds)
-            QCOMPARE(sim.heard[0].due, chimestate::CountdownEnd);
+            QCOMPARE(sim.heard[0].due, ChimeState::CountdownEnd);
         QCOMPARE(sim.countdownEnds, 1);
-        QCOMPARE(sim.runtime.countdownRunning, 0);
-        QCOMPARE(countdownCaption(sim.runtime), kTimerStartCaption);
+        QVERIFY(!sim.countdownRuns);
     }
 };
 

@@ -741,21 +741,19 @@ private Q_SLOTS:
     void heldShortOfAPanel_data()
     {
         QTest::addColumn<int>("verticalMotion");
-        QTest::addColumn<int>("bounceUpward");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>(
             "ys"); // after each step and the tick after it; "E" the held edge, 570 - h
         QTest::newRow("downward wraps at the held edge")
-            << 1 << 0 << u"E-24"_qs << QStringList{u"E-14"_qs, u"E-4"_qs, u"E"_qs, u"0"_qs, u"10"_qs};
+            << 1 << u"E-24"_qs << QStringList{u"E-14"_qs, u"E-4"_qs, u"E"_qs, u"0"_qs, u"10"_qs};
         QTest::newRow("back and forth turns at the held edge")
-            << 3 << 0 << u"E-24"_qs << QStringList{u"E-14"_qs, u"E-4"_qs, u"E"_qs, u"E"_qs, u"E-10"_qs};
+            << 3 << u"E-24"_qs << QStringList{u"E-14"_qs, u"E-4"_qs, u"E"_qs, u"E"_qs, u"E-10"_qs};
         QTest::newRow("upward wraps to the held edge")
-            << 2 << 1 << u"20"_qs << QStringList{u"10"_qs, u"0"_qs, u"E"_qs, u"E-10"_qs, u"E-20"_qs};
+            << 2 << u"20"_qs << QStringList{u"10"_qs, u"0"_qs, u"E"_qs, u"E-10"_qs, u"E-20"_qs};
     }
     void heldShortOfAPanel()
     {
         QFETCH(int, verticalMotion);
-        QFETCH(int, bounceUpward);
         QFETCH(QString, stored);
         QFETCH(QStringList, ys);
         ClockSettings s;
@@ -768,7 +766,6 @@ private Q_SLOTS:
             return text.startsWith(u'E') ? edge + text.mid(1).toInt() : text.toInt();
         };
         ClockFixture c(&s, {300, y(stored)});
-        c.state.runtime.bounceUpward = bounceUpward;
         QVERIFY(c.tick());
         c.fakes.windowSystem.holdsWithin = QRect(0, 0, 800, 570);
         QList<int> seen, expected;
@@ -831,7 +828,7 @@ private Q_SLOTS:
         QVERIFY(c.tick());
         QVERIFY(c.driftStep());
         QCOMPARE(c.window->x(), -2);
-        QCOMPARE(c.state.runtime.bounceRightward, 1);
+        QCOMPARE(c.window->motion().directions().rightward, 1);
         QCOMPARE(c.timer("Timer1")->remainingTime(), 0); // the tick is due at once
         QVERIFY(c.tick());
         QCOMPARE(c.window->x(), 0);
@@ -846,12 +843,12 @@ private Q_SLOTS:
         s.horizontalMotion = storedValue(HorizontalMotion::BackAndForth);
         ClockFixture c(&s, {300, 200});
         sendMouse(c.label(), QEvent::MouseButtonPress, Qt::LeftButton, {10, 10});
-        QCOMPARE(c.state.runtime.dragging, 1);
+        QVERIFY(c.window->isDragged());
         QVERIFY(!c.timer("Timer1")->isActive());
         // As the menu announces itself on opening (showing it here would make the test
         // program the active one for the tests after it).
         Q_EMIT c.part<QMenu>(QStringLiteral("PopupMenu1"))->aboutToShow();
-        QCOMPARE(c.state.runtime.dragging, 0);
+        QVERIFY(!c.window->isDragged());
         QVERIFY(c.timer("Timer1")->isActive());
         QVERIFY(c.timer("Timer3")->isActive());
     }
@@ -876,13 +873,13 @@ private Q_SLOTS:
         sendMouse(label, QEvent::MouseButtonPress, button, {10, 10});
         sendMouse(label, QEvent::MouseMove, button, {30, 5});
         QCOMPARE(c.window->pos(), QPoint(300, 200) + moved);
-        QCOMPARE(c.state.runtime.dragging, timersStopped ? 1 : 0);
+        QCOMPARE(c.window->isDragged(), timersStopped);
         QCOMPARE(c.timer("Timer1")->isActive(), !timersStopped);
         QCOMPARE(c.timer("Timer3")->isActive(), !timersStopped);
         // The pointer is back at (10, 10) of the moved label: releasing there moves no further.
         sendMouse(label, QEvent::MouseButtonRelease, button, {10, 10});
         QCOMPARE(c.window->pos(), QPoint(300, 200) + moved);
-        QCOMPARE(c.state.runtime.dragging, 0);
+        QVERIFY(!c.window->isDragged());
         QVERIFY(c.timer("Timer1")->isActive());
         QVERIFY(c.timer("Timer3")->isActive());
     }
@@ -909,7 +906,7 @@ private Q_SLOTS:
         QCOMPARE(c.timer("Timer3")->interval(), 40);
         QVERIFY(c.driftStep());
         QCOMPARE(c.window->pos(), QPoint(295, 200));
-        QCOMPARE(c.state.runtime.bounceRightward, 0);
+        QCOMPARE(c.window->motion().directions().rightward, 0);
 
         // A clock that cannot move lets the drift timer sleep until it can again.
         c.state.settings.horizontalMotion = storedValue(HorizontalMotion::Still);
@@ -998,10 +995,10 @@ private Q_SLOTS:
         QAction *stimer = c.item(QStringLiteral("STimer"));
         QCOMPARE(stimer->text(), kTimerStartCaption);
         stimer->trigger();
-        QCOMPARE(c.state.runtime.countdownRunning, 1);
+        QVERIFY(c.state.countdown.running());
         QCOMPARE(stimer->text(), kTimerStopCaption);
         stimer->trigger();
-        QCOMPARE(c.state.runtime.countdownRunning, 0);
+        QVERIFY(!c.state.countdown.running());
         QCOMPARE(stimer->text(), kTimerStartCaption);
     }
 
@@ -1031,7 +1028,7 @@ private Q_SLOTS:
         sendMouse(c.label(), QEvent::MouseButtonDblClick, Qt::LeftButton, {5, 5});
         sendMouse(c.label(), QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5});
         QVERIFY(parts.commands->exitDialog());
-        QCOMPARE(c.state.runtime.dialogOpen, 1);
+        QVERIFY(parts.commands->dialogs().isOpen());
     }
 
     // A program of the menu that cannot start is told without waiting for a click: in a

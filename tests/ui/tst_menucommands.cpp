@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -19,30 +18,6 @@
 #include <memory>
 
 using namespace ravix;
-
-namespace {
-
-// The settings dialog as far as the one-dialog rule sees it.
-class SettingsDialogStandIn : public QWidget
-{
-public:
-    SettingsDialogStandIn(ClockRuntime &runtime, QWidget *owner)
-        : QWidget(owner, Qt::Dialog), m_runtime(runtime)
-    {
-    }
-
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        dialogClosed(m_runtime);
-        event->accept();
-    }
-
-private:
-    ClockRuntime &m_runtime;
-};
-
-} // namespace
 
 class TestMenuCommands : public QObject
 {
@@ -109,7 +84,8 @@ private Q_SLOTS:
             new MenuCommands(*m_state, *m_saver, m_fakes->services(), m_clock.get(), *m_menu,
                              [this](const QString &candidate) { return m_programs.contains(candidate); });
         m_commands->setSettingsDialogMaker(
-            [this](QWidget *owner) { return new SettingsDialogStandIn(m_state->runtime, owner); });
+            // The settings dialog as far as the one-dialog rule sees it: any dialog.
+            [](QWidget *owner) { return new QWidget(owner, Qt::Dialog); });
         m_clock->show();
     }
 
@@ -149,7 +125,7 @@ private Q_SLOTS:
         QCOMPARE(open->parentWidget(), m_clock.get());
         // Its title bar has the close box alone, asked for before it was shown.
         QCOMPARE(m_fakes->windowSystem.closeBoxOnly, QList<QWidget *>{open.data()});
-        QCOMPARE(m_state->runtime.dialogOpen, 1);
+        QVERIFY(m_commands->dialogs().isOpen());
         const int windowsBefore = int(m_clock->findChildren<QWidget *>().size());
 
         // The clock had the focus in between; asked from outside, the open dialog takes it.
@@ -164,13 +140,13 @@ private Q_SLOTS:
             QCOMPARE(QApplication::activeWindow(), m_clock.get());
 
         open->close();
-        QCOMPARE(m_state->runtime.dialogOpen, 0);
+        QVERIFY(!m_commands->dialogs().isOpen());
         run(second);
         QWidget *next = dialogOf(secondKind);
         QVERIFY(next);
         QVERIFY(next != open);
         QVERIFY(next->isVisible());
-        QCOMPARE(m_state->runtime.dialogOpen, 1);
+        QVERIFY(m_commands->dialogs().isOpen());
     }
 
     void doubleClickByExitSwitch_data()
@@ -189,7 +165,7 @@ private Q_SLOTS:
         m_state->settings.exitCommandEnabled = exitCommandEnabled;
         m_commands->faceDoubleClicked();
         QCOMPARE(m_commands->exitDialog() != nullptr, opens);
-        QCOMPARE(m_state->runtime.dialogOpen, opens ? 1 : 0);
+        QCOMPARE(m_commands->dialogs().isOpen(), opens);
     }
 
     void registeredProgram_data()
@@ -310,7 +286,7 @@ private Q_SLOTS:
         const QList<QStringList> expected =
             started.isEmpty() ? QList<QStringList>{} : QList<QStringList>{started};
         QCOMPARE(m_fakes->processes.started, expected);
-        QCOMPARE(m_state->runtime.dialogOpen, 0);
+        QVERIFY(!m_commands->dialogs().isOpen());
     }
 };
 

@@ -47,12 +47,13 @@ class TestRegistrationDialog : public QObject
     std::unique_ptr<SharedState> m_state;
     std::unique_ptr<StoreSaver> m_saver;
     std::unique_ptr<QWidget> m_clock; // stands in for the clock window that owns the dialogs
-    QList<AppList> m_applied;         // the list each time the menu was brought up to date
+    std::unique_ptr<OneDialogGuard> m_dialogs;
+    QList<AppList> m_applied; // the list each time the menu was brought up to date
 
     RegistrationDialog *open()
     {
-        RegistrationDialog *dialog = openOneDialog(
-            m_state->runtime, [this] { return new RegistrationDialog(*m_state, *m_saver, m_clock.get()); });
+        RegistrationDialog *dialog =
+            m_dialogs->open([this] { return new RegistrationDialog(*m_state, *m_saver, m_clock.get()); });
         if (!dialog)
             return nullptr;
         connect(dialog, &RegistrationDialog::appListChanged, this, [this] { m_applied << m_state->apps; });
@@ -110,6 +111,7 @@ private Q_SLOTS:
         m_clock = std::make_unique<QWidget>();
         m_clock->setObjectName(u"TForm1"_qs);
         m_clock->resize(106, 49);
+        m_dialogs = std::make_unique<OneDialogGuard>();
         m_clock->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_clock.get()));
         m_applied.clear();
@@ -118,6 +120,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_clock.reset(); // takes the dialogs with it
+        m_dialogs.reset();
         m_saver.reset();
     }
 
@@ -205,7 +208,7 @@ private Q_SLOTS:
         QCOMPARE(m_applied.first(), m_state->apps);
         // The dialog closes once the list is stored.
         QTRY_VERIFY(!dialog);
-        QCOMPARE(m_state->runtime.dialogOpen, 0);
+        QVERIFY(!m_dialogs->isOpen());
         QCOMPARE(loadStored(), m_state->apps);
 
         const DialogDriver again(open());
@@ -263,7 +266,7 @@ private Q_SLOTS:
         d.typeMore(pathOf(2), u"/bin/new"_qs);
         how(d);
 
-        QCOMPARE(m_state->runtime.dialogOpen, 0);
+        QVERIFY(!m_dialogs->isOpen());
         QTRY_VERIFY(!dialog);
         QCOMPARE(m_state->apps, appsBefore);
         QVERIFY(m_applied.isEmpty());
@@ -336,11 +339,11 @@ private Q_SLOTS:
         QCOMPARE(box->detailedText(),
                  m_store->filePath() + u": "_qs + QString::fromLocal8Bit(::strerror(EFBIG)));
         QVERIFY(dialog->isVisible());
-        QCOMPARE(m_state->runtime.dialogOpen, 1);
+        QVERIFY(m_dialogs->isOpen());
 
         box->accept();
         d.click(kCancel);
-        QCOMPARE(m_state->runtime.dialogOpen, 0);
+        QVERIFY(!m_dialogs->isOpen());
         QTRY_VERIFY(!dialog);
     }
 
@@ -371,7 +374,7 @@ private Q_SLOTS:
             captions << b->text();
         QVERIFY2(captions.contains(u"詳細を表示..."_qs), qPrintable(captions.join(u'|')));
         QVERIFY(dialog->isVisible());
-        QCOMPARE(m_state->runtime.dialogOpen, 1);
+        QVERIFY(m_dialogs->isOpen());
         QVERIFY(!QFileInfo::exists(m_store->filePath()));
         box->accept();
     }

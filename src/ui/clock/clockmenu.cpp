@@ -1,7 +1,5 @@
 #include "clockmenu.h"
 
-#include "countdown.h"
-
 #include <QAction>
 #include <QMenu>
 
@@ -219,9 +217,9 @@ void ClockMenu::applyPrograms(const AppList &apps)
     }
 }
 
-void ClockMenu::setCountdownCaption(const QString &caption)
+void ClockMenu::showCountdown(bool running)
 {
-    countdownAction()->setText(caption);
+    countdownAction()->setText(running ? kTimerStopCaption : kTimerStartCaption);
 }
 
 } // namespace ravix

@@ -5,7 +5,6 @@
 #include "onedialog.h"
 #include "opendialog.h"
 
-#include <QCloseEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,7 +85,7 @@ RegistrationDialog::RegistrationDialog(SharedState &state, StoreSaver &saver, QW
     auto *cancel = new QPushButton(QStringLiteral("キャンセル"), this);
     cancel->setObjectName(QStringLiteral("Button22"));
     cancel->setGeometry(316, 276, 100, 27);
-    connect(cancel, &QPushButton::clicked, this, &RegistrationDialog::cancelClicked);
+    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     cancelOnEscape(cancel);
 
     // Programs here carry no extension: the classic filter comes first, then every file.
@@ -172,20 +171,7 @@ void RegistrationDialog::appListStored(const StoreResult &result, bool liveChang
         showSaveError(this, result);
         return;
     }
-    dialogClosed(m_state.runtime);
     close();
-}
-
-void RegistrationDialog::cancelClicked()
-{
-    dialogClosed(m_state.runtime);
-    close();
-}
-
-void RegistrationDialog::closeEvent(QCloseEvent *event)
-{
-    dialogClosed(m_state.runtime);
-    event->accept();
 }
 
 } // namespace ravix

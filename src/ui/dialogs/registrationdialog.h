@@ -7,7 +7,7 @@
 // or from its own file dialog keeps them.
 #pragma once
 
-#include "settings.h"
+#include "sharedstate.h"
 #include "storesaver.h"
 
 #include <QWidget>
@@ -30,9 +30,6 @@ public:
     // `saver` stores the list; it must outlive the dialog.
     RegistrationDialog(SharedState &state, StoreSaver &saver, QWidget *owner);
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     struct Row
     {
@@ -50,7 +47,6 @@ private:
     void browse(int n);
     void okClicked();
     void appListStored(const StoreResult &result, bool liveChanged);
-    void cancelClicked();
     AppEntry &pending(int n) { return m_state.pendingApps[size_t(n - 1)]; }
 
     SharedState &m_state;

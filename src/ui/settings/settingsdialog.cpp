@@ -79,7 +79,7 @@ SettingsDialog::SettingsDialog(SharedState &state, const Services &services, Clo
     m_tabSheet->setUsesScrollButtons(false);
     m_tabSheet->setElideMode(Qt::ElideNone);
 
-    const SettingsPageContext context{m_state, m_services, chimes, m_fileDialog};
+    const SettingsPageContext context{m_state, m_services, chimes, m_clock.motion(), m_fileDialog};
     const QList<std::pair<SettingsPage *, QString>> pages = {
         {new MotionPage(context), QStringLiteral("動き")},
         {new DisplayPage(context, m_colourDialog), QStringLiteral("表示")},
@@ -204,7 +204,6 @@ void SettingsDialog::settingsStored(const StoreResult &result, bool liveChanged)
     case AfterCommit::Stay:
         break;
     case AfterCommit::CloseDialog:
-        dialogClosed(m_state.runtime);
         close();
         break;
     case AfterCommit::EndClock:
@@ -248,7 +247,6 @@ void SettingsDialog::updateClicked()
 
 void SettingsDialog::cancelClicked()
 {
-    dialogClosed(m_state.runtime);
     close();
 }
 
@@ -267,7 +265,6 @@ void SettingsDialog::stopTimers()
 
 void SettingsDialog::closeEvent(QCloseEvent *event)
 {
-    dialogClosed(m_state.runtime);
     stopTimers();
     event->accept();
 }

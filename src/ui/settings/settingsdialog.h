@@ -13,8 +13,8 @@
 #pragma once
 
 #include "services.h"
-#include "settings.h"
 #include "settingsstore.h"
+#include "sharedstate.h"
 
 #include <QList>
 #include <QWidget>
