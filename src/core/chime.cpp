@@ -66,7 +66,7 @@ bool elapsedChimesOn(const ClockSettings &settings)
            0;
 }
 
-bool elapsedChimeAt(const ClockSettings &settings, const UptimeSplit &uptime)
+bool elapsedChimeAt(const ClockSettings &settings, const TimeSplit &uptime)
 {
     if (!elapsedChimesOn(settings))
         return false;

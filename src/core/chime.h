@@ -58,7 +58,7 @@ bool hourlyChimeAt(HourlyChime chime, int hour);
 bool elapsedChimesOn(const ClockSettings &settings);
 
 // Whether one of the elapsed-time chimes is due at this uptime.
-bool elapsedChimeAt(const ClockSettings &settings, const UptimeSplit &uptime);
+bool elapsedChimeAt(const ClockSettings &settings, const TimeSplit &uptime);
 
 // The per-hour sound slot of an hourly or set-time chime: 25 for the set time, else the
 // hour with midnight as 24.

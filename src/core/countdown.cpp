@@ -1,7 +1,5 @@
 #include "countdown.h"
 
-#include "facetext.h"
-
 namespace ravix {
 
 Countdown::Countdown(QObject *parent) : QObject(parent)
@@ -77,13 +75,12 @@ void Countdown::toggle(const ClockSettings &settings, qint64 uptimeMs)
 
 bool Countdown::endsAt(qint64 uptimeMs) const
 {
-    const UptimeSplit u = splitUptime(uptimeMs);
-    return u.hours == m_end.hour && u.minutes == m_end.minute && u.seconds == m_end.second;
+    return splitUptime(uptimeMs) == m_end;
 }
 
 qint64 Countdown::endUptimeMs() const
 {
-    return ((m_end.hour * 60 + m_end.minute) * 60 + m_end.second) * 1000;
+    return ((m_end.hours * 60 + m_end.minutes) * 60 + m_end.seconds) * 1000;
 }
 
 bool Countdown::passed(qint64 uptimeMs) const
@@ -91,10 +88,10 @@ bool Countdown::passed(qint64 uptimeMs) const
     return uptimeMs / 1000 > endUptimeMs() / 1000;
 }
 
-Remaining Countdown::remaining(qint64 uptimeMs) const
+TimeSplit Countdown::remaining(qint64 uptimeMs) const
 {
     const qint64 r = m_targetSeconds - uptimeMs / 1000;
-    return {r / 3600, (r / 60) % 60, r % 60};
+    return {r / 3600, int((r / 60) % 60), int(r % 60)};
 }
 
 } // namespace ravix

@@ -3,30 +3,12 @@
 // dialog's page and the chimes listen, and never keep a copy of their own.
 #pragma once
 
+#include "facetext.h"
 #include "settings.h"
 
 #include <QObject>
 
 namespace ravix {
-
-// The end second, as the chimes compare it with the uptime: whole hours of uptime, the
-// minute within that hour (0..59) and the second within that minute (0..59).
-struct CountdownEnd
-{
-    qint64 hour = 0;
-    int minute = 0;
-    int second = 0;
-    bool operator==(const CountdownEnd &) const = default;
-};
-
-// The remaining time of a running countdown, split as the dialog shows it.
-struct Remaining
-{
-    qint64 hours = 0;
-    qint64 minutes = 0;
-    qint64 seconds = 0;
-    bool operator==(const Remaining &) const = default;
-};
 
 class Countdown : public QObject
 {
@@ -37,7 +19,8 @@ public:
     bool running() const { return m_running; }
     // The end moment in whole seconds of uptime; 64-bit, so that no uptime overflows it.
     qint64 targetSeconds() const { return m_targetSeconds; }
-    const CountdownEnd &end() const { return m_end; }
+    // The end second, split as the chimes compare it with the uptime.
+    const TimeSplit &end() const { return m_end; }
 
     // Starts the countdown with a length, or a running one anew. The uptime is read once by
     // the caller and used whole: hours, minutes and seconds of the end moment are the
@@ -60,8 +43,8 @@ public:
     // slept through it, the tick was stopped or held off), or the end was set in the past.
     // Such a countdown ends without its sound.
     bool passed(qint64 uptimeMs) const;
-    // The time left at this uptime, counted down to the end moment.
-    Remaining remaining(qint64 uptimeMs) const;
+    // The time left at this uptime, counted down to the end moment (negative once past it).
+    TimeSplit remaining(qint64 uptimeMs) const;
 
 Q_SIGNALS:
     // Started, or started anew while running: its end moment has moved.
@@ -78,7 +61,7 @@ private:
 
     bool m_running = false;
     qint64 m_targetSeconds = 0;
-    CountdownEnd m_end;
+    TimeSplit m_end;
 };
 
 } // namespace ravix

@@ -145,7 +145,7 @@ std::optional<std::array<qint32, 3>> countdownLength(const PendingSettings &pend
     return std::array<qint32, 3>{*h, *m, *s};
 }
 
-QString remainingText(const Remaining &left)
+QString remainingText(const TimeSplit &left)
 {
     return QStringLiteral("残り %1時間 %2分 %3秒").arg(left.hours).arg(left.minutes).arg(left.seconds);
 }

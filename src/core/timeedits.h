@@ -68,7 +68,7 @@ std::optional<CountdownTexts> countdownArrow(const CountdownTexts &texts, Countd
 std::optional<std::array<qint32, 3>> countdownLength(const PendingSettings &pending);
 
 // The remaining time of a running countdown as the dialog shows it.
-QString remainingText(const Remaining &left);
+QString remainingText(const TimeSplit &left);
 // Milliseconds until the uptime's next whole second, when the remaining time changes.
 int msUntilNextUptimeSecond(qint64 uptimeMs);
 

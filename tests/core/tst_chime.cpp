@@ -26,7 +26,7 @@ struct Heard
 
 QString uptimeText(qint64 ms)
 {
-    const UptimeSplit u = splitUptime(ms);
+    const TimeSplit u = splitUptime(ms);
     return QStringLiteral("%1:%2:%3")
         .arg(u.hours)
         .arg(u.minutes, 2, 10, QLatin1Char('0'))

@@ -63,7 +63,7 @@ private Q_SLOTS:
         Countdown countdown;
         countdown.start(uptimeMs, length[0], length[1], length[2]);
         QCOMPARE(countdown.targetSeconds(), target);
-        QCOMPARE(countdown.end(), (CountdownEnd{endHour, endMinute, endSecond}));
+        QCOMPARE(countdown.end(), (TimeSplit{endHour, endMinute, endSecond}));
     }
 
     // Arming and the end test agree: the end second is the target second, whole, at any
