@@ -10,6 +10,25 @@ std::optional<qint64> number64(const QString &text)
     return n ? std::optional<qint64>(*n) : std::nullopt;
 }
 
+// A set-time part once checked: nothing when it is no whole number, `reset` when its number
+// is `limit` or more, else the text as it stands.
+std::optional<QString> resetFromLimit(const QString &text, qint32 limit, const QString &reset)
+{
+    const std::optional<qint32> value = wholeNumber(text);
+    if (!value)
+        return std::nullopt;
+    return *value >= limit ? reset : text;
+}
+
+// A box left empty counts as 0 and shows it. Its number, or nothing when its text is no
+// whole number.
+std::optional<qint32> emptyAsZero(QString &text)
+{
+    if (text.isEmpty())
+        text = QStringLiteral("0");
+    return wholeNumber(text);
+}
+
 } // namespace
 
 std::optional<qint32> wholeNumber(const QString &text)
@@ -24,12 +43,7 @@ std::optional<QString> leaveSetHour(const QString &text)
     QString hour = text.isEmpty() ? QStringLiteral("0") : text;
     if (hour.size() == 2 && hour[0] == u'0' && hour[1] >= u'1' && hour[1] <= u'9')
         hour = hour.right(1);
-    const std::optional<qint32> value = wholeNumber(hour);
-    if (!value)
-        return std::nullopt;
-    if (*value >= 24)
-        hour = QStringLiteral("0");
-    return hour;
+    return resetFromLimit(hour, 24, QStringLiteral("0"));
 }
 
 std::optional<QString> leaveSetMinuteOrSecond(const QString &text)
@@ -37,20 +51,13 @@ std::optional<QString> leaveSetMinuteOrSecond(const QString &text)
     QString part = text.isEmpty() ? QStringLiteral("00") : text;
     if (part.size() == 1 && part[0] >= u'0' && part[0] <= u'9')
         part.prepend(u'0');
-    const std::optional<qint32> value = wholeNumber(part);
-    if (!value)
-        return std::nullopt;
-    if (*value >= 60)
-        part = QStringLiteral("00");
-    return part;
+    return resetFromLimit(part, 60, QStringLiteral("00"));
 }
 
 EditLeft leaveElapsedHours(const ElapsedTexts &texts)
 {
     ElapsedTexts after = texts;
-    if (after.hours.isEmpty())
-        after.hours = QStringLiteral("0");
-    const std::optional<qint32> hours = wholeNumber(after.hours);
+    const std::optional<qint32> hours = emptyAsZero(after.hours);
     if (!hours)
         return {std::nullopt, texts.hours};
     if (*hours > kElapsedHoursMax)
@@ -61,9 +68,7 @@ EditLeft leaveElapsedHours(const ElapsedTexts &texts)
 EditLeft leaveElapsedMinutes(const ElapsedTexts &texts)
 {
     ElapsedTexts after = texts;
-    if (after.minutes.isEmpty())
-        after.minutes = QStringLiteral("0");
-    const std::optional<qint32> minutes = wholeNumber(after.minutes);
+    const std::optional<qint32> minutes = emptyAsZero(after.minutes);
     if (!minutes)
         return {std::nullopt, texts.minutes};
     if (*minutes < 60)
@@ -86,9 +91,7 @@ std::optional<CountdownTexts> leaveCountdownBox(const CountdownTexts &texts, Cou
 {
     CountdownTexts after = texts;
     QString &text = after[int(box)];
-    if (text.isEmpty())
-        text = QStringLiteral("0");
-    const std::optional<qint32> value = wholeNumber(text);
+    const std::optional<qint32> value = emptyAsZero(text);
     if (!value)
         return std::nullopt;
     if (*value < 0) {
