@@ -169,6 +169,31 @@ struct SettingField
 // The 101 values of the main key in their stored order.
 std::span<const SettingField> mainKeyFields();
 
+// Walks the fields that the live settings and the working copy share (all but the
+// position) in the stored order, handing each one's two places to a visitor by its kind:
+// `number` for a number field (a whole number live, a WholeOrText in the working copy),
+// `same` for every other (an int or a text on both sides). Either record may be const.
+template<typename Live, typename Pending, typename Same, typename Number>
+void forEachSharedField(Live &live, Pending &pending, Same &&same, Number &&number)
+{
+    for (const SettingField &f : mainKeyFields()) {
+        switch (f.kind) {
+        case ValueKind::Int:
+        case ValueKind::Colour:
+            same(f.clockInt.of(live), f.pendingInt.of(pending));
+            break;
+        case ValueKind::Number:
+            number(f.clockInt.of(live), pending.*f.pendingNumber);
+            break;
+        case ValueKind::Text:
+            same(f.clockText.of(live), f.pendingText.of(pending));
+            break;
+        case ValueKind::Pos:
+            break;
+        }
+    }
+}
+
 // Fills the working copy from the live settings (every field of the working copy).
 void copyToPending(const ClockSettings &from, PendingSettings &to);
 
