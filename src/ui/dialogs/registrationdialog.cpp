@@ -1,7 +1,6 @@
 #include "registrationdialog.h"
 
 #include "activationwatch.h"
-#include "errorbox.h"
 #include "onedialog.h"
 #include "opendialog.h"
 
@@ -153,7 +152,7 @@ void RegistrationDialog::okClicked()
 {
     m_state.apps = m_state.pendingApps;
     Q_EMIT appListChanged();
-    m_awaitingStore = true;
+    m_ownSave.begin();
     m_saver.saveAppList();
 }
 
@@ -162,16 +161,10 @@ void RegistrationDialog::appListStored(const StoreResult &result, bool liveChang
     // The stored list holds what another program registered meanwhile: the rows show it.
     if (liveChanged)
         reload();
-    if (!m_awaitingStore)
-        return;
-    m_awaitingStore = false;
-    // A failed save is told, and the dialog stays open (the list and the menu are updated
-    // already) so that the user can try again or leave with Cancel.
-    if (!result && m_saver.shouldTell(result)) {
-        showSaveError(this, result);
-        return;
-    }
-    close();
+    // After a failure the dialog stays open (the list and the menu are updated already) so
+    // that the user can try again or leave with Cancel.
+    if (m_ownSave.ended(this, m_saver, result))
+        close();
 }
 
 } // namespace ravix

@@ -7,6 +7,7 @@
 // or from its own file dialog keeps them.
 #pragma once
 
+#include "awaitedsave.h"
 #include "sharedstate.h"
 #include "storesaver.h"
 
@@ -51,7 +52,7 @@ private:
 
     SharedState &m_state;
     StoreSaver &m_saver;
-    bool m_awaitingStore = false;          // OK's list is being stored
+    AwaitedSave m_ownSave;                 // OK's list, being stored
     std::array<Row, kAppSlotCount> m_rows; // row n is element n - 1
     QFileDialog *m_fileDialog = nullptr;
 };

@@ -7,7 +7,6 @@
 #include "dialogfont.h"
 #include "displaypage.h"
 #include "elapsedchimepage.h"
-#include "errorbox.h"
 #include "hourlychimepage.h"
 #include "motionpage.h"
 #include "onedialog.h"
@@ -179,8 +178,8 @@ bool SettingsDialog::commit(AfterCommit then)
     if (refuseNotWhole())
         return false;
     (void)commitPending(m_state.pending, m_state.settings); // every number is whole: checked above
-    m_afterCommit = m_awaitingStore ? std::max(m_afterCommit, then) : then;
-    m_awaitingStore = true;
+    m_afterCommit = m_commitSave.awaited() ? std::max(m_afterCommit, then) : then;
+    m_commitSave.begin();
     m_clock.applyCommittedSettings();
     return true;
 }
@@ -190,13 +189,8 @@ void SettingsDialog::settingsStored(const StoreResult &result, bool liveChanged)
     // What the clock stored holds values that another program wrote: the pages show them.
     if (liveChanged)
         reload();
-    if (!m_awaitingStore)
+    if (!m_commitSave.ended(this, m_clock.storeSaver(), result))
         return;
-    m_awaitingStore = false;
-    if (!result && m_clock.storeSaver().shouldTell(result)) {
-        showSaveError(this, result);
-        return;
-    }
     for (SettingsPage *page : std::as_const(m_pages))
         if (!page->commitOutsideSettings())
             return;
