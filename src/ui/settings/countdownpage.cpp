@@ -63,14 +63,6 @@ constexpr int kBoxTop = 52;
 constexpr int kBoxWidth = 32;
 constexpr int kBoxHeight = 22;
 
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QRect &place)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    return button;
-}
-
 } // namespace
 
 CountdownPage::CountdownPage(const SettingsPageContext &context, QWidget *parent)
