@@ -15,6 +15,11 @@ int cornerOn(int at, int length, int first, int end)
     return std::max(corner, first);
 }
 
+int insideSpan(int start, int length, int areaStart, int areaLength)
+{
+    return std::max(areaStart, std::min(start, areaStart + areaLength - length));
+}
+
 } // namespace
 
 QPoint menuCornerAt(QPoint at, QSize menu, const QRect &area)
@@ -23,6 +28,15 @@ QPoint menuCornerAt(QPoint at, QSize menu, const QRect &area)
         return at;
     return {cornerOn(at.x(), menu.width(), area.left(), area.left() + area.width()),
             cornerOn(at.y(), menu.height(), area.top(), area.top() + area.height())};
+}
+
+QRect insideArea(const QRect &menu, const QRect &area)
+{
+    if (area.isEmpty())
+        return menu;
+    return QRect(QPoint(insideSpan(menu.x(), menu.width(), area.x(), area.width()),
+                        insideSpan(menu.y(), menu.height(), area.y(), area.height())),
+                 menu.size());
 }
 
 } // namespace ravix

@@ -13,4 +13,10 @@ namespace ravix {
 // The menu's top-left corner.
 QPoint menuCornerAt(QPoint at, QSize menu, const QRect &area);
 
+// A menu that Qt has placed itself (a submenu, or with a platform theme that lets menus
+// use the whole screen, KDE's, over a panel), moved the least way that puts it inside
+// `area`: flush with the edge it crossed. A menu wider or taller than the area starts at
+// the area's left or top edge.
+QRect insideArea(const QRect &menu, const QRect &area);
+
 } // namespace ravix

@@ -1,16 +1,25 @@
 #include "x11windowsystem.h"
 
+#include "deskhints.h"
+#include "deskwatch.h"
 #include "devicepixels.h"
 #include "moveanswerfilter.h"
+#include "swayipc.h"
+#include "swayplacer.h"
+#include "x11properties.h"
 #include "xcbatom.h"
 
 #include <QAbstractEventDispatcher>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -19,57 +28,6 @@
 namespace ravix {
 
 namespace {
-
-struct FreeDeleter
-{
-    void operator()(void *p) const { std::free(p); }
-};
-template<typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
-
-xcb_window_t rootOf(xcb_connection_t *c, xcb_window_t window)
-{
-    const XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
-    return tree ? tree->root : xcb_window_t(XCB_WINDOW_NONE);
-}
-
-// EWMH: a mapped window's state is changed by asking the window manager.
-void requestState(xcb_connection_t *c, xcb_window_t window, xcb_atom_t netWmState, xcb_atom_t state, bool add)
-{
-    const xcb_window_t root = rootOf(c, window);
-    if (root == XCB_WINDOW_NONE)
-        return;
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = netWmState;
-    event.data.data32[0] = add ? 1 : 0; // _NET_WM_STATE_ADD / _NET_WM_STATE_REMOVE
-    event.data.data32[1] = state;
-    event.data.data32[2] = 0;
-    event.data.data32[3] = 1; // the request comes from an ordinary application
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&event));
-}
-
-// Before mapping, the window's own property is what the window manager reads. Qt merges
-// its own states into whatever the property holds when it maps the window.
-void writeStateProperty(xcb_connection_t *c, xcb_window_t window, xcb_atom_t netWmState, xcb_atom_t state,
-                        bool add)
-{
-    std::vector<xcb_atom_t> atoms;
-    const xcb_get_property_cookie_t cookie =
-        xcb_get_property(c, 0, window, netWmState, XCB_ATOM_ATOM, 0, 1024);
-    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
-    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-        const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
-        atoms.assign(data, data + xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t)));
-    }
-    std::erase(atoms, state);
-    if (add)
-        atoms.push_back(state);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, netWmState, XCB_ATOM_ATOM, 32,
-                        uint32_t(atoms.size()), atoms.data());
-}
 
 xcb_connection_t *connectionOf(QWidget *window)
 {
@@ -116,16 +74,66 @@ QSize toDevicePixels(const QWidget *window, QSize logical)
     return logical * window->devicePixelRatioF();
 }
 
+QPoint toDevicePixels(const QWidget *window, QPoint logical)
+{
+    const Scale s = scaleAt(window, logical);
+    return s.origin + (logical - s.origin) * s.factor;
+}
+
+// The X window of a made window, asked of its QWindow: Qt may make a new X window for a
+// widget whose flags changed, which the widget's own id does not follow.
+uint32_t xWindowOf(QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    return handle && window->testAttribute(Qt::WA_WState_Created) ? uint32_t(handle->winId()) : 0;
+}
+
+// How long after a map the clock waits for sway to place the window before it asks for
+// its own place all the same.
+constexpr int kSwayPatienceMs = 2000;
+
+xcb_window_t firstRoot(xcb_connection_t *c)
+{
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    return screens.rem > 0 ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
 } // namespace
 
 X11WindowSystem::X11WindowSystem(QObject *parent) : WindowSystem(parent) {}
-X11WindowSystem::~X11WindowSystem() = default;
+
+X11WindowSystem::~X11WindowSystem()
+{
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance()) {
+        if (m_sway)
+            dispatcher->removeNativeEventFilter(m_sway.get());
+        if (m_deskWatch)
+            dispatcher->removeNativeEventFilter(m_deskWatch.get());
+    }
+}
 
 void X11WindowSystem::setTaskbarEntry(QWidget *window, bool shown)
 {
     xcb_connection_t *c = connectionOf(window);
     if (!c)
         return;
+    const bool desk = window == m_desk;
+    const bool kindChanged = desk && m_deskTaskbarEntry != shown;
+    if (desk)
+        m_deskTaskbarEntry = shown;
+    // The desk window's hints are written as it is about to be mapped.
+    if (desk && !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    if (kindChanged && window->isVisible()) {
+        // Its type is read when it is mapped: shown anew, where it stood.
+        const bool minimised = window->isMinimized();
+        window->hide();
+        if (minimised)
+            window->showMinimized();
+        else
+            window->show();
+        return;
+    }
     const auto id = xcb_window_t(window->winId());
     const xcb_atom_t netWmState = internAtom(c, "_NET_WM_STATE");
     const xcb_atom_t skipTaskbar = internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
@@ -168,8 +176,50 @@ void X11WindowSystem::moveWindow(QWidget *window, const QPoint &to)
         window->move(to);
         return;
     }
+    if (m_sway && placement(window) == Placement::ThroughWindowSystem) {
+        m_sway->move(xWindowOf(window), toDevicePixels(window, to));
+        return;
+    }
     watchAnswers(window, c);
     sendMove(window, c, to);
+}
+
+void X11WindowSystem::resizeWindow(QWidget *window, const QRect &geometry)
+{
+    // Qt's new geometry takes the window out of the minimised state, and its window comes
+    // back onto the screen: a minimised window takes its new size when it is shown again.
+    if (window->isMinimized())
+        return;
+    if (window->isVisible() && placement(window) == Placement::ThroughWindowSystem && m_sway) {
+        // Sway takes the window's size hints only when it maps the window.
+        m_sway->resize(xWindowOf(window), QRect(toDevicePixels(window, geometry.topLeft()),
+                                                toDevicePixels(window, geometry.size())));
+        return;
+    }
+    QWindow *handle = window->windowHandle();
+    if (window == m_desk && handle && m_deskSizeFixed) {
+        const QSize size = geometry.size();
+        // The window manager holds a window within its size hints: they make room for the
+        // new size until it is asked for (a window manager that found its old size outside
+        // them would resize it, and perhaps move it, on its own), and hold it alone after.
+        handle->setMinimumSize(handle->minimumSize().boundedTo(size));
+        handle->setMaximumSize(handle->maximumSize().expandedTo(size));
+        window->setGeometry(geometry);
+        fixSize(window, size);
+        return;
+    }
+    window->setGeometry(geometry);
+}
+
+void X11WindowSystem::fixSize(QWidget *window, QSize size)
+{
+    // A size of its own alone: no resize, no maximise, no tile. Given to its X window
+    // (which Qt's size hints follow) rather than to the widget, which Qt would keep within
+    // it: the widget takes the size it is given.
+    if (QWindow *handle = window->windowHandle()) {
+        handle->setMinimumSize(size);
+        handle->setMaximumSize(size);
+    }
 }
 
 void X11WindowSystem::sendMove(QWidget *window, xcb_connection_t *c, QPoint to)
@@ -270,6 +320,142 @@ void X11WindowSystem::setKeepAbove(QWidget *window, bool above)
     window->overrideWindowFlags(flags);
     if (QWindow *handle = window->windowHandle())
         handle->setFlags(flags);
+}
+
+void X11WindowSystem::standOnDesk(QWidget *window)
+{
+    if (!connectionOf(window) || m_desk == window)
+        return;
+    m_desk = window;
+    // Qt writes WM_HINTS with no input wanted; a window manager then gives the window no
+    // focus, neither at its map nor on a click, and its keys never act on it.
+    window->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    // The type that Qt writes itself should it make the window anew.
+    window->setAttribute(Qt::WA_X11NetWmWindowTypeUtility);
+    window->installEventFilter(this);
+    xcb_connection_t *c = connectionOf(window);
+    DeskWatch::Hooks hooks;
+    hooks.workspace = [this, c] {
+        const uint32_t id = m_desk ? xWindowOf(m_desk) : 0;
+        return id ? cardinalOf(c, id, internAtom(c, "_NET_WM_DESKTOP")) : std::nullopt;
+    };
+    hooks.askEveryWorkspace = [this, c] {
+        if (const uint32_t id = m_desk ? xWindowOf(m_desk) : 0) {
+            requestDeskHints(c, id, m_deskTaskbarEntry);
+            xcb_flush(c);
+        }
+    };
+    hooks.now = [] {
+        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count());
+    };
+    m_deskWatch = std::make_unique<DeskWatch>(internAtom(c, "_NET_WM_DESKTOP"), std::move(hooks));
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->installNativeEventFilter(m_deskWatch.get());
+}
+
+void X11WindowSystem::bringBack(QWidget *window)
+{
+    xcb_connection_t *c = connectionOf(window);
+    const uint32_t id = c ? xWindowOf(window) : 0;
+    if (!id)
+        return;
+    xcb_map_window(c, id);
+    const xcb_atom_t netWmState = internAtom(c, "_NET_WM_STATE");
+    const std::vector<uint32_t> states = atomsOf(c, id, netWmState);
+    for (const char *name :
+         {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN"}) {
+        const xcb_atom_t state = internAtom(c, name);
+        if (std::find(states.begin(), states.end(), state) != states.end())
+            requestState(c, id, netWmState, state, false);
+    }
+    xcb_flush(c);
+}
+
+bool X11WindowSystem::eventFilter(QObject *watched, QEvent *event)
+{
+    // A widget's show event comes before Qt maps its window.
+    if (event->type() == QEvent::Show && watched == m_desk) {
+        if (xcb_connection_t *c = connectionOf(m_desk))
+            prepareDeskWindow(c);
+    }
+    return WindowSystem::eventFilter(watched, event);
+}
+
+void X11WindowSystem::prepareDeskWindow(xcb_connection_t *c)
+{
+    QWidget *window = m_desk;
+    const uint32_t id = xWindowOf(window);
+    if (!id)
+        return;
+    const QByteArray windowManager = windowManagerName(c, firstRoot(c));
+    m_deskSizeFixed = deskSizeFixed(windowManager);
+    if (m_deskSizeFixed)
+        fixSize(window, window->size());
+    writeDeskHints(c, id, windowManager, m_deskTaskbarEntry);
+    m_deskWatch->watch(id);
+    if (placement(window) == Placement::ThroughWindowSystem && m_sway) {
+        m_sway->mapping(id, toDevicePixels(window, window->pos()));
+        // Only a bound on the wait for sway's word: it places every window it maps at once.
+        QTimer::singleShot(kSwayPatienceMs, this, [this] {
+            if (m_sway)
+                m_sway->surelyPlaced();
+        });
+    }
+    xcb_flush(c);
+    m_deskPrepared = id;
+    QTimer::singleShot(0, this, &X11WindowSystem::checkDeskWindowMade);
+}
+
+void X11WindowSystem::checkDeskWindowMade()
+{
+    xcb_connection_t *c = connectionOf(m_desk);
+    const uint32_t id = c ? xWindowOf(m_desk) : 0;
+    if (!id || id == m_deskPrepared)
+        return;
+    // Mapped already: asked of the window manager.
+    m_deskPrepared = id;
+    m_deskWatch->watch(id);
+    requestDeskHints(c, id, m_deskTaskbarEntry);
+    xcb_flush(c);
+}
+
+WindowSystem::Placement X11WindowSystem::placement(QWidget *window)
+{
+    if (!m_placement) {
+        xcb_connection_t *c = connectionOf(window);
+        m_placement = c ? findPlacement(c) : Placement::ByRequest;
+    }
+    return *m_placement;
+}
+
+WindowSystem::Placement X11WindowSystem::findPlacement(xcb_connection_t *c)
+{
+    const QByteArray windowManager = windowManagerName(c, firstRoot(c));
+    if (windowManager == "Weston WM")
+        return Placement::Never;
+    if (windowManager != "wlroots wm")
+        return Placement::ByRequest;
+    const QString socket = qEnvironmentVariable("SWAYSOCK");
+    if (socket.isEmpty())
+        return Placement::ByRequest; // another compositor on wlroots
+    m_swayIpc = std::make_unique<SwayIpc>();
+    if (!m_swayIpc->connectTo(socket)) {
+        std::fprintf(stderr, "ravix: sway's IPC does not answer at %s: the clock cannot place itself\n",
+                     qPrintable(socket));
+        return Placement::Never;
+    }
+    connect(m_swayIpc.get(), &SwayIpc::refused, this, [](const QString &error) {
+        std::fprintf(stderr, "ravix: sway refused to place the clock: %s\n", qPrintable(error));
+    });
+    // Without sway's IPC nothing places the window any more.
+    connect(m_swayIpc.get(), &SwayIpc::lost, this, [this] { m_placement = Placement::Never; });
+    m_sway = std::make_unique<SwayPlacer>(
+        [ipc = m_swayIpc.get()](const QByteArray &command) { ipc->run(command); });
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->installNativeEventFilter(m_sway.get());
+    return Placement::ThroughWindowSystem;
 }
 
 } // namespace ravix

@@ -79,6 +79,10 @@ public:
     void setKeepAbove(QWidget *, bool) override {}
     void moveWindow(QWidget *, const QPoint &) override {}
     std::optional<QPoint> placeOf(QWidget *) override { return std::nullopt; }
+    void standOnDesk(QWidget *) override {}
+    void bringBack(QWidget *) override {}
+    Placement placement(QWidget *) override { return Placement::ByRequest; }
+    void resizeWindow(QWidget *, const QRect &) override {}
 };
 
 } // namespace ravix

@@ -1,7 +1,8 @@
 // What the clock needs of the window system beyond Qt's own calls: whether a window has
 // an entry in the taskbar, whether it stays above other windows, dialogs whose title bar
-// has the close box alone, moves that cost no more than the move itself, and edges that
-// stay flush with the monitor's at a fractional scale.
+// has the close box alone, moves that cost no more than the move itself, edges that stay
+// flush with the monitor's at a fractional scale, a clock window that the window manager
+// leaves alone, and how far the window system lets a window place itself.
 #pragma once
 
 #include <QObject>
@@ -47,6 +48,37 @@ public:
         Q_UNUSED(window);
         Q_UNUSED(area);
     }
+
+    // Makes `window` part of the desk rather than a window to manage: it stands on every
+    // workspace, never takes the keyboard focus (its pop-up menus still take the keys),
+    // and offers the window manager no maximise, minimise, resize or tile; a compositor
+    // that tiles windows floats it, without a title bar. Before the window is first
+    // shown; kept whenever it is shown again, and whatever setTaskbarEntry chooses (a
+    // window with a taskbar entry can be minimised from there).
+    virtual void standOnDesk(QWidget *window) = 0;
+    // Brings a shown window back onto the screen that the window manager minimised,
+    // maximised or made full-screen all the same (another start of the clock asks for it):
+    // mapped at its own size, where the window manager had it before. It takes no focus.
+    virtual void bringBack(QWidget *window) = 0;
+
+    // How the window system takes a window's own moves.
+    enum class Placement
+    {
+        // It carries out the window's requests (every X11 window manager).
+        ByRequest,
+        // It places the window itself on every request of the window's own, and only its
+        // own way of placing a window works: a shown window is moved through moveWindow and
+        // resized through resizeWindow alone (sway, by its IPC).
+        ThroughWindowSystem,
+        // It places the window itself and ignores its moves: where the window stands is
+        // not the clock's choice (weston's Xwayland, sway without its IPC).
+        Never,
+    };
+    virtual Placement placement(QWidget *window) = 0;
+
+    // Gives the window a new size at `geometry`'s top-left corner, in Qt's pixels, so that
+    // the window manager is offered that size alone.
+    virtual void resizeWindow(QWidget *window, const QRect &geometry) = 0;
 
 Q_SIGNALS:
     // The window system has put `window`, moved by moveWindow before, at `at` (logical

@@ -15,11 +15,15 @@
 #                              of DESKTOP_SIZE, its Xwayland as the display (WAYLAND_DISPLAY
 #                              and XDG_SESSION_TYPE set, so the clock picks Xwayland itself).
 #                              weston: the same with weston's headless backend, whose
-#                              Xwayland windows cannot place themselves
+#                              Xwayland windows cannot place themselves. sway: sway 1.7
+#                              headless with its Xwayland, which floats and places X11
+#                              windows itself; run as DESKTOP_SWAY_USER (nobody) when we are
+#                              root, since sway refuses root, and SWAYSOCK exported
 #   DESKTOP_WM=openbox         under x11, the window manager and the tray that comes with
 #                              it: openbox with trayer (an XEmbed tray), xfwm4 with
 #                              xfce4-panel (a status-notifier host, over xfconfd), kwin
-#                              (kwin_x11 with its Breeze decoration, no tray), or marco
+#                              (kwin_x11 with its Breeze decoration, no tray, and a KDE
+#                              session's environment for the programs on it), or marco
 #                              with mate-panel (MATE's top and bottom panels, which reserve
 #                              their strips of the screen and hold the notification area)
 #   DESKTOP_TRAY=1             start the tray (0: a desktop without a notification area);
@@ -207,6 +211,8 @@ _desktop_start_window_manager() {
         }
         # No compositing: Xvfb has no GL to give it.
         _desktop_start_wm kwin KWin env KWIN_COMPOSE=N kwin_x11
+        # What Plasma tells the programs of its session (Qt then takes KDE's theme).
+        export XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 KDE_FULL_SESSION=true
         ;;
     marco)
         # MATE keeps its settings in dconf, which nobody starts here: in memory instead.
@@ -262,6 +268,58 @@ _desktop_start_weston() {
     desktop_wait "$DESKTOP_DEADLINE" "weston's Xwayland on $DISPLAY" xwininfo -root &&
         desktop_wait "$DESKTOP_DEADLINE" "weston to manage Xwayland's windows" _desktop_wm_ready weston || {
         cat "$log" >&2
+        return 1
+    }
+}
+
+# sway, headless, with its Xwayland started at once. Sway refuses to run as root: then it
+# runs as DESKTOP_SWAY_USER (nobody, which every Debian system has) in a tree of its own
+# that this user owns, outside ours (which only we may enter), and its X server lets us in
+# (an Xwayland without an authority file takes only its own user's clients). Its exec line
+# writes the session's environment down, as mutter's command does.
+_desktop_sway_env() { test -s "$DESKTOP_SWAY_DIR/env"; }
+_desktop_start_sway() {
+    local size=${DESKTOP_SIZE:-1024x768} user as=() name value
+    DESKTOP_SWAY_DIR=$(mktemp -d /tmp/ravix-sway.XXXXXX) || return 1
+    export DESKTOP_SWAY_DIR
+    mkdir -p "$DESKTOP_SWAY_DIR/runtime" "$DESKTOP_SWAY_DIR/home"
+    chmod 700 "$DESKTOP_SWAY_DIR/runtime"
+    cat >"$DESKTOP_SWAY_DIR/config" <<EOF
+output HEADLESS-1 resolution $size position 0 0
+xwayland force
+exec sh -c 'env >"$DESKTOP_SWAY_DIR/env.part" && mv "$DESKTOP_SWAY_DIR/env.part" "$DESKTOP_SWAY_DIR/env"'
+EOF
+    if [ "$(id -u)" = 0 ]; then
+        user=${DESKTOP_SWAY_USER:-nobody}
+        id "$user" >/dev/null 2>&1 || { _desktop_log "no user '$user' to run sway as"; return 1; }
+        chown -R "$(id -u "$user"):$(id -g "$user")" "$DESKTOP_SWAY_DIR"
+        as=(setpriv --reuid="$(id -u "$user")" --regid="$(id -g "$user")" --init-groups)
+    fi
+    # The kernel forgets the parent-death signal when the user changes: it is asked again.
+    desktop_guard "${as[@]}" setpriv --pdeathsig KILL env HOME="$DESKTOP_SWAY_DIR/home" \
+        XDG_RUNTIME_DIR="$DESKTOP_SWAY_DIR/runtime" XDG_CONFIG_HOME="$DESKTOP_SWAY_DIR/home" \
+        WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        sway -c "$DESKTOP_SWAY_DIR/config" >"$DESKTOP_DIR/log/sway.log" 2>&1 &
+    DESKTOP_PIDS+=($!)
+    desktop_wait "$DESKTOP_DEADLINE" "sway to start its Xwayland" _desktop_sway_env || {
+        cat "$DESKTOP_DIR/log/sway.log" >&2
+        return 1
+    }
+    for name in DISPLAY SWAYSOCK WAYLAND_DISPLAY; do
+        value=$(sed -n "s/^$name=//p" "$DESKTOP_SWAY_DIR/env")
+        [ -n "$value" ] || { _desktop_log "sway gave no $name"; return 1; }
+        export "$name=$value"
+    done
+    export WAYLAND_DISPLAY=$DESKTOP_SWAY_DIR/runtime/$WAYLAND_DISPLAY XDG_SESSION_TYPE=wayland
+    if [ ${#as[@]} -gt 0 ]; then
+        desktop_wait "$DESKTOP_DEADLINE" "sway's Xwayland to let $(id -un) in" \
+            "${as[@]}" env DISPLAY="$DISPLAY" xhost "+si:localuser:$(id -un)" || {
+            cat "$DESKTOP_DIR/log/sway.log" >&2
+            return 1
+        }
+    fi
+    desktop_wait "$DESKTOP_DEADLINE" "sway to manage Xwayland's windows" _desktop_wm_ready wlroots || {
+        cat "$DESKTOP_DIR/log/sway.log" >&2
         return 1
     }
 }
@@ -507,6 +565,10 @@ desktop_stop() {
     if [ -n "$DESKTOP_DIR" ] && [ -d "$DESKTOP_DIR" ] && [ "${DESKTOP_KEEP:-0}" != 1 ]; then
         rm -rf "$DESKTOP_DIR"
     fi
+    if [ -n "${DESKTOP_SWAY_DIR:-}" ] && [ -d "$DESKTOP_SWAY_DIR" ] && [ "${DESKTOP_KEEP:-0}" != 1 ]; then
+        rm -rf "$DESKTOP_SWAY_DIR"
+    fi
+    DESKTOP_SWAY_DIR=
     DESKTOP_DIR=
     trap - EXIT
 }

@@ -2,7 +2,7 @@
 # The settings dialog as a user works it: opened from the tray menu, a font size set
 # with the keyboard and made live with Update (the clock grows, the store holds it),
 # seconds ticked on a minutes face and shown at once with Update, an
-# edit dropped when the clock window had the focus in between, one dialog at a time,
+# edit dropped when the clock's menu had the focus in between, one dialog at a time,
 # start at login switched on and off, and stay-on-top switched off with OK on the very
 # window that is shown (same window, same place, never unmapped).
 source "$(dirname "$0")/lib.sh" "$@"
@@ -84,14 +84,13 @@ late=$(($(first_seconds_face_ms) - committed))
 [ "$late" -lt 1000 ] || e2e_fail "the seconds reached the face ${late} ms after the commit"
 expect_eq "stored TimeType3" 1 "$(store_read TimeType3)"
 
-e2e_log "case: an edit is dropped once the clock window had the focus"
+e2e_log "case: an edit is dropped once the clock's menu had the focus"
 # From Update back over OK and the colour buttons to the font bar; Home is its smallest.
 xdotool key --delay 100 shift+Tab shift+Tab shift+Tab shift+Tab Home
-# The dialog stands over the middle of the grown clock: a click near its right end.
-read -r cx cy cw ch < <(clock_geometry)
-pointer_to $((cx + cw - 8)) $((cy + ch / 2))
-xdotool click 1
-wait_for "the clock window to be active" window_active "$CLOCK_WINDOW" || e2e_fail "the clock window took no focus"
+# The clock window never takes the focus; its menu does, and gives it back when it closes.
+open_menu_from_tray
+xdotool key Escape
+wait_for "the menu to close" no_menu || e2e_fail "Escape did not close the menu"
 click_in "$DIALOG" "${EMPTY_AT[@]}"
 wait_for "the dialog to be active" window_active "$DIALOG" || e2e_fail "the dialog did not take the focus back"
 press_update

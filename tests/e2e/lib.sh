@@ -47,6 +47,7 @@ e2e_fail() {
         e2e_screenshot failure
         xwininfo -root -tree >"$E2E_ARTIFACTS/window-tree.txt" 2>&1
         [ -f "$DESKTOP_DIR/log/ravix.log" ] && cp "$DESKTOP_DIR/log/ravix.log" "$E2E_ARTIFACTS/"
+        [ -n "$FACE_TRACE" ] && [ -f "$FACE_TRACE" ] && cp "$FACE_TRACE" "$E2E_ARTIFACTS/face-trace.txt"
         [ -f "$DESKTOP_DIR/log/ravix.log" ] && tail -n 20 "$DESKTOP_DIR/log/ravix.log" >&2
     fi
     exit 1

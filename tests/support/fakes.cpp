@@ -13,6 +13,7 @@ void FakeWindowSystem::setKeepAbove(QWidget *window, bool above)
 
 void FakeWindowSystem::moveWindow(QWidget *window, const QPoint &to)
 {
+    moves << to;
     if (!carriesOutMoves)
         return;
     QPoint at = to;
@@ -22,6 +23,11 @@ void FakeWindowSystem::moveWindow(QWidget *window, const QPoint &to)
     }
     window->move(at);
     Q_EMIT placeAnswered(window, at);
+}
+
+void FakeWindowSystem::resizeWindow(QWidget *window, const QRect &geometry)
+{
+    window->setGeometry(geometry);
 }
 
 } // namespace ravix::test

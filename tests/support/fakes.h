@@ -193,13 +193,22 @@ public:
     void answer(QWidget *window, QPoint at) { Q_EMIT placeAnswered(window, at); }
     // Where the test says the window system has the window; nothing at first.
     std::optional<QPoint> placeOf(QWidget *) override { return place; }
+    void standOnDesk(QWidget *window) override { onDesk << window; }
+    void bringBack(QWidget *window) override { broughtBack << window; }
+    Placement placement(QWidget *) override { return placementGiven; }
+    // Gives the window the geometry at once, as Qt does.
+    void resizeWindow(QWidget *window, const QRect &geometry) override;
     std::optional<QPoint> place;
+    Placement placementGiven = Placement::ByRequest;
     bool carriesOutMoves = true;
     std::optional<QRect> holdsWithin;
     QRect placeArea;
     QList<bool> taskbarCalls;
     QList<QWidget *> closeBoxOnly;
     QList<bool> keepAboveCalls;
+    QList<QWidget *> onDesk;
+    QList<QWidget *> broughtBack;
+    QList<QPoint> moves; // every moveWindow, in order
 };
 
 // All fakes at once, with the bundle that hands them to the windows.

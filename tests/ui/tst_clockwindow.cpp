@@ -16,6 +16,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -392,7 +394,9 @@ private Q_SLOTS:
     }
 
     // A hidden clock that keeps its taskbar entry is iconified, not withdrawn: the window
-    // manager lists only the windows it manages.
+    // manager lists only the windows it manages. The window system hears of the entry
+    // before the window is first shown (what kind of window the clock is depends on it),
+    // and again once the tick has shown or iconified it.
     void visibilityAndTaskbar_data()
     {
         QTest::addColumn<int>("faceShows");
@@ -402,10 +406,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         const QString programTitle = QStringLiteral("ポラベル Ver 1.98");
         QTest::newRow("in the taskbar with the face")
-            << 0 << 1 << u"normal"_qs << QList<bool>{true} << QStringLiteral("ポラベル 15:04:05");
+            << 0 << 1 << u"normal"_qs << QList<bool>{true, true} << QStringLiteral("ポラベル 15:04:05");
         QTest::newRow("hidden, taskbar title without a face")
-            << 2 << 1 << u"iconified"_qs << QList<bool>{true} << QStringLiteral("ポラベル ");
-        QTest::newRow("out of the taskbar") << 0 << 0 << u"normal"_qs << QList<bool>{false} << programTitle;
+            << 2 << 1 << u"iconified"_qs << QList<bool>{true, true} << QStringLiteral("ポラベル ");
+        QTest::newRow("out of the taskbar")
+            << 0 << 0 << u"normal"_qs << QList<bool>{false, false} << programTitle;
         QTest::newRow("hidden, out of the taskbar")
             << 2 << 0 << u"withdrawn"_qs << QList<bool>{false} << programTitle;
         QTest::newRow("other Ibar values leave it")
@@ -1217,6 +1222,48 @@ private Q_SLOTS:
         QCOMPARE(readFile(c.store->filePath()), before);
     }
 
+    // The clock window is part of the desk from before it is first shown: the window
+    // system is asked for it, and told whether the clock has a taskbar entry, at creation.
+    void standsOnTheDeskFromTheStart_data()
+    {
+        QTest::addColumn<int>("taskbarEntry");
+        QTest::addColumn<QList<bool>>("taskbarCalls");
+        QTest::newRow("out of the taskbar") << 0 << QList<bool>{false};
+        QTest::newRow("in the taskbar") << 1 << QList<bool>{true};
+        QTest::newRow("other Ibar values tell nothing") << 2 << QList<bool>{};
+    }
+    void standsOnTheDeskFromTheStart()
+    {
+        QFETCH(int, taskbarEntry);
+        QFETCH(QList<bool>, taskbarCalls);
+        ClockSettings s;
+        s.taskbarEntry = taskbarEntry;
+        ClockFixture c(&s);
+        QVERIFY(!c.window->isVisible());
+        QCOMPARE(c.fakes.windowSystem.onDesk, QList<QWidget *>{c.window.get()});
+        QCOMPARE(c.fakes.windowSystem.taskbarCalls, taskbarCalls);
+    }
+
+    // A right click on the face opens the menu at the pointer, wherever the clock's own
+    // record has the window: Qt's idea of its place lags behind the clock's moves, and a
+    // compositor may show it elsewhere than asked.
+    void menuOpensAtThePointer()
+    {
+        ClockSettings s;
+        ClockFixture c(&s, {100, 100});
+        c.window->show();
+        QVERIFY(c.tick());
+        const QPoint pointer(500, 400);
+        QCursor::setPos(pointer);
+        QTRY_COMPARE(QCursor::pos(), pointer);
+        QMenu *popup = c.part<QMenu>(QStringLiteral("PopupMenu1"));
+        QContextMenuEvent click(QContextMenuEvent::Mouse, {10, 10}, c.window->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(c.label(), &click);
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(popup->pos(), pointer);
+        popup->hide();
+    }
+
     // Another start asks the running clock to show itself. (Last: it makes the test
     // program the active one.)
     void bringToFront_data()
@@ -1244,8 +1291,10 @@ private Q_SLOTS:
         c.window->bringToFront();
         QCOMPARE(popup->isVisible(), menu);
         QCOMPARE(c.window->isVisible(), faceShows == 0 && !closed);
-        if (faceShows == 0)
-            QTRY_VERIFY(c.window->isActiveWindow());
+        // Back onto the screen, should the window manager have minimised it.
+        const QList<QWidget *> broughtBack =
+            faceShows == 0 && !closed ? QList<QWidget *>{c.window.get()} : QList<QWidget *>{};
+        QCOMPARE(c.fakes.windowSystem.broughtBack, broughtBack);
         popup->hide();
     }
 };

@@ -1,5 +1,7 @@
 #include "clockmenu.h"
 
+#include "menuplacement.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -139,6 +141,7 @@ ClockMenu::ClockMenu(QWidget *window) : QObject(window), m_menu(new QMenu(window
     }
     for (int slot = 1; slot <= kAppSlotCount; ++slot)
         programAction(slot)->setData(slot);
+    keepInsideWorkArea(m_menu);
 }
 
 QAction *ClockMenu::settingsAction() const

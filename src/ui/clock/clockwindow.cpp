@@ -104,8 +104,10 @@ ClockWindow::ClockWindow(SharedState &state, SettingsStore &store, const Service
     connect(m_driftTimer, &QTimer::timeout, this, &ClockWindow::driftStep);
 
     m_menu = new ClockMenu(this);
+    // At the pointer, as the X server has it: Qt's idea of the window's place may lag behind
+    // the clock's own moves, and a compositor may show the window elsewhere.
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_menu->popupMenu()->popup(m_mover->toGlobal(pos)); });
+            [this] { m_menu->popupMenu()->popup(QCursor::pos()); });
     // The menu takes the mouse, so the release that would end a drag never reaches the
     // face: opening the menu (from the face or the tray icon) ends the drag instead.
     connect(m_menu->popupMenu(), &QMenu::aboutToShow, this, [this] {
@@ -178,6 +180,12 @@ void ClockWindow::loadAndApply()
     applyLabelLook();
     s.rebuildSetTimeText();
     applyWindowStyle();
+    // The window manager learns what kind of window the clock is when it first maps it.
+    m_services.windowSystem().standOnDesk(this);
+    if (const TaskbarEntry entry = taskbarEntry(s); entry != TaskbarEntry::Unknown) {
+        m_taskbarShown = entry == TaskbarEntry::Face;
+        m_services.windowSystem().setTaskbarEntry(this, *m_taskbarShown);
+    }
     m_mover->start(QPoint(limitedPlace(pos.left), limitedPlace(pos.top)));
     m_menu->applyExitItem(s);
     setHintSwitch(hintOnClock(dateHintPlace(s)));
@@ -296,8 +304,10 @@ void ClockWindow::bringToFront()
     if (m_closeStepDone)
         return;
     if (isVisible() && !m_hiddenInTaskbar) {
+        // It takes no focus; a window manager may have minimised it all the same, and it has
+        // no taskbar entry to come back from.
+        m_services.windowSystem().bringBack(this);
         raise();
-        activateWindow();
     } else {
         m_menu->popupMenu()->popup(QCursor::pos());
     }

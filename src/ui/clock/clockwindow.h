@@ -72,7 +72,8 @@ public:
     void tickNow();
 
     // Another start of the program asked the running clock to show itself: a shown clock
-    // comes to the front; a hidden one stays hidden and opens its menu at the pointer.
+    // comes to the front, back on the screen should the window manager have minimised it;
+    // a hidden one stays hidden and opens its menu at the pointer.
     void bringToFront();
 
     // A program of the menu could not be started: the user is told, without waiting for a

@@ -67,10 +67,17 @@ void WindowMover::moveTo(QPoint to, Move how, Whose whose)
     }
     // Qt's own move also tells the window manager where the window was asked to stand
     // (its size hints), which a drift, asking many times a second, leaves out. The bare
-    // move after it is in the window system's own pixels, flush with the area's edges.
-    if (how == Move::Once && m_window.pos() != to)
+    // move after it is in the window system's own pixels, flush with the area's edges. A
+    // window system that places the window itself on each request of its own takes every
+    // move of a shown window its own way alone.
+    if (how == Move::Once && m_window.pos() != to && !placedByWindowSystem())
         m_window.move(to);
     m_windowSystem.moveWindow(&m_window, to);
+}
+
+bool WindowMover::placedByWindowSystem()
+{
+    return m_windowSystem.placement(&m_window) == WindowSystem::Placement::ThroughWindowSystem;
 }
 
 void WindowMover::resize(QSize size, QPoint at, Whose whose)
@@ -79,10 +86,10 @@ void WindowMover::resize(QSize size, QPoint at, Whose whose)
         return;
     m_place.moveTo(at, whose);
     tellUsersPlace();
-    m_window.setGeometry(QRect(at, size));
-    // Qt rounds the place anew at a fractional scale.
     m_sentShown = m_window.isVisible();
-    if (m_sentShown)
+    m_windowSystem.resizeWindow(&m_window, QRect(at, size));
+    // Qt rounds the place anew at a fractional scale.
+    if (m_sentShown && !placedByWindowSystem())
         m_windowSystem.moveWindow(&m_window, at);
 }
 

@@ -70,6 +70,9 @@ protected:
 private:
     // Tells a new user's place, after whatever the record heard or was asked.
     void tellUsersPlace();
+    // The window system places the shown window only its own way (sway): Qt's moves and
+    // resizes would have it put elsewhere.
+    bool placedByWindowSystem();
 
     QWidget &m_window;
     WindowSystem &m_windowSystem;
