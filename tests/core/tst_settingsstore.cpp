@@ -340,6 +340,21 @@ mode_t modeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
 }
 
+// What a load hands back: the settings, the window's place and the program list.
+struct Loaded
+{
+    ClockSettings settings;
+    WindowPos pos;
+    AppList apps;
+};
+
+Loaded loadFrom(SettingsStore &store)
+{
+    Loaded loaded;
+    store.LoadSettings(loaded.settings, loaded.pos, loaded.apps);
+    return loaded;
+}
+
 } // namespace
 
 class TestSettingsStore : public QObject
@@ -693,10 +708,7 @@ private Q_SLOTS:
 
         // What the clock does: load at start, save at close.
         SettingsStore store(m_path);
-        ClockSettings s;
-        WindowPos pos;
-        AppList apps;
-        store.LoadSettings(s, pos, apps);
+        auto [s, pos, apps] = loadFrom(store);
         QVERIFY(appList ? store.SaveAppList(apps, &apps) : store.SaveSettings(s, pos.left, pos.top, &s));
 
         const QString bak = m_path + QStringLiteral(".bak");
@@ -729,10 +741,7 @@ private Q_SLOTS:
             writeFile(m_path, userStore(extra));
             const quint64 before = RegKey::nameComparisons();
             SettingsStore store(m_path);
-            ClockSettings s;
-            WindowPos pos;
-            AppList apps;
-            store.LoadSettings(s, pos, apps);
+            auto [s, pos, apps] = loadFrom(store);
             [[maybe_unused]] const StoreResult saved = store.SaveSettings(s, pos.left, pos.top);
             return double(RegKey::nameComparisons() - before);
         };
@@ -1001,10 +1010,7 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         writeFile(m_path, sharedStore());
         SettingsStore store(m_path);
-        ClockSettings s;
-        WindowPos pos;
-        AppList apps;
-        store.LoadSettings(s, pos, apps);
+        auto [s, pos, apps] = loadFrom(store);
         QCOMPARE(s.fontSize, 40);
 
         editThere(m_path, there);
@@ -1034,10 +1040,7 @@ private Q_SLOTS:
     {
         writeFile(m_path, sharedStore());
         SettingsStore store(m_path);
-        ClockSettings s;
-        WindowPos pos;
-        AppList apps;
-        store.LoadSettings(s, pos, apps);
+        auto [s, pos, apps] = loadFrom(store);
 
         editThere(m_path, {u"TimeType2=0"_qs});
         QVERIFY(store.SaveSettings(s, 0, 0, &s));
@@ -1064,10 +1067,7 @@ private Q_SLOTS:
     {
         writeFile(m_path, sharedStore());
         SettingsStore store(m_path);
-        ClockSettings s;
-        WindowPos pos;
-        AppList apps;
-        store.LoadSettings(s, pos, apps);
+        auto [s, pos, apps] = loadFrom(store);
         constexpr int kRounds = 40;
         int settingsFailed = 0;
         int appsFailed = 0;
@@ -1209,10 +1209,7 @@ private Q_SLOTS:
         const QStringList entries = entriesOf(QFileInfo(file).absolutePath());
 
         SettingsStore store(m_path);
-        ClockSettings s;
-        WindowPos pos;
-        AppList apps;
-        store.LoadSettings(s, pos, apps);
+        auto [s, pos, apps] = loadFrom(store);
         QCOMPARE(s.fontSize, 40);
         QVERIFY(store.refusal().isEmpty());
         s.fontSize = 30;
@@ -1258,11 +1255,8 @@ private Q_SLOTS:
         QFETCH(QString, why);
         const QString folder = QFileInfo(m_path).absolutePath();
         SettingsStore store(m_path);
-        ClockSettings s;
-        WindowPos pos;
-        AppList apps;
         writeFile(m_path, userStore());
-        store.LoadSettings(s, pos, apps);
+        auto [s, pos, apps] = loadFrom(store);
         std::optional<FullDisk> full;
         std::optional<PermissionsObeyed> obeyed;
         if (setUp == u"full") {
