@@ -31,7 +31,7 @@ for how in menu TERM INT; do
     ravix_wait_exit || e2e_fail "$how: the clock did not end"
     expect_eq "$how: exit status" 0 "$RAVIX_STATUS"
     RAVIX_PID=
-    expect_eq "$how: stored position" "$x $y" "$(store_read Wx) $(store_read Wy)"
+    expect_eq "$how: stored position" "$x $y" "$(stored_place)"
 done
 
 # The end of a clock that cannot save must come within a second or so; a few seconds
