@@ -4,6 +4,7 @@
 #include "menucommands.h"
 #include "onedialog.h"
 #include "registrationdialog.h"
+#include "storefixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
 #include <memory>
@@ -23,10 +23,7 @@ class TestMenuCommands : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<SharedState> m_state;
-    std::unique_ptr<StoreSaver> m_saver;
+    std::unique_ptr<test::StoreFixture> m_saved;
     std::unique_ptr<test::FakeServices> m_fakes;
     std::unique_ptr<QWidget> m_clock;
     ClockMenu *m_menu = nullptr;        // the clock's menu, a child of the clock
@@ -72,16 +69,13 @@ class TestMenuCommands : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_store = std::make_unique<SettingsStore>(m_dir->path() + u"/ravix.reg"_qs);
-        m_state = std::make_unique<SharedState>();
-        m_saver = std::make_unique<StoreSaver>(*m_store, *m_state);
+        m_saved = std::make_unique<test::StoreFixture>();
         m_fakes = std::make_unique<test::FakeServices>();
         m_clock = std::make_unique<QWidget>();
         m_menu = new ClockMenu(m_clock.get());
         m_programs.clear();
         m_commands =
-            new MenuCommands(*m_state, *m_saver, m_fakes->services(), m_clock.get(), *m_menu,
+            new MenuCommands(m_saved->state, m_saved->saver, m_fakes->services(), m_clock.get(), *m_menu,
                              [this](const QString &candidate) { return m_programs.contains(candidate); });
         m_commands->setSettingsDialogMaker(
             // The settings dialog as far as the one-dialog rule sees it: any dialog.
@@ -92,7 +86,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_clock.reset();
-        m_saver.reset();
+        m_saved.reset();
     }
 
     void oneDialogAtATime_data()
@@ -162,7 +156,7 @@ private Q_SLOTS:
     {
         QFETCH(int, exitCommandEnabled);
         QFETCH(bool, opens);
-        m_state->settings.exitCommandEnabled = exitCommandEnabled;
+        m_saved->state.settings.exitCommandEnabled = exitCommandEnabled;
         m_commands->faceDoubleClicked();
         QCOMPARE(m_commands->exitDialog() != nullptr, opens);
         QCOMPARE(m_commands->dialogs().isOpen(), opens);
@@ -192,9 +186,9 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QStringList, programs);
         QFETCH(QStringList, started);
-        for (AppEntry &entry : m_state->apps)
+        for (AppEntry &entry : m_saved->state.apps)
             entry = AppEntry{u"/other/slot"_qs, u"x"_qs};
-        m_state->apps[size_t(slot - 1)] = AppEntry{path, u"T"_qs};
+        m_saved->state.apps[size_t(slot - 1)] = AppEntry{path, u"T"_qs};
         m_programs = programs << u"/other/slot"_qs;
 
         QSignalSpy notStarted(m_commands, &MenuCommands::programNotStarted);
@@ -212,7 +206,7 @@ private Q_SLOTS:
     // A program that is found but fails to start is told with the start's own word.
     void failedStartIsTold()
     {
-        m_state->apps[0] = AppEntry{u"/opt/broken.sh"_qs, u"T"_qs};
+        m_saved->state.apps[0] = AppEntry{u"/opt/broken.sh"_qs, u"T"_qs};
         m_programs = {u"/opt/broken.sh"_qs};
         m_fakes->processes.error = u"execv: Exec format error"_qs;
         QSignalSpy notStarted(m_commands, &MenuCommands::programNotStarted);
@@ -225,8 +219,8 @@ private Q_SLOTS:
     // with its title, a deleted one gone.
     void registrationUpdatesTheMenu()
     {
-        m_state->apps[0] = AppEntry{u"/bin/ed"_qs, u"Ed"_qs};
-        m_menu->applyPrograms(m_state->apps);
+        m_saved->state.apps[0] = AppEntry{u"/bin/ed"_qs, u"Ed"_qs};
+        m_menu->applyPrograms(m_saved->state.apps);
         QVERIFY(item(u"AP01"_qs)->isVisible());
 
         trigger(u"AddApp"_qs);
@@ -246,10 +240,10 @@ private Q_SLOTS:
     // stored: the list merged with the store is the one shown.
     void registrationShowsWhatAnotherClockRegistered()
     {
-        QVERIFY(m_store->SaveAppList(m_state->apps));
+        QVERIFY(m_saved->store.SaveAppList(m_saved->state.apps));
         AppList theirs;
         theirs[4] = AppEntry{u"/usr/bin/other"_qs, u"他の時計"_qs};
-        QVERIFY(SettingsStore(m_store->fileName()).SaveAppList(theirs));
+        QVERIFY(SettingsStore(m_saved->store.fileName()).SaveAppList(theirs));
 
         trigger(u"AddApp"_qs);
         QWidget *dialog = m_commands->registrationDialog();
