@@ -93,8 +93,17 @@ int hourlySlotFor(bool setTimeMatched, int hour)
     return hour == 0 ? kMidnightSlot : hour;
 }
 
+bool chimeKeptQuiet(const ClockSettings &settings, const QTime &timeOfDay,
+                    const FullScreenTest &activeWindowIsFullScreen)
+{
+    if (const std::optional<QuietSpan> quiet = quietHours(settings);
+        quiet && quiet->contains(timeOfDay.hour() * 60 + timeOfDay.minute()))
+        return true;
+    return quietWhileFullScreen(settings) && activeWindowIsFullScreen && activeWindowIsFullScreen();
+}
+
 ChimeStepResult chimeStep(const ClockSettings &settings, ClockRuntime &runtime, const QTime &timeOfDay,
-                          qint64 uptimeMs)
+                          qint64 uptimeMs, const FullScreenTest &activeWindowIsFullScreen)
 {
     ChimeStepResult result;
     const int hour = timeOfDay.hour();
@@ -144,6 +153,12 @@ ChimeStepResult chimeStep(const ClockSettings &settings, ClockRuntime &runtime, 
     }
 
     result.due = runtime.chimeState;
+    // The countdown's end was set by the user and always sounds.
+    if (runtime.chimeState != chimestate::CountdownEnd &&
+        chimeKeptQuiet(settings, timeOfDay, activeWindowIsFullScreen)) {
+        result.keptQuiet = true;
+        choice.reset();
+    }
     if (choice && soundSource(choice->selector) != SoundSource::Unknown)
         result.sound = choice;
     runtime.chimeState = chimestate::HoldOff;

@@ -3,7 +3,9 @@
 // end of the countdown follow the uptime. A chime matches one exact second and the tick
 // runs many times within it, so a chime that has sounded holds every further chime off
 // for two seconds. A chime whose second goes by unseen (the machine asleep, the tick
-// stopped or held off) is not sounded late.
+// stopped or held off) is not sounded late. In the quiet hours, and while a full-screen
+// window is active where the user asked for that, the hourly, set-time and elapsed-time
+// chimes keep silent; the countdown's end always sounds.
 #pragma once
 
 #include "facetext.h"
@@ -12,6 +14,7 @@
 
 #include <QString>
 #include <QTime>
+#include <functional>
 #include <optional>
 
 namespace ravix {
@@ -42,6 +45,7 @@ struct ChimeStepResult
     std::optional<ChimeSound> sound; // empty when nothing is due or the sound source is unknown
     bool startHoldOff = false;       // start the two-second hold-off timer
     bool countdownEnded = false;     // the countdown has stopped: reset the menu caption
+    bool keptQuiet = false;          // the due chime keeps silent (quiet hours, full screen)
     bool operator==(const ChimeStepResult &) const = default;
 };
 
@@ -63,13 +67,25 @@ bool elapsedChimeAt(const ClockSettings &settings, const UptimeSplit &uptime);
 // hour with midnight as 24.
 int hourlySlotFor(bool setTimeMatched, int hour);
 
+// Asks the window system whether the active window is full screen.
+using FullScreenTest = std::function<bool()>;
+
+// Whether a due hourly, set-time or elapsed-time chime keeps silent at `timeOfDay`: in the
+// quiet hours, or while the active window is full screen where the user asked for that.
+// The window system is asked only when the quiet hours leave it open.
+bool chimeKeptQuiet(const ClockSettings &settings, const QTime &timeOfDay,
+                    const FullScreenTest &activeWindowIsFullScreen);
+
 // One tick's chime step: looks for a due chime while none is held off (a later rule
 // overriding an earlier one, so the countdown beats the elapsed-time chimes, which beat
 // the hourly and set-time chimes), then says what to sound. A stored selector other than
 // 0 or 1 sounds nothing but still goes through the hold-off, so that later chimes sound.
 // A countdown whose end second has gone by without being seen is ended without a sound.
+// A chime kept quiet (chimeKeptQuiet) sounds nothing and still goes through the hold-off,
+// as if it had sounded. `activeWindowIsFullScreen` is asked only when such a chime is due.
 [[nodiscard]] ChimeStepResult chimeStep(const ClockSettings &settings, ClockRuntime &runtime,
-                                        const QTime &timeOfDay, qint64 uptimeMs);
+                                        const QTime &timeOfDay, qint64 uptimeMs,
+                                        const FullScreenTest &activeWindowIsFullScreen = {});
 
 // The end of the hold-off: chimes are looked for again.
 void endChimeHoldOff(ClockRuntime &runtime);

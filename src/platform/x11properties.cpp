@@ -33,6 +33,16 @@ std::optional<uint32_t> cardinalOf(xcb_connection_t *c, uint32_t window, uint32_
     return *static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
 }
 
+std::optional<uint32_t> windowOf(xcb_connection_t *c, uint32_t window, uint32_t property)
+{
+    const xcb_get_property_cookie_t cookie = xcb_get_property(c, 0, window, property, XCB_ATOM_WINDOW, 0, 1);
+    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return std::nullopt;
+    const uint32_t named = *static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+    return named == XCB_WINDOW_NONE ? std::nullopt : std::optional(named);
+}
+
 void requestState(xcb_connection_t *c, uint32_t window, uint32_t netWmState, uint32_t state, bool add)
 {
     const xcb_window_t root = rootOf(c, window);

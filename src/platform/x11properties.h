@@ -31,6 +31,10 @@ std::vector<uint32_t> atomsOf(xcb_connection_t *c, uint32_t window, uint32_t pro
 // nothing where the window has none.
 std::optional<uint32_t> cardinalOf(xcb_connection_t *c, uint32_t window, uint32_t property);
 
+// A property of type WINDOW that names one window (the root's _NET_ACTIVE_WINDOW, say);
+// nothing where it is missing or names none.
+std::optional<uint32_t> windowOf(xcb_connection_t *c, uint32_t window, uint32_t property);
+
 // EWMH: asks the window manager to add or remove one state of a mapped window.
 void requestState(xcb_connection_t *c, uint32_t window, uint32_t netWmState, uint32_t state, bool add);
 

@@ -24,7 +24,8 @@ ChimeController::ChimeController(SharedState &state, SoundPlayer &sound, QObject
 void ChimeController::step(const QDateTime &now, qint64 uptimeMs)
 {
     const int runningBefore = m_state.runtime.countdownRunning;
-    const ChimeStepResult r = chimeStep(m_state.settings, m_state.runtime, now.time(), uptimeMs);
+    const ChimeStepResult r =
+        chimeStep(m_state.settings, m_state.runtime, now.time(), uptimeMs, m_fullScreen);
     if (r.sound)
         playChime(r.sound->selector, r.sound->path);
     if (r.countdownEnded)

@@ -4,6 +4,7 @@
 // caption that the menu item shows.
 #pragma once
 
+#include "chime.h"
 #include "settings.h"
 #include "sound.h"
 
@@ -26,6 +27,9 @@ public:
     void step(const QDateTime &now, qint64 uptimeMs);
     // The clock is closing: no hold-off ends any more.
     void stop();
+    // How a due chime learns whether the active window is full screen (for the chimes kept
+    // silent then); without one, it never is.
+    void setFullScreenTest(FullScreenTest test) { m_fullScreen = std::move(test); }
 
     // The menu item STimer: starts the countdown with the stored length, or stops it.
     void toggleCountdown(qint64 uptimeMs);
@@ -58,6 +62,7 @@ private:
     SharedState &m_state;
     SoundPlayer &m_sound;
     QTimer *m_holdOffTimer;
+    FullScreenTest m_fullScreen;
 };
 
 } // namespace ravix
