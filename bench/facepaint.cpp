@@ -1,8 +1,10 @@
 // What a new milliseconds face costs the label that shows it, painting included: the face
-// label, which keeps the glyphs of its text's form and swaps in the new digits, beside a
-// plain label, which lays the whole text out again at every paint. In-process only (run it
-// with QT_QPA_PLATFORM=offscreen): what reaching the X server costs is bench/compare's.
+// label, which keeps its text's form and puts the pictures of the changed digits on its
+// surface, beside a plain label, which lays the whole text out again at every paint.
+// In-process only (run it with QT_QPA_PLATFORM=offscreen): what reaching the X server costs
+// is bench/compare's and bench/instructions'.
 #include "facelabel.h"
+#include "facesurface.h"
 
 #include <QLabel>
 #include <QTest>
@@ -44,14 +46,21 @@ private Q_SLOTS:
         label->setFixedSize(label->sizeHint());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        // A frame a sixtieth of a second after the last, as the clock shows them.
+        if (face)
+            QTRY_VERIFY(face->surface() && face->surface()->isExposed());
+        // A frame a sixtieth of a second after the last, as the clock shows them; the face
+        // keeps its form, and makes the digits' pictures, from the second frame on.
         int ms = 0;
+        for (int frame = 0; frame < 2; ++frame)
+            show(ms += 17);
         QBENCHMARK
         {
             show(ms += 17);
-            label->repaint();
+            // The face has shown itself; the plain label paints at its repaint.
+            if (plain)
+                plain->repaint();
         }
-        QCOMPARE(face != nullptr && face->drawsKeptGlyphs(), keptGlyphs);
+        QCOMPARE(face != nullptr && face->showsDigitImages(), keptGlyphs);
     }
 };
 

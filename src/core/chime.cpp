@@ -93,8 +93,18 @@ int hourlySlotFor(bool setTimeMatched, int hour)
     return hour == 0 ? kMidnightSlot : hour;
 }
 
+bool chimeKeptQuiet(const ClockSettings &settings, const QTime &timeOfDay,
+                    const FullScreenTest &activeWindowIsFullScreen)
+{
+    if (const std::optional<QuietSpan> quiet = quietHours(settings);
+        quiet && quiet->contains(timeOfDay.hour() * 60 + timeOfDay.minute()))
+        return true;
+    return quietWhileFullScreen(settings) && activeWindowIsFullScreen && activeWindowIsFullScreen();
+}
+
 ChimeStepResult ChimeTriggers::step(const ClockSettings &settings, Countdown &countdown,
-                                    const QTime &timeOfDay, qint64 uptimeMs)
+                                    const QTime &timeOfDay, qint64 uptimeMs,
+                                    const FullScreenTest &activeWindowIsFullScreen)
 {
     ChimeStepResult result;
     const int hour = timeOfDay.hour();
@@ -142,6 +152,12 @@ ChimeStepResult ChimeTriggers::step(const ClockSettings &settings, Countdown &co
 
     if (m_state != ChimeState::Idle && m_state != ChimeState::HoldOff) {
         result.due = m_state;
+        // The countdown's end was set by the user and always sounds.
+        if (m_state != ChimeState::CountdownEnd &&
+            chimeKeptQuiet(settings, timeOfDay, activeWindowIsFullScreen)) {
+            result.keptQuiet = true;
+            choice.reset();
+        }
         if (choice && soundSource(choice->selector) != SoundSource::Unknown)
             result.sound = choice;
         m_state = ChimeState::HoldOff;

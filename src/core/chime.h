@@ -3,7 +3,9 @@
 // end of the countdown follow the uptime. A chime matches one exact second and the tick
 // runs many times within it, so a chime that has sounded holds every further chime off
 // for two seconds. A chime whose second goes by unseen (the machine asleep, the tick
-// stopped or held off) is not sounded late.
+// stopped or held off) is not sounded late. In the quiet hours, and while a full-screen
+// window is active where the user asked for that, the hourly, set-time and elapsed-time
+// chimes keep silent; the countdown's end always sounds.
 #pragma once
 
 #include "countdown.h"
@@ -13,6 +15,7 @@
 
 #include <QString>
 #include <QTime>
+#include <functional>
 #include <optional>
 
 namespace ravix {
@@ -43,6 +46,7 @@ struct ChimeStepResult
     ChimeState due = ChimeState::Idle; // the chime that was due; Idle for none
     std::optional<ChimeSound> sound;   // empty when nothing is due or the sound source is unknown
     bool startHoldOff = false;         // start the two-second hold-off timer
+    bool keptQuiet = false;            // the due chime keeps silent (quiet hours, full screen)
     bool operator==(const ChimeStepResult &) const = default;
 };
 
@@ -64,6 +68,15 @@ bool elapsedChimeAt(const ClockSettings &settings, const TimeSplit &uptime);
 // hour with midnight as 24.
 int hourlySlotFor(bool setTimeMatched, int hour);
 
+// Asks the window system whether the active window is full screen.
+using FullScreenTest = std::function<bool()>;
+
+// Whether a due hourly, set-time or elapsed-time chime keeps silent at `timeOfDay`: in the
+// quiet hours, or while the active window is full screen where the user asked for that.
+// The window system is asked only when the quiet hours leave it open.
+bool chimeKeptQuiet(const ClockSettings &settings, const QTime &timeOfDay,
+                    const FullScreenTest &activeWindowIsFullScreen);
+
 // The chime triggers of the clock's tick, and the chime state that they alone keep from one
 // tick to the next: which chime is due, or the hold-off after one has sounded.
 class ChimeTriggers
@@ -76,9 +89,12 @@ public:
     // the hourly and set-time chimes), then says what to sound. A stored selector other
     // than 0 or 1 sounds nothing but still goes through the hold-off, so that later chimes
     // sound. The countdown is finished at its end second, and without a sound once that
-    // second has gone by unseen.
+    // second has gone by unseen. A chime kept quiet (chimeKeptQuiet) sounds nothing and
+    // still goes through the hold-off, as if it had sounded; the countdown's end always
+    // sounds. `activeWindowIsFullScreen` is asked only when such a chime is due.
     [[nodiscard]] ChimeStepResult step(const ClockSettings &settings, Countdown &countdown,
-                                       const QTime &timeOfDay, qint64 uptimeMs);
+                                       const QTime &timeOfDay, qint64 uptimeMs,
+                                       const FullScreenTest &activeWindowIsFullScreen = {});
 
     // The end of the hold-off: chimes are looked for again.
     void endHoldOff() { m_state = ChimeState::Idle; }

@@ -278,6 +278,78 @@ inline bool hintOnTray(DateHintPlace place)
     return place == DateHintPlace::Tray || place == DateHintPlace::Both;
 }
 
+// How the clock keeps out of the way on the desk (the desktop key). A switch is on when it
+// holds 1, as the settings dialog stores a ticked box; any other number is off.
+inline bool switchedOn(qint32 stored)
+{
+    return stored == 1;
+}
+
+// How opaque the clock window is, in percent: the stored value within the range the
+// settings dialog offers, so that no stored number makes the clock vanish.
+constexpr qint32 kOpacityMinPercent = 20;
+constexpr qint32 kOpacityMaxPercent = 100;
+inline qint32 opacityPercent(const ClockSettings &settings)
+{
+    return qBound(kOpacityMinPercent, settings.opacityPercent, kOpacityMaxPercent);
+}
+
+inline bool clearBackground(const ClockSettings &settings)
+{
+    return switchedOn(settings.clearBackground);
+}
+
+inline bool outline(const ClockSettings &settings)
+{
+    return switchedOn(settings.outline);
+}
+
+inline bool fadeUnderPointer(const ClockSettings &settings)
+{
+    return switchedOn(settings.fadeUnderPointer);
+}
+
+inline bool clickThrough(const ClockSettings &settings)
+{
+    return switchedOn(settings.clickThrough);
+}
+
+inline bool quietWhileFullScreen(const ClockSettings &settings)
+{
+    return switchedOn(settings.quietWhileFullScreen);
+}
+
+// The quiet hours as minutes of the day: from `from` up to, but not including, `to`; across
+// midnight when `to` comes first, and the whole day when both are the same.
+struct QuietSpan
+{
+    int from = 0;
+    int to = 0;
+
+    bool contains(int minuteOfDay) const
+    {
+        if (from == to)
+            return true;
+        if (from < to)
+            return minuteOfDay >= from && minuteOfDay < to;
+        return minuteOfDay >= from || minuteOfDay < to;
+    }
+    bool operator==(const QuietSpan &) const = default;
+};
+
+// The quiet hours when they are on; a stored hour or minute outside the day's is taken as
+// the nearest one in it.
+inline std::optional<QuietSpan> quietHours(const ClockSettings &settings)
+{
+    if (!switchedOn(settings.quietHours))
+        return std::nullopt;
+    const auto minuteOf = [](qint32 hour, qint32 minute) {
+        return int(qBound(0, hour, 23) * 60 + qBound(0, minute, 59));
+    };
+    return QuietSpan{minuteOf(settings.quietFromHour, settings.quietFromMinute),
+                     minuteOf(settings.quietToHour, settings.quietToMinute)};
+}
+
 // The number that stands for a choice, as the settings dialog stores it: a setting is set
 // by what it means, `s.timePrecision = storedValue(TimePrecision::Milliseconds)`. Only a
 // choice in the lists above has one: Unknown, Blank and the window's Still have none.

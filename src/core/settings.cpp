@@ -45,8 +45,11 @@ namespace {
                  {slot, &HourlySlot::usesFile}, nullptr, {}},
 #define RAVIX_X(kind, stored, name, def) RAVIX_FIELD_##kind(stored, name)
 
-const SettingField kMainKeyFields[] = {RAVIX_MAIN_KEY_VALUES(RAVIX_X)};
+const SettingField kSettingFields[] = {RAVIX_SETTING_VALUES(RAVIX_X)};
 
+#undef RAVIX_X
+#define RAVIX_X(kind, stored, name, def) +1
+constexpr size_t kMainKeyCount = 0 RAVIX_MAIN_KEY_VALUES(RAVIX_X);
 #undef RAVIX_X
 // clang-format on
 
@@ -56,9 +59,19 @@ constexpr qint32 ClockSettings::*kToolSwitches[] = {
 
 } // namespace
 
+std::span<const SettingField> settingFields()
+{
+    return kSettingFields;
+}
+
 std::span<const SettingField> mainKeyFields()
 {
-    return kMainKeyFields;
+    return settingFields().first(kMainKeyCount);
+}
+
+std::span<const SettingField> desktopKeyFields()
+{
+    return settingFields().subspan(kMainKeyCount);
 }
 
 void copyToPending(const ClockSettings &from, PendingSettings &to)
@@ -71,7 +84,7 @@ void copyToPending(const ClockSettings &from, PendingSettings &to)
 QStringList notWholeFields(const PendingSettings &pending)
 {
     QStringList notWhole;
-    for (const SettingField &f : kMainKeyFields)
+    for (const SettingField &f : kSettingFields)
         if (f.kind == ValueKind::Number && !(pending.*f.pendingNumber).toWhole())
             notWhole << f.valueName();
     return notWhole;

@@ -1,6 +1,6 @@
 // The clock's records: the live settings, the settings dialog's working copy and the
-// registered programs. The stored fields of the first two are generated from the one
-// table in settingsfields.h.
+// registered programs. The stored fields of the first two are generated from the tables
+// in settingsfields.h.
 #pragma once
 
 #include "settingsfields.h"
@@ -49,13 +49,13 @@ struct WindowPos
 #define RAVIX_POS_MEMBER_SlotUse(name, def)
 #define RAVIX_POS_MEMBER_Text(name, def)
 #define RAVIX_X(kind, stored, name, def) RAVIX_POS_MEMBER_##kind(name, def)
-    RAVIX_MAIN_KEY_VALUES(RAVIX_X)
+    RAVIX_SETTING_VALUES(RAVIX_X)
 #undef RAVIX_X
     // clang-format on
     bool operator==(const WindowPos &) const = default;
 };
 
-// The live settings: one field per stored value, named for what it holds, the 25 hourly
+// The live settings: one field per stored value of every key, named for what it holds, the 25 hourly
 // sound slots, and the derived set-time text that the set-time chime compares with the
 // time of day.
 struct ClockSettings
@@ -69,7 +69,7 @@ struct ClockSettings
 #define RAVIX_CLOCK_MEMBER_Text(name, def) QString name = QStringLiteral(def);
 #define RAVIX_CLOCK_MEMBER_Pos(name, def)
 #define RAVIX_X(kind, stored, name, def) RAVIX_CLOCK_MEMBER_##kind(name, def)
-    RAVIX_MAIN_KEY_VALUES(RAVIX_X)
+    RAVIX_SETTING_VALUES(RAVIX_X)
 #undef RAVIX_X
     // clang-format on
     HourlySlots hourlySlots;
@@ -115,7 +115,7 @@ struct PendingSettings
 #define RAVIX_PENDING_MEMBER_Text(name, def) QString name = QStringLiteral(def);
 #define RAVIX_PENDING_MEMBER_Pos(name, def)
 #define RAVIX_X(kind, stored, name, def) RAVIX_PENDING_MEMBER_##kind(name, def)
-    RAVIX_MAIN_KEY_VALUES(RAVIX_X)
+    RAVIX_SETTING_VALUES(RAVIX_X)
 #undef RAVIX_X
     // clang-format on
     HourlySlots hourlySlots;
@@ -166,17 +166,22 @@ struct SettingField
     QString valueName() const { return QString::fromLatin1(name); }
 };
 
+// Every stored value of the settings: the main key's, then the desktop key's.
+std::span<const SettingField> settingFields();
 // The 101 values of the main key in their stored order.
 std::span<const SettingField> mainKeyFields();
+// The values of the desktop key in their stored order.
+std::span<const SettingField> desktopKeyFields();
 
 // Walks the fields that the live settings and the working copy share (all but the
-// position) in the stored order, handing each one's two places to a visitor by its kind:
-// `number` for a number field (a whole number live, a WholeOrText in the working copy),
-// `same` for every other (an int or a text on both sides). Either record may be const.
+// position) in the stored order, the main key's and then the desktop key's, handing each
+// one's two places to a visitor by its kind: `number` for a number field (a whole number
+// live, a WholeOrText in the working copy), `same` for every other (an int or a text on
+// both sides). Either record may be const.
 template<typename Live, typename Pending, typename Same, typename Number>
 void forEachSharedField(Live &live, Pending &pending, Same &&same, Number &&number)
 {
-    for (const SettingField &f : mainKeyFields()) {
+    for (const SettingField &f : settingFields()) {
         switch (f.kind) {
         case ValueKind::Int:
         case ValueKind::Colour:

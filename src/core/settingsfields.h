@@ -1,9 +1,13 @@
-// The one table of the clock's stored values: every value of the main key, in the
-// order in which it is read and written, with its kind, its name in the store, the
-// field that holds it and its default. Everything that handles settings as a whole (the
+// The tables of the clock's stored values, one per key of the store: every value, in the
+// order in which it is read and written, with its kind, its name in the store, the field
+// that holds it and its default. Everything that handles settings as a whole (the
 // records, load, save, the dialog's working copy and the commit) is generated from or
-// walks this list; a new setting is one row here. The stored names never change: they
+// walks these lists; a new setting is one row here. The stored names never change: they
 // are the file format.
+//
+// The main key holds the clock's first 101 values, and nothing is ever added to it: older
+// clocks read it to the letter. What the clock learnt later lives in keys of its own
+// beside it (the desktop key), which an older clock keeps as it found them.
 //
 // Kinds:
 //   Int    a whole number, stored as a DWORD
@@ -81,4 +85,26 @@
     X(Int, "fixvxy2", pinBottomRight, 0)                                                               \
     X(Int, "fixvxy3", pinTopLeft, 0)                                                                   \
     X(Int, "fixvxy4", pinBottomLeft, 0)
+
+// How the clock keeps out of the way on the desk: how opaque the window is (a percentage,
+// 20 to 100), a see-through background, an outline round the digits and its colour, fading
+// under the pointer, letting the mouse through, and the chimes kept silent in the quiet
+// hours (from and to, hours and minutes of the day) and while a full-screen window is
+// active. Every default is the clock as it was before these existed.
+#define RAVIX_DESKTOP_KEY_VALUES(X)                                                                    \
+    X(Int, "Opacity", opacityPercent, 100)                                                             \
+    X(Int, "ClearBackground", clearBackground, 0)                                                      \
+    X(Int, "Outline", outline, 0)                                                                      \
+    X(Colour, "OutlineColour", outlineColour, 0)                                                       \
+    X(Int, "FadeUnderPointer", fadeUnderPointer, 0)                                                    \
+    X(Int, "ClickThrough", clickThrough, 0)                                                            \
+    X(Int, "QuietHours", quietHours, 0)                                                                \
+    X(Number, "QuietFromHour", quietFromHour, 23)                                                      \
+    X(Number, "QuietFromMinute", quietFromMinute, 0)                                                   \
+    X(Number, "QuietToHour", quietToHour, 7)                                                           \
+    X(Number, "QuietToMinute", quietToMinute, 0)                                                       \
+    X(Int, "QuietWhileFullScreen", quietWhileFullScreen, 0)
+
+// Every stored value of the settings, key by key.
+#define RAVIX_SETTING_VALUES(X) RAVIX_MAIN_KEY_VALUES(X) RAVIX_DESKTOP_KEY_VALUES(X)
 // clang-format on

@@ -112,12 +112,21 @@ QString textOf(const RegValue &v)
     return decodeUtf8(QByteArrayView(v.data).first(end < 0 ? v.data.size() : end));
 }
 
-// Reads the values of one key in order. The first value that is missing or of the wrong
-// kind ends the reading: it and everything after it keep their defaults.
+// How the reading of a key meets a value that is missing or of the wrong kind.
+enum class BadValue
+{
+    // It ends the reading: it and everything after it keep their defaults (the main key
+    // and the app-list key, as every clock has always read them).
+    EndsTheKey,
+    // It keeps its default, and the reading goes on (the keys added later).
+    KeepsItsDefault,
+};
+
+// Reads the values of one key in order.
 class KeyReader
 {
 public:
-    explicit KeyReader(const RegKey *key) : m_key(key) {}
+    KeyReader(const RegKey *key, BadValue bad) : m_key(key), m_bad(bad) {}
 
     bool readInt(const QString &name, qint32 &out)
     {
@@ -140,14 +149,19 @@ public:
         return true;
     }
 
+    // A value ended the reading of the key, or there is no key.
+    bool ended() const { return !m_key; }
+
 private:
     bool stop()
     {
-        m_key = nullptr;
+        if (m_bad == BadValue::EndsTheKey)
+            m_key = nullptr;
         return false;
     }
 
     const RegKey *m_key;
+    BadValue m_bad;
 };
 
 // The value that the file holds for `mine`'s name, in the form in which the clock would
@@ -168,27 +182,35 @@ std::optional<RegValue> readAsClock(const RegKey *key, const RegValue &mine)
 }
 
 // Whether writing `values` (a key's values in their reading order) over the stored key
-// would replace a value that loading never read. Loading stops at the first value that
-// breaks the reading rules; a save that writes something else over that value or one
-// after it loses what the key held there.
-bool overwritesUnreadValues(const RegKey *stored, const QList<RegValue> &values)
+// would replace a value that loading never read. Where loading stops at the first value
+// that breaks the reading rules, a save that writes something else over that value or one
+// after it loses what the key held there; where it reads on, a save loses what it writes
+// over a value that broke the rules.
+bool overwritesUnreadValues(const RegKey *stored, const QList<RegValue> &values, BadValue bad)
 {
     if (!stored)
         return false;
-    const auto firstUnread = std::find_if(values.cbegin(), values.cend(), [&](const RegValue &v) {
+    const auto unread = [&](const RegValue &v) {
         return !readable(stored->find(v.name), v.type != RegDword);
-    });
-    return std::any_of(firstUnread, values.cend(), [&](const RegValue &v) {
+    };
+    const auto overwritten = [&](const RegValue &v) {
         const RegValue *old = stored->find(v.name);
         return old && *old != v;
-    });
+    };
+    if (bad == BadValue::KeepsItsDefault)
+        return std::any_of(values.cbegin(), values.cend(),
+                           [&](const RegValue &v) { return unread(v) && overwritten(v); });
+    const auto firstUnread = std::find_if(values.cbegin(), values.cend(), unread);
+    return std::any_of(firstUnread, values.cend(), overwritten);
 }
 
-QList<RegValue> mainKeyValues(const ClockSettings &settings, const WindowPos &pos)
+// The values of one key's table, in the clock's form and the stored order.
+QList<RegValue> keyValues(std::span<const SettingField> fields, const ClockSettings &settings,
+                          const WindowPos &pos)
 {
     QList<RegValue> values;
-    values.reserve(qsizetype(mainKeyFields().size()));
-    for (const SettingField &f : mainKeyFields()) {
+    values.reserve(qsizetype(fields.size()));
+    for (const SettingField &f : fields) {
         switch (f.kind) {
         case ValueKind::Text:
             values << RegValue::text(f.valueName(), f.clockText.of(settings));
@@ -206,18 +228,30 @@ QList<RegValue> mainKeyValues(const ClockSettings &settings, const WindowPos &po
     return values;
 }
 
-// The settings from values in the clock's own form, in the order of mainKeyValues().
-void takeMainKeyValues(const QList<RegValue> &values, ClockSettings &settings)
+// The settings from values in the clock's own form, in the order of keyValues().
+void takeKeyValues(std::span<const SettingField> fields, const QList<RegValue> &values,
+                   ClockSettings &settings)
 {
     qsizetype i = 0;
-    for (const SettingField &f : mainKeyFields()) {
+    for (const SettingField &f : fields) {
         const RegValue &v = values[i++];
         if (f.kind == ValueKind::Text)
             f.clockText.of(settings) = textOf(v);
         else if (f.kind != ValueKind::Pos)
             f.clockInt.of(settings) = *v.number();
     }
-    settings.rebuildSetTimeText();
+}
+
+// Reads one key's table into the settings and the position.
+void readKey(KeyReader &reader, std::span<const SettingField> fields, ClockSettings &settings, WindowPos &pos)
+{
+    for (const SettingField &f : fields) {
+        const bool read = f.kind == ValueKind::Text ? reader.readText(f.valueName(), f.clockText.of(settings))
+                          : f.kind == ValueKind::Pos ? reader.readInt(f.valueName(), pos.*f.pos)
+                                                     : reader.readInt(f.valueName(), f.clockInt.of(settings));
+        if (!read && reader.ended())
+            return;
+    }
 }
 
 QList<RegValue> appListValues(const AppList &apps)
@@ -597,7 +631,11 @@ struct SettingsStore::KeyWrite
     QList<RegValue> mine;                  // in the clock's form, in the stored order
     std::optional<QList<RegValue>> &read;  // as the clock last read or wrote the key
     std::function<bool(qsizetype)> always; // values written whatever the file holds
-    QList<RegValue> stored;                // on success: the key's values in the clock's form
+    BadValue bad = BadValue::EndsTheKey;   // how loading reads the key
+    // A key that the file does not hold is not made for these values (the defaults of a
+    // key added later): a clock whose store never had it writes the file as it always did.
+    QList<RegValue> notMadeFor = {};
+    QList<RegValue> stored = {}; // on success: the key's values in the clock's form
 };
 
 QString StoreResult::details() const
@@ -650,7 +688,8 @@ void SettingsStore::LoadSettings(ClockSettings &settings, WindowPos &pos, AppLis
     m_refusedWhat.clear();
 
     const auto remember = [&] {
-        m_mainRead = mainKeyValues(settings, pos);
+        m_mainRead = keyValues(mainKeyFields(), settings, pos);
+        m_desktopRead = keyValues(desktopKeyFields(), settings, pos);
         m_appsRead = appListValues(apps);
     };
     if (m_fileName.isEmpty()) {
@@ -682,30 +721,34 @@ void SettingsStore::LoadSettings(ClockSettings &settings, WindowPos &pos, AppLis
     }
     // Only the values read below are kept: a store shared with other tools may hold
     // many more, which a save keeps but the load does not need.
-    QSet<QString> mainNames;
-    for (const SettingField &f : mainKeyFields())
-        mainNames.insert(f.valueName());
+    const auto namesOf = [](std::span<const SettingField> fields) {
+        QSet<QString> names;
+        for (const SettingField &f : fields)
+            names.insert(f.valueName());
+        return names;
+    };
+    const QSet<QString> mainNames = namesOf(mainKeyFields());
+    const QSet<QString> desktopNames = namesOf(desktopKeyFields());
     const QStringList appNames = appListValueNames();
     const QSet<QString> appNameSet(appNames.cbegin(), appNames.cend());
     bool failed = false;
     const RegFile reg = readRegFile(
         file.fd(),
         [&](const QString &keyPath, const QString &name) {
-            return keyPath == kMainKeyPath ? mainNames.contains(name)
-                                           : keyPath == kAppKeyPath && appNameSet.contains(name);
+            if (keyPath == kMainKeyPath)
+                return mainNames.contains(name);
+            if (keyPath == kDesktopKeyPath)
+                return desktopNames.contains(name);
+            return keyPath == kAppKeyPath && appNameSet.contains(name);
         },
         &failed);
 
-    KeyReader main(reg.findKey(kMainKeyPath));
-    for (const SettingField &f : mainKeyFields()) {
-        const bool read = f.kind == ValueKind::Text  ? main.readText(f.valueName(), f.clockText.of(settings))
-                          : f.kind == ValueKind::Pos ? main.readInt(f.valueName(), pos.*f.pos)
-                                                     : main.readInt(f.valueName(), f.clockInt.of(settings));
-        if (!read)
-            break;
-    }
+    KeyReader main(reg.findKey(kMainKeyPath), BadValue::EndsTheKey);
+    readKey(main, mainKeyFields(), settings, pos);
+    KeyReader desktop(reg.findKey(kDesktopKeyPath), BadValue::KeepsItsDefault);
+    readKey(desktop, desktopKeyFields(), settings, pos);
 
-    KeyReader appKey(reg.findKey(kAppKeyPath));
+    KeyReader appKey(reg.findKey(kAppKeyPath), BadValue::EndsTheKey);
     for (int i = 0; i < appNames.size(); ++i) {
         AppEntry &entry = apps[size_t(i / 2)];
         if (!appKey.readText(appNames[i], i % 2 == 0 ? entry.path : entry.title))
@@ -718,16 +761,21 @@ StoreResult SettingsStore::SaveSettings(const ClockSettings &settings, qint32 le
                                         ClockSettings *stored)
 {
     const std::lock_guard lock(storeMutex());
-    KeyWrite write{kMainKeyPath,
-                   mainKeyValues(settings, WindowPos{left, top}),
-                   m_mainRead,
-                   // The place is this clock's own: another clock's place is not its.
-                   [](qsizetype i) { return mainKeyFields()[size_t(i)].kind == ValueKind::Pos; },
-                   {}};
-    StoreResult result = writeKey(write);
+    const WindowPos pos{left, top};
+    KeyWrite writes[] = {
+        {kMainKeyPath, keyValues(mainKeyFields(), settings, pos), m_mainRead,
+         // The place is this clock's own: another clock's place is not its.
+         [](qsizetype i) { return mainKeyFields()[size_t(i)].kind == ValueKind::Pos; }},
+        {kDesktopKeyPath, keyValues(desktopKeyFields(), settings, pos), m_desktopRead,
+         [](qsizetype) { return false; }, BadValue::KeepsItsDefault,
+         keyValues(desktopKeyFields(), ClockSettings{}, pos)},
+    };
+    StoreResult result = writeKeys(writes);
     if (result && stored) {
         *stored = settings;
-        takeMainKeyValues(write.stored, *stored);
+        takeKeyValues(mainKeyFields(), writes[0].stored, *stored);
+        takeKeyValues(desktopKeyFields(), writes[1].stored, *stored);
+        stored->rebuildSetTimeText();
     }
     return result;
 }
@@ -735,19 +783,19 @@ StoreResult SettingsStore::SaveSettings(const ClockSettings &settings, qint32 le
 StoreResult SettingsStore::SaveAppList(const AppList &apps, AppList *stored)
 {
     const std::lock_guard lock(storeMutex());
-    KeyWrite write{kAppKeyPath, appListValues(apps), m_appsRead, [](qsizetype) { return false; }, {}};
-    StoreResult result = writeKey(write);
+    KeyWrite writes[] = {{kAppKeyPath, appListValues(apps), m_appsRead, [](qsizetype) { return false; }}};
+    StoreResult result = writeKeys(writes);
     if (result && stored) {
         *stored = apps;
-        takeAppListValues(write.stored, *stored);
+        takeAppListValues(writes[0].stored, *stored);
     }
     return result;
 }
 
-StoreResult SettingsStore::writeKey(KeyWrite &write)
+StoreResult SettingsStore::writeKeys(std::span<KeyWrite> writes)
 {
     // An atomic save writes all values or none, so the first value not written is the first.
-    const QString firstName = write.mine.first().name;
+    const QString firstName = writes.front().mine.first().name;
     const auto failedAt = [&](const Failure &why) {
         return StoreResult{false, kWriteFailed.arg(firstName), why.path, why.reason};
     };
@@ -797,32 +845,42 @@ StoreResult SettingsStore::writeKey(KeyWrite &write)
     // The merge: what this clock changed since it last read or wrote the key, and its place,
     // are written; every other value keeps what the file holds now, when it holds one that
     // can be read (else the clock's value mends the file).
-    const RegKey *key = reg.findKey(write.keyPath);
-    QList<RegValue> written;
-    QList<RegValue> clockForm;
-    for (qsizetype i = 0; i < write.mine.size(); ++i) {
-        const RegValue &mine = write.mine[i];
-        const bool changed = !write.read || write.always(i) || (*write.read)[i] != mine;
-        if (!changed) {
-            if (std::optional<RegValue> theirs = readAsClock(key, mine)) {
-                written << *key->find(mine.name);
-                clockForm << std::move(*theirs);
-                continue;
+    struct Merged
+    {
+        QList<RegValue> written;
+        QList<RegValue> clockForm;
+        bool leftOut = false; // a key the file does not hold, not made for these values
+    };
+    QList<Merged> merged;
+    bool rewriteLoses = reg.unreadableLines > 0 || reg.commentLines > 0;
+    for (const KeyWrite &write : writes) {
+        const RegKey *key = reg.findKey(write.keyPath);
+        Merged &m = merged.emplace_back();
+        for (qsizetype i = 0; i < write.mine.size(); ++i) {
+            const RegValue &mine = write.mine[i];
+            const bool changed = !write.read || write.always(i) || (*write.read)[i] != mine;
+            if (!changed) {
+                if (std::optional<RegValue> theirs = readAsClock(key, mine)) {
+                    m.written << *key->find(mine.name);
+                    m.clockForm << std::move(*theirs);
+                    continue;
+                }
             }
+            m.written << mine;
+            m.clockForm << mine;
         }
-        written << mine;
-        clockForm << mine;
+        m.leftOut = !key && !write.notMadeFor.isEmpty() && write.mine == write.notMadeFor;
+        rewriteLoses = rewriteLoses || overwritesUnreadValues(key, m.written, write.bad);
     }
-
-    const bool rewriteLoses =
-        reg.unreadableLines > 0 || reg.commentLines > 0 || overwritesUnreadValues(key, written);
     if (rewriteLoses) {
         if (const std::optional<Failure> failed = keepBackup(target, existing.fd()))
             return failedAt(*failed);
     }
 
     // The known values in their stored order, then whatever else the key held.
-    reg.key(write.keyPath).putFirst(written);
+    for (qsizetype i = 0; i < merged.size(); ++i)
+        if (!merged[i].leftOut)
+            reg.key(writes[size_t(i)].keyPath).putFirst(merged[i].written);
 
     const mode_t mode = replacementMode(missing ? nullptr : &existing.info());
     if (const std::optional<Failure> failed = replaceAtomically(target, mode, [&](int fd) {
@@ -832,8 +890,11 @@ StoreResult SettingsStore::writeKey(KeyWrite &write)
             return ok ? 0 : error;
         }))
         return failedAt(*failed);
-    write.read = clockForm;
-    write.stored = std::move(clockForm);
+    for (qsizetype i = 0; i < merged.size(); ++i) {
+        KeyWrite &write = writes[size_t(i)];
+        write.read = merged[i].clockForm;
+        write.stored = std::move(merged[i].clockForm);
+    }
     return {};
 }
 

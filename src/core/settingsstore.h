@@ -1,5 +1,6 @@
 // The per-user store of the clock's settings and registered programs: one file in
-// registry-export text form holding the main key and the app-list key.
+// registry-export text form holding the main key, the desktop key beside it and the
+// app-list key.
 //
 // The store is shared: two clocks on two displays of one user, the user's own edits and
 // other tools may change it while the clock runs. Every save is therefore a merge under
@@ -33,11 +34,13 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <span>
 
 namespace ravix {
 
 inline const QString kMainKeyPath = QStringLiteral("HKEY_CURRENT_USER\\Software\\morvane\\ravix");
 inline const QString kAppKeyPath = QStringLiteral("HKEY_CURRENT_USER\\Software\\morvane\\ravixap");
+inline const QString kDesktopKeyPath = QStringLiteral("HKEY_CURRENT_USER\\Software\\morvane\\ravix\\Desktop");
 
 // The outcome of a save. On failure `message` is the text to show the user, and `path`
 // and `reason` tell which file or folder failed and why, in the words of the system (in
@@ -75,19 +78,22 @@ public:
     QString filePath() const;
 
     // Defaults first, then every value of the main key in the stored order up to the
-    // first one that is missing or of the wrong kind; then the app-list key the same way.
-    // Never fails: whatever cannot be read keeps its default. What it read is what later
-    // saves merge against.
+    // first one that is missing or of the wrong kind; then every value of the desktop key,
+    // where such a value keeps its default and stops nothing else; then the app-list key
+    // as the main key. Never fails: whatever cannot be read keeps its default. What it read
+    // is what later saves merge against.
     void LoadSettings(ClockSettings &settings, WindowPos &pos, AppList &apps);
 
     // What the load found at the store's path when that is no regular file, as a line to
     // tell the user once; empty otherwise. Saves then write nothing.
     QString refusal() const;
 
-    // Merges the 101 values of the main key into the file, with (left, top) as the
-    // position. On success `stored`, when given, gets the settings as the file now holds
-    // them: `settings` with the values that another program changed and this clock did
-    // not.
+    // Merges the 101 values of the main key and those of the desktop key into the file, in
+    // one rewrite, with (left, top) as the position. A file without the desktop key gets
+    // none while all its values are their defaults, so that a clock that never changed them
+    // writes the file as clocks before the key did. On success `stored`, when given, gets
+    // the settings as the file now holds them: `settings` with the values that another
+    // program changed and this clock did not.
     StoreResult SaveSettings(const ClockSettings &settings, qint32 left, qint32 top,
                              ClockSettings *stored = nullptr);
 
@@ -99,12 +105,14 @@ public:
 
 private:
     struct KeyWrite;
-    StoreResult writeKey(KeyWrite &write);
+    // Merges the keys into the file in one rewrite.
+    StoreResult writeKeys(std::span<KeyWrite> writes);
 
     QByteArray m_fileName;
     // The values of each key as this clock last read or wrote them, in the stored order;
     // none before the first load or save, when every value counts as changed.
     std::optional<QList<RegValue>> m_mainRead;
+    std::optional<QList<RegValue>> m_desktopRead;
     std::optional<QList<RegValue>> m_appsRead;
     QString m_refusal;
     QByteArray m_refusedPath;

@@ -21,7 +21,7 @@ template<typename T> bool takeStored(const T &sent, const T &stored, T &live)
 bool takeStoredSettings(const ClockSettings &sent, const ClockSettings &stored, ClockSettings &live)
 {
     bool changed = false;
-    for (const SettingField &f : mainKeyFields()) {
+    for (const SettingField &f : settingFields()) {
         if (f.kind == ValueKind::Text)
             changed =
                 takeStored(f.clockText.of(sent), f.clockText.of(stored), f.clockText.of(live)) || changed;

@@ -54,6 +54,41 @@ std::optional<QString> leaveSetMinuteOrSecond(const QString &text)
     return resetFromLimit(part, 60, QStringLiteral("00"));
 }
 
+namespace {
+
+// An end of the quiet hours left: empty is 0, a number outside 0..`last` becomes 0.
+std::optional<qint32> leaveQuietPart(const QString &text, qint32 last)
+{
+    const std::optional<qint32> value = text.isEmpty() ? 0 : wholeNumber(text);
+    if (!value)
+        return std::nullopt;
+    return *value < 0 || *value > last ? 0 : *value;
+}
+
+} // namespace
+
+std::optional<QString> leaveQuietHour(const QString &text)
+{
+    const std::optional<qint32> hour = leaveQuietPart(text, 23);
+    return hour ? std::optional(quietHourText(*hour)) : std::nullopt;
+}
+
+std::optional<QString> leaveQuietMinute(const QString &text)
+{
+    const std::optional<qint32> minute = leaveQuietPart(text, 59);
+    return minute ? std::optional(quietMinuteText(*minute)) : std::nullopt;
+}
+
+QString quietHourText(qint32 hour)
+{
+    return QString::number(hour);
+}
+
+QString quietMinuteText(qint32 minute)
+{
+    return QStringLiteral("%1").arg(minute, 2, 10, QLatin1Char('0'));
+}
+
 EditLeft leaveElapsedHours(const ElapsedTexts &texts)
 {
     ElapsedTexts after = texts;

@@ -1,8 +1,8 @@
 // The rules of the settings dialog's time edits, apart from the widgets: what the set
-// time of the hourly chime, the set elapsed time and the countdown length become when
-// the user leaves their edits or presses their arrows, and the text of the countdown's
-// remaining time. A text that is not a whole number is never rewritten: the rule says so
-// and the dialog tells the user.
+// time of the hourly chime, the set elapsed time, the countdown length and the ends of the
+// quiet hours become when the user leaves their edits or presses their arrows, and the
+// text of the countdown's remaining time. A text that is not a whole number is never
+// rewritten: the rule says so and the dialog tells the user.
 #pragma once
 
 #include "countdown.h"
@@ -25,6 +25,16 @@ std::optional<QString> leaveSetHour(const QString &text);
 // The same for the set time's minutes or seconds: empty becomes "00", one digit gets a
 // "0" before it, 60 or more becomes "00"; "007" stays.
 std::optional<QString> leaveSetMinuteOrSecond(const QString &text);
+
+// An end of the quiet hours when the focus leaves its edit: the hour as a plain number
+// ("07" becomes "7"), the minutes in two digits ("5" becomes "05"); empty is 0, and a number
+// outside the day (an hour past 23, a minute past 59, anything below 0) becomes 0. Nothing
+// when the text is not a whole number.
+std::optional<QString> leaveQuietHour(const QString &text);
+std::optional<QString> leaveQuietMinute(const QString &text);
+// The text an edit shows for a stored hour or minute, in the same forms.
+QString quietHourText(qint32 hour);
+QString quietMinuteText(qint32 minute);
 
 // The set elapsed time: hours and minutes as their edits hold them.
 struct ElapsedTexts

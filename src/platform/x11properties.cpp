@@ -33,14 +33,29 @@ const xcb_property_notify_event_t *propertyNotifyOf(const QByteArray &eventType,
     return static_cast<const xcb_property_notify_event_t *>(message);
 }
 
-std::optional<uint32_t> cardinalOf(xcb_connection_t *c, uint32_t window, uint32_t property)
+namespace {
+
+// The one 32-bit word a property of `type` holds; nothing where the window has none.
+std::optional<uint32_t> wordOf(xcb_connection_t *c, uint32_t window, uint32_t property, uint32_t type)
 {
-    const xcb_get_property_cookie_t cookie =
-        xcb_get_property(c, 0, window, property, XCB_ATOM_CARDINAL, 0, 1);
+    const xcb_get_property_cookie_t cookie = xcb_get_property(c, 0, window, property, type, 0, 1);
     const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
         return std::nullopt;
     return *static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+}
+
+} // namespace
+
+std::optional<uint32_t> cardinalOf(xcb_connection_t *c, uint32_t window, uint32_t property)
+{
+    return wordOf(c, window, property, XCB_ATOM_CARDINAL);
+}
+
+std::optional<uint32_t> windowOf(xcb_connection_t *c, uint32_t window, uint32_t property)
+{
+    const std::optional<uint32_t> named = wordOf(c, window, property, XCB_ATOM_WINDOW);
+    return named == uint32_t(XCB_WINDOW_NONE) ? std::nullopt : named;
 }
 
 void requestOfWindowManager(xcb_connection_t *c, uint32_t window, uint32_t type,

@@ -37,6 +37,10 @@ std::vector<uint32_t> atomsOf(xcb_connection_t *c, uint32_t window, uint32_t pro
 // nothing where the window has none.
 std::optional<uint32_t> cardinalOf(xcb_connection_t *c, uint32_t window, uint32_t property);
 
+// A property of type WINDOW that names one window (the root's _NET_ACTIVE_WINDOW, say);
+// nothing where it is missing or names none.
+std::optional<uint32_t> windowOf(xcb_connection_t *c, uint32_t window, uint32_t property);
+
 // EWMH: a client message about `window`, of `type` with its five 32-bit words, sent to the
 // root window for the window manager. Nothing where the server names no root.
 void requestOfWindowManager(xcb_connection_t *c, uint32_t window, uint32_t type,

@@ -335,6 +335,20 @@ void X11WindowSystem::standOnDesk(QWidget *window)
         dispatcher->installNativeEventFilter(m_deskWatch.get());
 }
 
+bool X11WindowSystem::activeWindowIsFullScreen()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    const xcb_window_t root = c ? firstRoot(c) : xcb_window_t(XCB_WINDOW_NONE);
+    if (root == XCB_WINDOW_NONE)
+        return false;
+    const std::optional<uint32_t> active = windowOf(c, root, internAtom(c, "_NET_ACTIVE_WINDOW"));
+    if (!active)
+        return false;
+    const std::vector<uint32_t> states = atomsOf(c, *active, internAtom(c, "_NET_WM_STATE"));
+    return std::find(states.begin(), states.end(), internAtom(c, "_NET_WM_STATE_FULLSCREEN")) != states.end();
+}
+
 void X11WindowSystem::bringBack(QWidget *window)
 {
     xcb_connection_t *c = connectionOf(window);

@@ -72,6 +72,10 @@ public:
     // area's right or bottom edge is put there in the X server's pixels, by the window's
     // size as the server has it.
     void setPlaceArea(QWidget *window, const QRect &area) override;
+    // EWMH: the root's _NET_ACTIVE_WINDOW, and whether that window's _NET_WM_STATE holds
+    // _NET_WM_STATE_FULLSCREEN; asked of the server at each call (a few round trips), nothing kept in
+    // between. False without an X11 connection, an active window, or a window manager that names it.
+    bool activeWindowIsFullScreen() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -83,6 +83,7 @@ public:
     void bringBack(QWidget *) override {}
     Placement placement(QWidget *) override { return Placement::ByRequest; }
     void resizeWindow(QWidget *, const QRect &) override {}
+    bool activeWindowIsFullScreen() override { return false; }
 };
 
 } // namespace ravix

@@ -2,7 +2,8 @@
 // an entry in the taskbar, whether it stays above other windows, dialogs whose title bar
 // has the close box alone, moves that cost no more than the move itself, edges that stay
 // flush with the monitor's at a fractional scale, a clock window that the window manager
-// leaves alone, and how far the window system lets a window place itself.
+// leaves alone, how far the window system lets a window place itself, and whether the
+// active window is full screen.
 #pragma once
 
 #include <QObject>
@@ -79,6 +80,11 @@ public:
     // Gives the window a new size at `geometry`'s top-left corner, in Qt's pixels, so that
     // the window manager is offered that size alone.
     virtual void resizeWindow(QWidget *window, const QRect &geometry) = 0;
+
+    // Whether the window that has the focus now (any program's) is full screen, asked of
+    // the window system at each call; false where it cannot tell. Asked only when a chime
+    // is due, so that watching for it costs nothing in between.
+    virtual bool activeWindowIsFullScreen() = 0;
 
 Q_SIGNALS:
     // The window system has put `window`, moved by moveWindow before, at `at` (logical

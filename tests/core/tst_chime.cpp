@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <ctime>
+#include <functional>
 #include <iterator>
 
 using namespace ravix;
@@ -21,7 +23,7 @@ struct Heard
     QString at;     // time of day, H:mm:ss
     QString uptime; // uptime, H:mm:ss
     ChimeState due = ChimeState::Idle;
-    QString sound; // "beep", the path, or empty for nothing
+    QString sound; // "beep", the path, "quiet" for a chime kept silent, or empty for nothing
 };
 
 QString uptimeText(qint64 ms)
@@ -39,23 +41,27 @@ QString uptimeText(qint64 ms)
 // the ones heard, and under a minutes face, which sleeps a minute at a time and must hear
 // the same. The machine may sleep once, `sleepForMs` from `sleepAtMs` into the run: both
 // clocks go on meanwhile, and the clock ticks as it wakes. A countdown may be started from
-// the menu as the run begins.
+// the menu as the run begins. The run starts on `day` (local time), and `fullScreenAt`
+// says whether the active window is full screen at a time of day.
 class ChimeSim
 {
 public:
     ClockSettings settings;
     bool countdownFromTheMenu = false;
+    QDate day{2024, 3, 1};
+    std::function<bool(QTime)> fullScreenAt = [](QTime) { return false; };
     qint64 sleepAtMs = -1;
     qint64 sleepForMs = 0;
     QList<Heard> heard;
     int countdownEnds = 0;
     bool countdownRuns = false;          // at the end of the run
     ChimeState state = ChimeState::Idle; // at the end of the run
+    int fullScreenQuestions = 0;         // of the seconds face
     qint64 minutesFaceTicks = 0;
 
     void run(QTime from, qint64 uptimeFromMs, qint64 durationMs)
     {
-        const QDateTime start(QDate(2024, 3, 1), from);
+        const QDateTime start(day, from);
         ClockSettings minutesFace = settings;
         minutesFace.timePrecision = storedValue(TimePrecision::Minutes);
         settings.timePrecision = storedValue(TimePrecision::Seconds);
@@ -65,6 +71,7 @@ public:
         countdownEnds = seconds.countdownEnds;
         countdownRuns = seconds.countdownRuns;
         state = seconds.state;
+        fullScreenQuestions = seconds.fullScreenQuestions;
         minutesFaceTicks = minutes.ticks;
         QCOMPARE(describe(minutes.heard), describe(seconds.heard));
         QCOMPARE(minutes.countdownEnds, seconds.countdownEnds);
@@ -92,6 +99,7 @@ private:
         int countdownEnds = 0;
         bool countdownRuns = false;
         ChimeState state = ChimeState::Idle;
+        int fullScreenQuestions = 0;
         qint64 ticks = 0;
     };
 
@@ -127,10 +135,15 @@ private:
             const QTime now = start.addMSecs(t).time();
             const qint64 uptime = uptimeFromMs + t;
             ++result.ticks;
-            const ChimeStepResult r = triggers.step(s, countdown, now, uptime);
+            const ChimeStepResult r = triggers.step(s, countdown, now, uptime, [&] {
+                ++result.fullScreenQuestions;
+                return fullScreenAt(now);
+            });
             if (r.due != ChimeState::Idle) {
                 QString sound;
-                if (r.sound)
+                if (r.keptQuiet)
+                    sound = QStringLiteral("quiet");
+                else if (r.sound)
                     sound = r.sound->selector == 0 ? QStringLiteral("beep") : r.sound->path;
                 result.heard << Heard{longTimeText(now), uptimeText(uptime), r.due, sound};
                 if (r.startHoldOff)
@@ -159,6 +172,65 @@ QStringList wholeHours(std::initializer_list<int> hours)
         l << QStringLiteral("%1:00:00").arg(h);
     return l;
 }
+
+// Each chime heard as "H:mm:ss sound".
+QStringList timesAndSounds(const QList<Heard> &heard)
+{
+    QStringList l;
+    for (const Heard &h : heard)
+        l << h.at + QLatin1Char(' ') + h.sound;
+    return l;
+}
+
+// The chimes of an hourly chime every hour through a day: beeps, but those of the hours in
+// `quiet` kept silent.
+QStringList hoursWithQuiet(const QList<int> &quiet)
+{
+    QStringList l;
+    for (int h = 0; h < 24; ++h)
+        l << QStringLiteral("%1:00:00 %2").arg(h).arg(quiet.contains(h) ? u"quiet"_qs : u"beep"_qs);
+    return l;
+}
+
+QList<int> hoursFrom(int first, int last)
+{
+    QList<int> l;
+    for (int h = first; h <= last; ++h)
+        l << h;
+    return l;
+}
+
+void setQuietHours(ClockSettings &s, qint32 on, const QList<int> &ends)
+{
+    s.quietHours = on;
+    s.quietFromHour = ends[0];
+    s.quietFromMinute = ends[1];
+    s.quietToHour = ends[2];
+    s.quietToMinute = ends[3];
+}
+
+// The process's time zone for one test, as a POSIX rule (no zone files needed).
+class TimeZoneForTest
+{
+public:
+    explicit TimeZoneForTest(const char *rule) : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", rule);
+        tzset();
+    }
+    ~TimeZoneForTest()
+    {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray m_old;
+    bool m_had;
+};
 
 constexpr qint64 kDayMs = 24 * 3600 * 1000;
 
@@ -463,6 +535,168 @@ private Q_SLOTS:
         QCOMPARE(sim.countdownEnds, 1);
         QVERIFY(!sim.countdownRuns);
         QCOMPARE(sim.state, ChimeState::Idle);
+    }
+
+    // A day of hourly chimes with the quiet hours: the chimes inside the span keep silent
+    // and those outside it sound. The span may cross midnight, its end is not in it, equal
+    // ends quieten the whole day; a box stored as anything but 1 is off, and an hour or a
+    // minute outside the day's is the nearest one in it. No window system is asked.
+    void quietHoursOverADay_data()
+    {
+        QTest::addColumn<int>("on");
+        QTest::addColumn<QList<int>>("ends"); // from hour, from minute, to hour, to minute
+        QTest::addColumn<QList<int>>("quiet");
+        QTest::newRow("off") << 0 << QList{23, 0, 7, 0} << QList<int>{};
+        QTest::newRow("23:00 to 7:00, across midnight")
+            << 1 << QList{23, 0, 7, 0} << QList{0, 1, 2, 3, 4, 5, 6, 23};
+        QTest::newRow("9:30 to 12:30") << 1 << QList{9, 30, 12, 30} << QList{10, 11, 12};
+        QTest::newRow("12:00 to 12:01") << 1 << QList{12, 0, 12, 1} << QList{12};
+        QTest::newRow("7:00 to 23:00") << 1 << QList{7, 0, 23, 0} << hoursFrom(7, 22);
+        QTest::newRow("equal ends: the whole day") << 1 << QList{5, 15, 5, 15} << hoursFrom(0, 23);
+        QTest::newRow("stored 2 is off") << 2 << QList{23, 0, 7, 0} << QList<int>{};
+        QTest::newRow("an hour past the day is 23") << 1 << QList{30, 0, 1, 0} << QList{0, 23};
+        QTest::newRow("a minute past the hour is 59") << 1 << QList{21, 99, 23, 70} << QList{22, 23};
+    }
+    void quietHoursOverADay()
+    {
+        QFETCH(int, on);
+        QFETCH(QList<int>, ends);
+        QFETCH(QList<int>, quiet);
+        ChimeSim sim;
+        sim.settings.hourlyChime = storedValue(HourlyChime::EveryHour);
+        setQuietHours(sim.settings, on, ends);
+        sim.fullScreenAt = [](QTime) { return true; }; // not asked for: never heeded
+        sim.run(QTime(0, 0), 3 * 3600 * 1000 + 17, kDayMs - 1);
+        QCOMPARE(timesAndSounds(sim.heard), hoursWithQuiet(quiet));
+        QCOMPARE(sim.fullScreenQuestions, 0);
+    }
+
+    // A chime kept quiet holds the next one off as a sounded one does: an elapsed-time chime
+    // at 6:59:59, the last second of the quiet hours, and the hour's chime a second later,
+    // which is lost (not sounded late) while three seconds later it sounds.
+    void quietChimeHoldsOffAsIfItSounded_data()
+    {
+        QTest::addColumn<int>("quietHours");
+        QTest::addColumn<int>("gapS");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("sounded, 1 s before the hour") << 0 << 1 << QStringList{u"6:59:59 beep"_qs};
+        QTest::newRow("kept quiet, 1 s before the hour") << 1 << 1 << QStringList{u"6:59:59 quiet"_qs};
+        QTest::newRow("kept quiet, 3 s before the hour")
+            << 1 << 3 << QStringList{u"6:59:57 quiet"_qs, u"7:00:00 beep"_qs};
+    }
+    void quietChimeHoldsOffAsIfItSounded()
+    {
+        QFETCH(int, quietHours);
+        QFETCH(int, gapS);
+        QFETCH(QStringList, expected);
+        ChimeSim sim;
+        sim.settings.hourlyChime = storedValue(HourlyChime::EveryHour);
+        sim.settings.elapsedChime10Min = storedValue(ElapsedChime::Once);
+        setQuietHours(sim.settings, quietHours, {23, 0, 7, 0});
+        // The uptime reaches 0:10:00 gapS seconds before the wall clock reaches 7:00:00.
+        sim.run(QTime(6, 59, 40), (10 * 60 - 20 + gapS) * 1000LL, 30000);
+        QCOMPARE(timesAndSounds(sim.heard), expected);
+        QCOMPARE(sim.state, ChimeState::Idle);
+    }
+
+    // The countdown's end sounds in the quiet hours and while a full-screen window is
+    // active, while the hour's chime after it keeps silent.
+    void countdownEndAlwaysSounds_data()
+    {
+        QTest::addColumn<int>("quietHours");
+        QTest::addColumn<int>("whileFullScreen");
+        QTest::newRow("quiet hours") << 1 << 0;
+        QTest::newRow("full screen") << 0 << 1;
+        QTest::newRow("both") << 1 << 1;
+    }
+    void countdownEndAlwaysSounds()
+    {
+        QFETCH(int, quietHours);
+        QFETCH(int, whileFullScreen);
+        ChimeSim sim;
+        ClockSettings &s = sim.settings;
+        s.hourlyChime = storedValue(HourlyChime::EveryHour);
+        setQuietHours(s, quietHours, {23, 0, 7, 0});
+        s.quietWhileFullScreen = whileFullScreen;
+        s.countdownUsesFile = storedValue(SoundSource::WaveFile);
+        s.countdownSoundPath = QStringLiteral("end.wav");
+        s.countdownSeconds = 10;
+        sim.fullScreenAt = [](QTime) { return true; };
+        sim.countdownFromTheMenu = true;
+        sim.run(QTime(23, 59, 40), 5000, 30000);
+        QCOMPARE(timesAndSounds(sim.heard), (QStringList{u"23:59:50 end.wav"_qs, u"0:00:00 quiet"_qs}));
+        QCOMPARE(sim.countdownEnds, 1);
+    }
+
+    // A day of hourly chimes with a full-screen window active from 12:00 to 14:00: with
+    // the box ticked, the chimes in that time keep silent. The window system is asked once
+    // per due chime and never between chimes, nor in the quiet hours, which decide alone.
+    void fullScreenOverADay_data()
+    {
+        QTest::addColumn<int>("whileFullScreen");
+        QTest::addColumn<int>("quietHours");
+        QTest::addColumn<QList<int>>("quiet");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("ticked") << 1 << 0 << QList{12, 13} << 24;
+        QTest::newRow("not ticked") << 0 << 0 << QList<int>{} << 0;
+        QTest::newRow("stored 2 is off") << 2 << 0 << QList<int>{} << 0;
+        QTest::newRow("ticked, with quiet hours 23:00 to 7:00")
+            << 1 << 1 << QList{0, 1, 2, 3, 4, 5, 6, 12, 13, 23} << 16;
+    }
+    void fullScreenOverADay()
+    {
+        QFETCH(int, whileFullScreen);
+        QFETCH(int, quietHours);
+        QFETCH(QList<int>, quiet);
+        QFETCH(int, questions);
+        ChimeSim sim;
+        sim.settings.hourlyChime = storedValue(HourlyChime::EveryHour);
+        sim.settings.quietWhileFullScreen = whileFullScreen;
+        setQuietHours(sim.settings, quietHours, {23, 0, 7, 0});
+        sim.fullScreenAt = [](QTime t) { return t >= QTime(12, 0) && t < QTime(14, 0); };
+        sim.run(QTime(0, 0), 3 * 3600 * 1000 + 17, kDayMs - 1);
+        QCOMPARE(timesAndSounds(sim.heard), hoursWithQuiet(quiet));
+        QCOMPARE(sim.fullScreenQuestions, questions);
+    }
+
+    // The quiet hours follow the wall clock across a change of daylight-saving time: the
+    // hour that the spring skips has no chime, the hour that the autumn repeats keeps
+    // silent both times.
+    void quietHoursAcrossADaylightSavingChange_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<qint64>("lengthMs");
+        QTest::addColumn<QList<int>>("ends");
+        QTest::addColumn<QStringList>("firstChimes");
+        QTest::addColumn<int>("chimes");
+        QTest::newRow("spring: 2:00 is skipped")
+            << QDate(2024, 3, 31) << kDayMs - 3600 * 1000 << QList{1, 0, 4, 0}
+            << QStringList{u"0:00:00 beep"_qs, u"1:00:00 quiet"_qs, u"3:00:00 quiet"_qs, u"4:00:00 beep"_qs,
+                           u"5:00:00 beep"_qs}
+            << 23;
+        QTest::newRow("autumn: 2:00 to 3:00 twice")
+            << QDate(2024, 10, 27) << kDayMs + 3600 * 1000 << QList{2, 0, 3, 0}
+            << QStringList{u"0:00:00 beep"_qs, u"1:00:00 beep"_qs, u"2:00:00 quiet"_qs, u"2:00:00 quiet"_qs,
+                           u"3:00:00 beep"_qs}
+            << 25;
+    }
+    void quietHoursAcrossADaylightSavingChange()
+    {
+        QFETCH(QDate, day);
+        QFETCH(qint64, lengthMs);
+        QFETCH(QList<int>, ends);
+        QFETCH(QStringList, firstChimes);
+        QFETCH(int, chimes);
+        const TimeZoneForTest berlin("CET-1CEST,M3.5.0,M10.5.0/3");
+        ChimeSim sim;
+        sim.day = day;
+        sim.settings.hourlyChime = storedValue(HourlyChime::EveryHour);
+        setQuietHours(sim.settings, 1, ends);
+        sim.run(QTime(0, 0), 3 * 3600 * 1000 + 17, lengthMs - 1);
+        const QStringList heard = timesAndSounds(sim.heard);
+        QCOMPARE(heard.mid(0, firstChimes.size()), firstChimes);
+        QCOMPARE(heard.size(), chimes);
+        QCOMPARE(heard.last(), u"23:00:00 beep"_qs);
     }
 
     // The countdown started from the menu is heard once at its end second, even at an

@@ -6,6 +6,8 @@
 
 using namespace ravix;
 
+Q_DECLARE_METATYPE(ravix::QuietSpan)
+
 // Each row is a stored number and everything the clock reads from it; the numbers the
 // settings dialog never writes are rows of their own, as a hand-edited store holds them.
 namespace {
@@ -261,6 +263,81 @@ private Q_SLOTS:
         QCOMPARE(dateHintPlace(settings), place);
         QCOMPARE(hintOnClock(dateHintPlace(settings)), onClock);
         QCOMPARE(hintOnTray(dateHintPlace(settings)), onTray);
+    }
+
+    // The desktop key's switches and the opacity as the clock reads them: a switch is on at
+    // 1 only, the opacity stays within what the dialog offers.
+    void desktopReadings_data()
+    {
+        QTest::addColumn<qint32>("stored");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<qint32>("opacity");
+        QTest::newRow("0") << 0 << false << 20;
+        QTest::newRow("1") << 1 << true << 20;
+        QTest::newRow("2") << 2 << false << 20;
+        QTest::newRow("-1") << -1 << false << 20;
+        QTest::newRow("the least opacity") << 20 << false << 20;
+        QTest::newRow("half") << 50 << false << 50;
+        QTest::newRow("opaque") << 100 << false << 100;
+        QTest::newRow("above opaque") << 101 << false << 100;
+        QTest::newRow("highest") << std::numeric_limits<qint32>::max() << false << 100;
+        QTest::newRow("lowest") << std::numeric_limits<qint32>::min() << false << 20;
+    }
+    void desktopReadings()
+    {
+        QFETCH(qint32, stored);
+        QFETCH(bool, on);
+        QFETCH(qint32, opacity);
+        ClockSettings s;
+        s.opacityPercent = stored;
+        s.clearBackground = s.outline = s.fadeUnderPointer = s.clickThrough = s.quietWhileFullScreen = stored;
+        QCOMPARE(opacityPercent(s), opacity);
+        QCOMPARE(clearBackground(s), on);
+        QCOMPARE(outline(s), on);
+        QCOMPARE(fadeUnderPointer(s), on);
+        QCOMPARE(clickThrough(s), on);
+        QCOMPARE(quietWhileFullScreen(s), on);
+        s.quietHours = stored;
+        QCOMPARE(quietHours(s).has_value(), on);
+    }
+
+    // The quiet hours: from the first end up to the second, across midnight when the second
+    // comes first, the whole day when they are the same; stored ends outside the day are
+    // taken as its nearest minute.
+    void quietHoursSpan_data()
+    {
+        QTest::addColumn<QList<qint32>>("ends"); // from hour, from minute, to hour, to minute
+        QTest::addColumn<QuietSpan>("span");
+        QTest::addColumn<QList<int>>("quiet");    // minutes of the day inside it
+        QTest::addColumn<QList<int>>("sounding"); // and outside it
+        QTest::newRow("23:00 to 7:00, across midnight")
+            << QList<qint32>{23, 0, 7, 0} << QuietSpan{23 * 60, 7 * 60} << QList{23 * 60, 0, 6 * 60 + 59}
+            << QList{7 * 60, 22 * 60 + 59, 12 * 60};
+        QTest::newRow("12:30 to 13:15, within the day")
+            << QList<qint32>{12, 30, 13, 15} << QuietSpan{12 * 60 + 30, 13 * 60 + 15}
+            << QList{12 * 60 + 30, 13 * 60 + 14} << QList{12 * 60 + 29, 13 * 60 + 15, 0};
+        QTest::newRow("equal ends: the whole day")
+            << QList<qint32>{5, 0, 5, 0} << QuietSpan{300, 300} << QList{0, 299, 300, 1439} << QList<int>{};
+        QTest::newRow("ends outside the day") << QList<qint32>{24, 75, -3, -1} << QuietSpan{23 * 60 + 59, 0}
+                                              << QList{23 * 60 + 59} << QList{0, 23 * 60 + 58};
+    }
+    void quietHoursSpan()
+    {
+        QFETCH(QList<qint32>, ends);
+        QFETCH(QuietSpan, span);
+        QFETCH(QList<int>, quiet);
+        QFETCH(QList<int>, sounding);
+        ClockSettings s;
+        s.quietHours = 1;
+        s.quietFromHour = ends[0];
+        s.quietFromMinute = ends[1];
+        s.quietToHour = ends[2];
+        s.quietToMinute = ends[3];
+        QCOMPARE(quietHours(s), std::optional(span));
+        for (int minute : quiet)
+            QVERIFY2(span.contains(minute), qPrintable(QString::number(minute)));
+        for (int minute : sounding)
+            QVERIFY2(!span.contains(minute), qPrintable(QString::number(minute)));
     }
 };
 

@@ -30,6 +30,44 @@ private Q_SLOTS:
         QCOMPARE(nameAt(100), QStringLiteral("fixvxy4"));
     }
 
+    // The desktop key's values: their stored names in order, each a number (a DWORD) with
+    // the default of a clock that keeps none of them.
+    void desktopTableHoldsItsLayout()
+    {
+        const struct
+        {
+            const char *name;
+            ValueKind kind;
+            qint32 value;
+        } expected[] = {
+            {"Opacity", ValueKind::Int, 100},
+            {"ClearBackground", ValueKind::Int, 0},
+            {"Outline", ValueKind::Int, 0},
+            {"OutlineColour", ValueKind::Colour, 0},
+            {"FadeUnderPointer", ValueKind::Int, 0},
+            {"ClickThrough", ValueKind::Int, 0},
+            {"QuietHours", ValueKind::Int, 0},
+            {"QuietFromHour", ValueKind::Number, 23},
+            {"QuietFromMinute", ValueKind::Number, 0},
+            {"QuietToHour", ValueKind::Number, 7},
+            {"QuietToMinute", ValueKind::Number, 0},
+            {"QuietWhileFullScreen", ValueKind::Int, 0},
+        };
+        const auto fields = desktopKeyFields();
+        QCOMPARE(fields.size(), std::size(expected));
+        const ClockSettings defaults;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            QCOMPARE(fields[i].valueName(), QString::fromLatin1(expected[i].name));
+            QCOMPARE(fields[i].kind, expected[i].kind);
+            QCOMPARE(fields[i].clockInt.of(defaults), expected[i].value);
+        }
+        // Every stored value is one of the two keys', the main key's first.
+        const auto all = settingFields();
+        QCOMPARE(all.size(), mainKeyFields().size() + fields.size());
+        QCOMPARE(&all[100], &mainKeyFields()[100]);
+        QCOMPARE(&all[101], &fields[0]);
+    }
+
     void defaultsAreTheFirstRunClock()
     {
         const ClockSettings s;
@@ -118,10 +156,18 @@ private Q_SLOTS:
         live.pinBottomLeft = 1;
         live.backgroundColour = 0x123456;
         live.textColour = 0x654321;
+        live.opacityPercent = 55;
+        live.outlineColour = 0xabcdef;
+        live.clickThrough = 1;
+        live.quietFromHour = 22;
+        live.quietToMinute = 30;
+        live.quietWhileFullScreen = 1;
         PendingSettings pending;
         copyToPending(live, pending);
         QCOMPARE(pending.countdownHours, WholeOrText(2));
         QCOMPARE(pending.backgroundColour, 0x123456);
+        QCOMPARE(pending.quietFromHour, WholeOrText(22));
+        QCOMPARE(pending.opacityPercent, 55);
 
         ClockSettings committed;
         QVERIFY(commitPending(pending, committed).isEmpty());
@@ -142,17 +188,23 @@ private Q_SLOTS:
         pending.countdownHours = WholeOrText(QStringLiteral("7"));
         pending.countdownMinutes = WholeOrText(QStringLiteral("x"));
         pending.elapsedSetHours = WholeOrText(QString());
+        pending.quietToHour = WholeOrText(QStringLiteral("7時"));
+        pending.clickThrough = 1;
         const ClockSettings before = live;
-        QCOMPARE(commitPending(pending, live), (QStringList{QStringLiteral("WAh"), QStringLiteral("Tm")}));
+        QCOMPARE(commitPending(pending, live),
+                 (QStringList{QStringLiteral("WAh"), QStringLiteral("Tm"), QStringLiteral("QuietToHour")}));
         QCOMPARE(live, before);
 
         pending.countdownMinutes = WholeOrText(QStringLiteral(" 12 "));
         pending.elapsedSetHours = WholeOrText(QStringLiteral("-3"));
+        pending.quietToHour = WholeOrText(QStringLiteral("06"));
         QVERIFY(commitPending(pending, live).isEmpty());
         QCOMPARE(live.horizontalMotion, 2);
         QCOMPARE(live.countdownHours, 7);
         QCOMPARE(live.countdownMinutes, 12);
         QCOMPARE(live.elapsedSetHours, -3);
+        QCOMPARE(live.quietToHour, 6);
+        QCOMPARE(live.clickThrough, 1);
     }
 };
 

@@ -110,8 +110,8 @@ private:
 bool readsAsItsKind(const QString &keyPath, const RegValue &v)
 {
     bool text = keyPath == kAppKeyPath;
-    if (keyPath == kMainKeyPath) {
-        const auto fields = mainKeyFields();
+    if (keyPath == kMainKeyPath || keyPath == kDesktopKeyPath) {
+        const auto fields = keyPath == kMainKeyPath ? mainKeyFields() : desktopKeyFields();
         const auto f = std::find_if(fields.begin(), fields.end(),
                                     [&](const SettingField &field) { return field.valueName() == v.name; });
         if (f == fields.end())
@@ -138,17 +138,39 @@ QByteArray sharedStore()
 
 const SettingField *fieldNamed(const QString &name)
 {
-    for (const SettingField &f : mainKeyFields())
+    for (const SettingField &f : settingFields())
         if (f.valueName() == name)
             return &f;
     return nullptr;
 }
 
+bool inDesktopKey(const QString &name)
+{
+    const auto fields = desktopKeyFields();
+    return std::any_of(fields.begin(), fields.end(),
+                       [&](const SettingField &f) { return f.valueName() == name; });
+}
+
 QString keyOf(const QString &name)
 {
-    return name.startsWith(QLatin1String("APPATH")) || name.startsWith(QLatin1String("APNAME"))
-               ? kAppKeyPath
-               : kMainKeyPath;
+    if (name.startsWith(QLatin1String("APPATH")) || name.startsWith(QLatin1String("APNAME")))
+        return kAppKeyPath;
+    return inDesktopKey(name) ? kDesktopKeyPath : kMainKeyPath;
+}
+
+// The desktop key with every value at `value` but the one named `bad`, which `badLine`
+// replaces (no line: the value is missing).
+QByteArray desktopKeyWith(qint32 value, const QString &bad = {}, const QByteArray &badLine = {})
+{
+    QByteArray out = "\n[" + kDesktopKeyPath.toUtf8() + "]\n";
+    for (const SettingField &f : desktopKeyFields()) {
+        if (f.valueName() == bad)
+            out += badLine;
+        else
+            out += QByteArray("\"") + f.name +
+                   "\"=dword:" + QByteArray::number(value, 16).rightJustified(8, '0') + "\n";
+    }
+    return out;
 }
 
 // A value as this program writes it: a number as a DWORD, a text as a string.
@@ -589,6 +611,129 @@ private Q_SLOTS:
         QVERIFY(text.indexOf("\"Wx\"") < text.indexOf("\"fixvxy4\"=dword:00000000"));
     }
 
+    // The desktop values live in a key of their own beside the main key, which keeps its 101
+    // values; each is stored as a DWORD in the table's order and read back as it was.
+    void desktopValuesRoundTrip()
+    {
+        ClockSettings s;
+        s.fontSize = 40;
+        s.opacityPercent = 35;
+        s.clearBackground = 1;
+        s.outline = 1;
+        s.outlineColour = 0x00ff80;
+        s.fadeUnderPointer = 1;
+        s.clickThrough = 1;
+        s.quietHours = 1;
+        s.quietFromHour = 22;
+        s.quietFromMinute = 15;
+        s.quietToHour = 6;
+        s.quietToMinute = 45;
+        s.quietWhileFullScreen = 1;
+        QVERIFY(SettingsStore(m_path).SaveSettings(s, 5, 6));
+
+        ClockSettings loaded;
+        WindowPos pos;
+        AppList apps;
+        load(loaded, pos, apps);
+        QCOMPARE(loaded, s);
+
+        const RegFile reg = RegFile::parse(readFile(m_path));
+        QCOMPARE(reg.keys.size(), 2);
+        QCOMPARE(reg.keys[0].path(), kMainKeyPath);
+        QCOMPARE(mainKeyValues(readFile(m_path)), mainKeyValues(storeOf(s, {5, 6})));
+        const RegKey *desktop = reg.findKey(kDesktopKeyPath);
+        QVERIFY(desktop);
+        QList<RegValue> expected;
+        for (const SettingField &f : desktopKeyFields())
+            expected << RegValue::dword(f.valueName(), f.clockInt.of(s));
+        QCOMPARE(desktop->values(), expected);
+        QVERIFY(readFile(m_path).contains("[HKEY_CURRENT_USER\\Software\\morvane\\ravix\\Desktop]\n"
+                                          "\"Opacity\"=dword:00000023\n"));
+    }
+
+    // A clock that never changed a desktop value writes the store as clocks before the key
+    // did: a store without the key is saved byte for byte as it was, a new one holds the
+    // main key alone. Once a desktop value changes, the key follows the others, and the
+    // main key stays as it was.
+    void storeWithoutTheDesktopKeyIsSavedAsBefore_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // empty: no store yet
+        QTest::newRow("no store yet") << QByteArray();
+        QTest::newRow("an older clock's store") << sharedStore();
+        RegFile other = RegFile::parse(sharedStore());
+        other.key(kMainKeyPath).set(RegValue::text(u"Other0"_qs, u"value 0"_qs));
+        other.key(u"HKEY_CURRENT_USER\\Software\\Other"_qs).set(RegValue::text(u"x"_qs, u"y"_qs));
+        QTest::newRow("with values and keys it does not know") << other.serialize();
+    }
+    void storeWithoutTheDesktopKeyIsSavedAsBefore()
+    {
+        QFETCH(QByteArray, file);
+        if (!file.isEmpty())
+            writeFile(m_path, file);
+        SettingsStore store(m_path);
+        ClockSettings s;
+        WindowPos pos;
+        AppList apps;
+        store.LoadSettings(s, pos, apps);
+        QVERIFY(store.SaveSettings(s, pos.left, pos.top, &s));
+        QVERIFY(store.SaveAppList(apps, &apps));
+        const QByteArray asBefore = file.isEmpty() ? storeOf(ClockSettings{}, WindowPos{}) : file;
+        if (file.isEmpty()) // the first save of the program list adds its key
+            QVERIFY(readFile(m_path).startsWith(asBefore));
+        else
+            QCOMPARE(readFile(m_path), asBefore);
+        QVERIFY(!readFile(m_path).contains("Desktop"));
+        QVERIFY(!QFileInfo::exists(m_path + u".bak"_qs));
+
+        s.quietHours = 1;
+        QVERIFY(store.SaveSettings(s, pos.left, pos.top));
+        const RegFile after = RegFile::parse(readFile(m_path));
+        QCOMPARE(mainKeyValues(readFile(m_path)), mainKeyValues(file.isEmpty() ? asBefore : file));
+        QCOMPARE(after.findKey(kDesktopKeyPath)->find(u"QuietHours"_qs)->number(), 1);
+        // Back to its default, the key stays: it is the user's now.
+        s.quietHours = 0;
+        QVERIFY(store.SaveSettings(s, pos.left, pos.top));
+        QCOMPARE(RegFile::parse(readFile(m_path)).findKey(kDesktopKeyPath)->values().size(),
+                 qsizetype(desktopKeyFields().size()));
+    }
+
+    // A bad desktop value stops nothing else: it keeps its default and every other value of
+    // the key is read, and a main key that ends early does not end it.
+    void badDesktopValueKeepsItsDefaultAlone_data()
+    {
+        QTest::addColumn<QString>("bad");
+        QTest::addColumn<QByteArray>("badLine");
+        QTest::addColumn<bool>("mainBroken");
+        const QByteArray kinds[] = {QByteArray(), "=\"42\"\n", "=hex(4):2a,00,00,00,00\n", "=dword:zz\n"};
+        const char *kindNames[] = {"missing", "as text", "five bytes", "unreadable line"};
+        int n = 0;
+        for (const SettingField &f : desktopKeyFields()) {
+            const int kind = n++ % 4;
+            const QByteArray line =
+                kinds[kind].isEmpty() ? QByteArray() : '"' + QByteArray(f.name) + '"' + kinds[kind];
+            QTest::addRow("%s %s", f.name, kindNames[kind]) << f.valueName() << line << false;
+        }
+        QTest::newRow("main key ends at its first value") << QString() << QByteArray() << true;
+    }
+    void badDesktopValueKeepsItsDefaultAlone()
+    {
+        QFETCH(QString, bad);
+        QFETCH(QByteArray, badLine);
+        QFETCH(bool, mainBroken);
+        QByteArray file = userStore();
+        if (mainBroken)
+            file.replace("\"MRL\"=dword:00000001", "\"MRL\"=\"1\"");
+        writeFile(m_path, file + desktopKeyWith(42, bad, badLine));
+        ClockSettings s;
+        WindowPos pos;
+        AppList apps;
+        load(s, pos, apps);
+        const ClockSettings defaults;
+        QCOMPARE(s.fontSize, mainBroken ? defaults.fontSize : 40);
+        for (const SettingField &f : desktopKeyFields())
+            QCOMPARE(f.clockInt.of(s), f.valueName() == bad ? f.clockInt.of(defaults) : 42);
+    }
+
     void appListRoundTripAndEmptyPath()
     {
         AppList apps;
@@ -689,6 +834,13 @@ private Q_SLOTS:
                    "\"APNAME1\"=dword:00000001\n\"APPATH2\"=\"/bin/b\"\n")
             << true << true;
 
+        const QByteArray desktop = user + desktopKeyWith(1);
+        QTest::newRow("desktop value as text")
+            << QByteArray(desktop).replace("\"Outline\"=dword:00000001", "\"Outline\"=\"1\"") << false
+            << true;
+        QTest::newRow("desktop value missing")
+            << QByteArray(desktop).replace("\"Outline\"=dword:00000001\n", "") << false << false;
+        QTest::newRow("complete desktop key") << desktop << false << false;
         QTest::newRow("older store that ends early")
             << user.left(user.indexOf("\"CLBack\"")) << false << false;
         QByteArray defaults = storeOf(ClockSettings{}, WindowPos{});
@@ -991,6 +1143,18 @@ private Q_SLOTS:
             << QStringList{u"MRL=1"_qs, u"FSZ=30"_qs, u"TimeType2=1"_qs, u"APPATH1=/bin/a"_qs};
         QTest::newRow("the place is this clock's own")
             << QStringList{u"Wx=5"_qs, u"Wy=6"_qs} << QStringList{} << QStringList{u"Wx=11"_qs, u"Wy=22"_qs};
+        QTest::newRow("a desktop value changed there, one here")
+            << QStringList{u"Opacity=40"_qs} << QStringList{u"QuietHours=1"_qs}
+            << QStringList{u"Opacity=40"_qs, u"QuietHours=1"_qs, u"FSZ=40"_qs};
+        QTest::newRow("a desktop value changed on both sides: this clock's")
+            << QStringList{u"QuietToHour=5"_qs} << QStringList{u"QuietToHour=8"_qs}
+            << QStringList{u"QuietToHour=8"_qs};
+        QTest::newRow("a desktop value changed here, a main value there")
+            << QStringList{u"TimeType2=0"_qs} << QStringList{u"ClickThrough=1"_qs}
+            << QStringList{u"TimeType2=0"_qs, u"ClickThrough=1"_qs};
+        QTest::newRow("a desktop value unreadable there: the clock's mends it")
+            << QStringList{u"OutlineColour=255"_qs, u"QuietFromHour=5"_qs, u"QuietFromHour?"_qs}
+            << QStringList{} << QStringList{u"OutlineColour=255"_qs, u"QuietFromHour=23"_qs};
         QTest::newRow("program list changed there")
             << QStringList{u"APPATH2=/bin/b"_qs, u"APNAME2=B"_qs} << QStringList{}
             << QStringList{u"APPATH1=/bin/a"_qs, u"APPATH2=/bin/b"_qs, u"APNAME2=B"_qs};

@@ -135,7 +135,8 @@ private Q_SLOTS:
         start(storeWith([](RegKey &) {}));
         changeThere(m_path, {{kMainKeyPath, RegValue::dword(u"TimeType2"_qs, 0)},
                              {kMainKeyPath, RegValue::dword(u"FSZ"_qs, 20)},
-                             {kMainKeyPath, RegValue::dword(u"MRL"_qs, 3)}});
+                             {kMainKeyPath, RegValue::dword(u"MRL"_qs, 3)},
+                             {kDesktopKeyPath, RegValue::dword(u"QuietHours"_qs, 1)}});
         m_state->settings.horizontalMotion =
             storedValue(HorizontalMotion::Leftward); // this clock's own change: written
         const QSignalSpy outcomes(m_saver.get(), &StoreSaver::settingsStored);
@@ -153,6 +154,7 @@ private Q_SLOTS:
         QCOMPARE(bool(result), !fails);
         QCOMPARE(outcomes.at(0).at(1).toBool(), !fails);
         QCOMPARE(m_state->settings.hourForm, fails ? 1 : 0);
+        QCOMPARE(m_state->settings.quietHours, fails ? 0 : 1);
         QCOMPARE(m_state->settings.fontSize, 33);
         QCOMPARE(m_state->settings.horizontalMotion, 1);
         lock.reset();

@@ -80,6 +80,52 @@ private Q_SLOTS:
         QCOMPARE(shown(hour ? leaveSetHour(typed) : leaveSetMinuteOrSecond(typed)), left);
     }
 
+    // The ends of the quiet hours: an hour of the day as a plain number, minutes in two
+    // digits, anything outside the day 0.
+    void quietHourEnds_data()
+    {
+        QTest::addColumn<bool>("hour");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("left");
+        const struct
+        {
+            const char *name;
+            bool hour;
+            const char *typed;
+            const char *left;
+        } rows[] = {
+            {"h 7", true, "7", "7"},
+            {"h 07", true, "07", "7"},
+            {"h 00", true, "00", "0"},
+            {"h 23", true, "23", "23"},
+            {"h 24", true, "24", "0"},
+            {"h -1", true, "-1", "0"},
+            {"h empty", true, "", "0"},
+            {"h blanks", true, " 6 ", "6"},
+            {"h letters", true, "7時", "error"},
+            {"h fraction", true, "6.5", "error"},
+            {"m 5", false, "5", "05"},
+            {"m 05", false, "05", "05"},
+            {"m 0", false, "0", "00"},
+            {"m 59", false, "59", "59"},
+            {"m 60", false, "60", "00"},
+            {"m 007", false, "007", "07"},
+            {"m -30", false, "-30", "00"},
+            {"m empty", false, "", "00"},
+            {"m letters", false, "3O", "error"},
+        };
+        for (const auto &row : rows)
+            QTest::newRow(row.name) << row.hour << QString::fromUtf8(row.typed)
+                                    << QString::fromUtf8(row.left);
+    }
+    void quietHourEnds()
+    {
+        QFETCH(bool, hour);
+        QFETCH(QString, typed);
+        QFETCH(QString, left);
+        QCOMPARE(shown(hour ? leaveQuietHour(typed) : leaveQuietMinute(typed)), left);
+    }
+
     void elapsedTime_data()
     {
         QTest::addColumn<bool>("leavingHours");

@@ -49,7 +49,11 @@ wait_for "the details to show" box_grown || e2e_fail "the details button showed 
 e2e_screenshot busy-store-box-details
 # The face went on while Update met the lock, and goes on with the box shown.
 wait_for_face $((told + 2))
-missing=$(faces_missing $((clicked - 1)) $((told + 2)) | tr '\n' ' ')
+# From the second before the click, or the clock's first face if it came up later.
+from=$((clicked - 1))
+first=$(trace_first_second)
+[ "$first" -le "$from" ] || from=$first
+missing=$(faces_missing "$from" $((told + 2)) | tr '\n' ' ')
 [ -z "$missing" ] || e2e_fail "the face stood still while the store was busy, never showing $missing"
 
 e2e_log "case: SIGTERM while the store is busy"

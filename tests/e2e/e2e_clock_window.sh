@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The clock window as the window manager sees it: the start position pulled into the
 # screen, kept above other windows by APTOP, in the taskbar with the face as its title
-# by Ibar.
+# by Ibar; and its date hint over the face.
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_begin
 
@@ -63,4 +63,17 @@ for row in "${cases[@]}"; do
     fi
     ravix_stop
 done
+
+# The face lies under a window of its own that shows it; the pointer passes through that
+# window to the face: resting on the face shows the clock window's date hint (Shint 1).
+e2e_log "case: the date hint over the face"
+store_write Shint=1
+ravix_start
+wait_for_face $(($(trace_first_second) + 1))
+read -r x y w h < <(clock_geometry)
+pointer_to $((x + w / 2 - 1)) $((y + h / 2))
+pointer_to $((x + w / 2)) $((y + h / 2))
+wait_for "the date hint" tooltip_shown || e2e_fail "resting on the face showed no hint"
+e2e_screenshot face-hint
+ravix_stop
 e2e_log "PASS"

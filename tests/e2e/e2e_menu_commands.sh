@@ -90,14 +90,7 @@ choose_first_registered_program_from_face() {
 not_started_told() { grep -qF "ravix: cannot start '$1': $2" "$DESKTOP_DIR/log/ravix.log"; }
 # The clock's balloon beside its tray icon: a tool-tip window of the clock's (the face's
 # own hint is switched off).
-balloon_shown() {
-    local id
-    for id in $(popup_windows); do
-        xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -q "= $RAVIX_PID\$" || continue
-        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_TOOLTIP' && return 0
-    done
-    return 1
-}
+balloon_shown() { tooltip_shown; }
 
 for tray in 1 0; do
     e2e_log "case: a registered program that cannot start is told (tray $tray)"

@@ -332,6 +332,17 @@ menu_windows() {
 
 menu_shown() { [ -n "$(menu_windows)" ]; }
 
+# Whether a tool tip of the clock's is shown: the face's hint, or a message beside the tray
+# icon.
+tooltip_shown() {
+    local id
+    for id in $(popup_windows); do
+        xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -q "= $RAVIX_PID\$" || continue
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_TOOLTIP' && return 0
+    done
+    return 1
+}
+
 # The clock's window inside trayer's panel (docked tray icon), if any.
 tray_icon_window() {
     local id

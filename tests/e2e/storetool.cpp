@@ -17,7 +17,7 @@ using ravix::ValueKind;
 
 const SettingField *findField(const QString &name)
 {
-    for (const SettingField &f : ravix::mainKeyFields()) {
+    for (const SettingField &f : ravix::settingFields()) {
         if (f.valueName() == name)
             return &f;
     }

@@ -198,6 +198,14 @@ public:
     Placement placement(QWidget *) override { return placementGiven; }
     // Gives the window the geometry at once, as Qt does.
     void resizeWindow(QWidget *window, const QRect &geometry) override;
+    // What the test says of the active window, counting the questions.
+    bool activeWindowIsFullScreen() override
+    {
+        ++fullScreenQuestions;
+        return activeFullScreen;
+    }
+    bool activeFullScreen = false;
+    int fullScreenQuestions = 0;
     std::optional<QPoint> place;
     Placement placementGiven = Placement::ByRequest;
     bool carriesOutMoves = true;

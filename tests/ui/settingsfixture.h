@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -98,11 +99,29 @@ inline constexpr char kUpdateButton[] = "Button1";    // "更　　新"
 inline constexpr char kCancelButton[] = "Button7";    // "キャンセル"
 inline constexpr char kEndClockButton[] = "Button17"; // "時計を終了"
 
+// Picks `colour` in the colour dialog ("ColorDialog1") that `button` opens, or cancels it.
+inline void pickColour(const DialogDriver &d, const char *button, const QColor &colour, bool confirm,
+                       QColor *startedAt = nullptr)
+{
+    auto *colours = d.find<QColorDialog>("ColorDialog1");
+    QVERIFY(colours);
+    d.click(button);
+    QTRY_VERIFY(colours->isVisible());
+    if (startedAt)
+        *startedAt = colours->currentColor();
+    colours->setCurrentColor(colour);
+    if (confirm)
+        colours->accept();
+    else
+        colours->reject();
+    QTRY_VERIFY(!colours->isVisible());
+}
+
 // The working copy holds the live settings: every field equal, a number field perhaps as
 // the text of the same number.
 inline bool workingCopyIsLive(const PendingSettings &pending, const ClockSettings &live, QString *differs)
 {
-    for (const SettingField &f : mainKeyFields()) {
+    for (const SettingField &f : settingFields()) {
         bool same = true;
         switch (f.kind) {
         case ValueKind::Int:

@@ -1041,6 +1041,36 @@ private Q_SLOTS:
         QVERIFY(!timer2->isActive());
     }
 
+    // The assembled clock asks the window system whether the active window is full screen
+    // when a chime is due, and only then: such a chime keeps silent while it is, and
+    // sounds once it is not.
+    void fullScreenWindowKeepsTheChimeSilent()
+    {
+        ClockSettings s;
+        s.hourlyChime = storedValue(HourlyChime::EveryHour);
+        s.hourlyUsesFile = storedValue(SoundSource::Beep);
+        s.quietWhileFullScreen = 1;
+        ClockFixture c(&s);
+        assembleClock(*c.window, c.state, c.fakes.services());
+        c.fakes.windowSystem.activeFullScreen = true;
+        c.fakes.clock.set(QDateTime(QDate(2024, 3, 1), QTime(14, 59, 58, 200)), 5000);
+        QVERIFY(c.tick());
+        QCOMPARE(c.fakes.windowSystem.fullScreenQuestions, 0); // no chime is due
+        c.fakes.clock.set(QDateTime(QDate(2024, 3, 1), QTime(15, 0, 0, 200)), 7000);
+        QVERIFY(c.tick());
+        QCOMPARE(c.fakes.windowSystem.fullScreenQuestions, 1);
+        QVERIFY(c.fakes.sound.played.isEmpty());
+        // Held off as if it had sounded: its end ticks at once, with no chime due.
+        c.fakes.clock.set(QDateTime(QDate(2024, 3, 1), QTime(15, 0, 2, 200)), 9000);
+        QVERIFY(runTimer(c.timer("Timer2")));
+        QCOMPARE(c.fakes.windowSystem.fullScreenQuestions, 1);
+        c.fakes.windowSystem.activeFullScreen = false;
+        c.fakes.clock.set(QDateTime(QDate(2024, 3, 1), QTime(16, 0, 0, 200)), 3607000);
+        QVERIFY(c.tick());
+        QCOMPARE(c.fakes.windowSystem.fullScreenQuestions, 2);
+        QCOMPARE(c.fakes.sound.played.size(), 1);
+    }
+
     // The countdown item starts and stops the countdown and says what it does next.
     void countdownItem()
     {

@@ -2,8 +2,6 @@
 #include "settingmeanings.h"
 #include "settingsfixture.h"
 
-#include <QColorDialog>
-
 using namespace ravix;
 using namespace ravix::test;
 
@@ -19,24 +17,6 @@ QLabel *preview(const DialogDriver &d)
 QColor previewColour(const DialogDriver &d, QPalette::ColorRole role)
 {
     return preview(d)->palette().color(role);
-}
-
-// Picks `colour` in the colour dialog that `button` opens, or cancels it.
-void pickColour(const DialogDriver &d, const char *button, const QColor &colour, bool confirm,
-                QColor *startedAt = nullptr)
-{
-    auto *colours = d.find<QColorDialog>("ColorDialog1");
-    QVERIFY(colours);
-    d.click(button);
-    QTRY_VERIFY(colours->isVisible());
-    if (startedAt)
-        *startedAt = colours->currentColor();
-    colours->setCurrentColor(colour);
-    if (confirm)
-        colours->accept();
-    else
-        colours->reject();
-    QTRY_VERIFY(!colours->isVisible());
 }
 
 // The corners' switches pinTopRight, pinBottomRight, pinTopLeft, pinBottomLeft.

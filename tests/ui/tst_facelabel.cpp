@@ -1,7 +1,7 @@
 #include "facelabel.h"
+#include "facesurface.h"
 
 #include <QAccessible>
-#include <QBackingStore>
 #include <QFont>
 #include <QFontInfo>
 #include <QImage>
@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPalette>
 #include <QRegion>
+#include <QScreen>
 #include <QTest>
 
 using namespace ravix;
@@ -90,46 +91,69 @@ private Q_SLOTS:
         QCOMPARE(face.size(), plain.sizeHint());
     }
 
-    // A new face of the same form repaints the changed digits alone; a face of another form
-    // repaints the whole face.
+    // A new face of the same form reaches the screen as the changed digits alone, through the
+    // face's own surface: the label is not repainted for it. A face of another form shows
+    // the whole face. So it goes whether the digits go as pictures or are painted (digits so
+    // close that three of them reach one column).
+    void repaintsOnlyTheChangedDigits_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pointSize");
+        QTest::addColumn<bool>("digitImages");
+        QTest::newRow("digits as pictures") << QStringLiteral("IPAPGothic") << 15 << true;
+        QTest::newRow("digits painted") << QStringLiteral("P052") << 5 << false;
+    }
     void repaintsOnlyTheChangedDigits()
     {
+        QFETCH(QString, family);
+        QFETCH(int, pointSize);
+        QFETCH(bool, digitImages);
         QWidget window;
         FaceLabel face(&window);
-        QFont font(QStringLiteral("IPAPGothic"));
+        QFont font(family);
         font.setBold(true);
-        font.setPointSize(15);
+        font.setPointSize(pointSize);
         face.setFont(font);
-        face.showFace(QStringLiteral("09:05:07:040"));
-        face.showFace(QStringLiteral("09:05:07:057"));
-        QVERIFY(face.drawsKeptGlyphs());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(face.surface());
+        QTRY_VERIFY(face.surface()->isExposed());
+        face.showFace(QStringLiteral("09:05:07:040"));
+        face.showFace(QStringLiteral("09:05:07:057"));
+        QVERIFY(face.keepsLayout());
+        QCOMPARE(face.showsDigitImages(), digitImages);
+        QCoreApplication::processEvents();
         PaintWatch watch;
         face.installEventFilter(&watch);
+        QRegion shown;
+        connect(face.surface(), &FaceSurface::shown, this,
+                [&shown](const QRegion &region) { shown += region; });
         const auto show = [&](const QString &text) {
-            watch.painted = QRegion();
+            shown = QRegion();
             face.showFace(text);
+            QCoreApplication::processEvents();
         };
         // The last two digits stand in the last quarter of the face.
         show(QStringLiteral("09:05:07:073"));
-        QTRY_VERIFY(!watch.painted.isEmpty());
-        const QRect lastTwo = watch.painted.boundingRect();
+        QVERIFY(!shown.isEmpty());
+        const QRect lastTwo = shown.boundingRect();
         QVERIFY2(lastTwo.left() > face.width() * 3 / 4,
                  qPrintable(QStringLiteral("%1 of %2").arg(lastTwo.left()).arg(face.width())));
         QVERIFY(lastTwo.right() < face.width());
         show(QStringLiteral("09:05:08:001"));
-        QTRY_VERIFY(!watch.painted.isEmpty());
-        QVERIFY(watch.painted.boundingRect().left() < lastTwo.left());
-        QVERIFY(watch.painted.boundingRect().left() > face.width() / 2);
+        QVERIFY(shown.boundingRect().left() < lastTwo.left());
+        QVERIFY(shown.boundingRect().left() > face.width() / 2);
+        QCOMPARE(watch.painted, QRegion());
         show(QStringLiteral("9:05:08:018"));
-        QTRY_COMPARE(watch.painted, QRegion(face.rect()));
+        QCOMPARE(shown, QRegion(face.rect()));
     }
 
-    // The face drawn from the kept glyphs of its form, the digits swapped in, is the face a
-    // plain label paints, pixel for pixel, from the first text to the last, through a change
-    // of the look mid-way; where the digits cannot be swapped in place, the label paints as a
-    // plain label.
+    // The face, as the label paints it and as its surface shows it on the screen (from the
+    // pictures of its digits, the kept glyphs or its text), is the face a plain label paints,
+    // pixel for pixel, from the first text to the last, through a change of the look
+    // mid-way; where the digits cannot be swapped in place, the label paints as a plain
+    // label. (Under an X server the surface is read back from the server, at one, two and
+    // one and a half device pixels a pixel.)
     void paintsAsAPlainLabel_data()
     {
         QTest::addColumn<QStringList>("faces");
@@ -139,38 +163,53 @@ private Q_SLOTS:
         // (three points larger, other colours).
         QTest::addColumn<bool>("keptGlyphs");
         QTest::addColumn<bool>("keptGlyphsLater");
+        // Where the glyphs are kept, whether new digits reach the screen as pictures of them,
+        // at the first look and at the second.
+        QTest::addColumn<bool>("digitImages");
+        QTest::addColumn<bool>("digitImagesLater");
         const QString gothic = QStringLiteral("IPAPGothic");
+        // Qt does not hint the glyphs of scaled text: unhinted, the digits of more sizes are
+        // alike.
+        const bool scaled = qApp->devicePixelRatio() > 1;
         QTest::newRow("24 h with seconds")
             << QStringList{QStringLiteral("15:04:05"), QStringLiteral("15:04:06"), QStringLiteral("15:04:59"),
                            QStringLiteral("15:05:00"), QStringLiteral("23:59:59")}
-            << gothic << 15 << true << true;
+            << gothic << 15 << true << true << true << true;
         QTest::newRow("milliseconds")
             << QStringList{QStringLiteral("09:05:07:040"), QStringLiteral("09:05:07:057"),
                            QStringLiteral("09:05:07:073"), QStringLiteral("09:05:08:001"),
                            QStringLiteral("19:48:26:394")}
-            << gothic << 15 << true << true;
+            << gothic << 15 << true << true << true << true;
         QTest::newRow("milliseconds, so small that the digits differ in width")
             << QStringList{QStringLiteral("00:00:00:000"), QStringLiteral("12:34:56:789"),
                            QStringLiteral("23:59:59:999")}
-            << gothic << 4 << false << false;
+            << gothic << 4 << false << scaled << false << scaled;
         QTest::newRow("12 h, am to pm")
             << QStringList{QStringLiteral("am 11:59:58"), QStringLiteral("am 11:59:59"),
                            QStringLiteral("pm 12:00:00"), QStringLiteral("pm 12:00:01")}
-            << gothic << 15 << true << true;
+            << gothic << 15 << true << true << true << true;
         QTest::newRow("uptime gaining a digit")
             << QStringList{QStringLiteral("9時間 59分 58秒 経過"), QStringLiteral("9時間 59分 59秒 経過"),
                            QStringLiteral("10時間 0分 0秒 経過"), QStringLiteral("10時間 0分 1秒 経過"),
                            QStringLiteral("10時間 0分 2秒 経過")}
-            << gothic << 15 << true << true;
+            << gothic << 15 << true << true << true << true;
         QTest::newRow("fixed-width font")
             << QStringList{QStringLiteral("15:04:05"), QStringLiteral("15:04:06"), QStringLiteral("21:17:48")}
-            << QStringLiteral("IPAGothic") << 30 << true << true;
+            << QStringLiteral("IPAGothic") << 30 << true << true << true << true;
         QTest::newRow("a script font whose digits differ in width")
             << QStringList{QStringLiteral("15:04:05"), QStringLiteral("15:04:06"), QStringLiteral("21:17:48")}
-            << QStringLiteral("Z003") << 15 << false << false;
+            << QStringLiteral("Z003") << 15 << false << false << false << false;
+        QTest::newRow("a digit reaching past its advance, hinted")
+            << QStringList{QStringLiteral("15:04:05"), QStringLiteral("15:04:06"), QStringLiteral("15:14:14")}
+            << gothic << 20 << scaled << true << true << true;
         QTest::newRow("a digit reaching past its advance")
             << QStringList{QStringLiteral("15:04:05"), QStringLiteral("15:04:06"), QStringLiteral("15:14:14")}
-            << gothic << 20 << false << true;
+            << QStringLiteral("URW Bookman") << 13 << false << true << true << true;
+        QTest::newRow("a font so small that three digits reach one column")
+            << QStringList{QStringLiteral("09:05:07:040"), QStringLiteral("09:05:07:057"),
+                           QStringLiteral("09:05:07:073"), QStringLiteral("09:05:08:001"),
+                           QStringLiteral("19:48:26:394")}
+            << QStringLiteral("P052") << 5 << true << true << false << true;
     }
     void paintsAsAPlainLabel()
     {
@@ -179,6 +218,8 @@ private Q_SLOTS:
         QFETCH(int, pointSize);
         QFETCH(bool, keptGlyphs);
         QFETCH(bool, keptGlyphsLater);
+        QFETCH(bool, digitImages);
+        QFETCH(bool, digitImagesLater);
         QWidget window;
         FaceLabel face(&window);
         QLabel plain;
@@ -201,13 +242,11 @@ private Q_SLOTS:
             QCOMPARE(QFontInfo(face.font()).family().section(QStringLiteral(" ["), 0, 0), family);
             face.fitToText();
         };
-        // What reached the window, at its next repaint.
-        const auto shown = [&window, &face] {
-            QPaintDevice *surface = window.backingStore()->paintDevice();
-            if (surface->devType() != QInternal::Image)
-                return QImage();
-            return static_cast<QImage *>(surface)
-                ->copy(QRect(face.pos(), face.size()))
+        // What reached the screen.
+        const auto shown = [&face] {
+            return face.screen()
+                ->grabWindow(face.surface()->winId(), 0, 0, face.width(), face.height())
+                .toImage()
                 .convertToFormat(QImage::Format_RGB32);
         };
         const auto compare = [&](const QString &text) {
@@ -218,27 +257,31 @@ private Q_SLOTS:
             const QImage painted = face.grab().toImage().convertToFormat(QImage::Format_RGB32);
             const QImage expected = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
             QVERIFY2(painted == expected, qPrintable(text));
-            QTRY_VERIFY2(shown() == expected, qPrintable(text));
+            QVERIFY2(shown() == expected, qPrintable(text));
         };
         setLook(QColor(0, 0, 128), QColor(255, 255, 0), pointSize);
         window.resize(900, 300);
         face.move(7, 11);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(face.surface());
+        QTRY_VERIFY(face.surface()->isExposed());
         for (const QString &text : faces)
             compare(text);
-        QCOMPARE(face.drawsKeptGlyphs(), keptGlyphs);
+        QCOMPARE(face.keepsLayout(), keptGlyphs);
+        QCOMPARE(face.showsDigitImages(), keptGlyphs && digitImages);
         // A new colour and a new size take effect at once, and the images follow them.
         setLook(QColor(240, 240, 240), QColor(200, 0, 0), pointSize + 3);
         for (const QString &text : faces)
             compare(text);
-        QCOMPARE(face.drawsKeptGlyphs(), keptGlyphsLater);
+        QCOMPARE(face.keepsLayout(), keptGlyphsLater);
+        QCOMPARE(face.showsDigitImages(), keptGlyphsLater && digitImagesLater);
         // The face is opaque whether or not it is asked to fill its background: no frame
         // lets the window show through.
         face.setAutoFillBackground(false);
         compare(faces.at(faces.size() - 2));
         compare(faces.last());
-        QCOMPARE(face.drawsKeptGlyphs(), keptGlyphsLater);
+        QCOMPARE(face.keepsLayout(), keptGlyphsLater);
         // Margins move the text, kept glyphs and all.
         face.setContentsMargins(3, 5, 8, 2);
         plain.setContentsMargins(3, 5, 8, 2);
@@ -246,13 +289,14 @@ private Q_SLOTS:
         QCOMPARE(face.size(), plain.sizeHint());
         compare(faces.at(faces.size() - 2));
         compare(faces.last());
-        QCOMPARE(face.drawsKeptGlyphs(), keptGlyphsLater);
+        QCOMPARE(face.keepsLayout(), keptGlyphsLater);
+        QCOMPARE(face.showsDigitImages(), keptGlyphsLater && digitImagesLater);
         // A disabled face looks as a disabled label does.
         face.setEnabled(false);
         plain.setEnabled(false);
         compare(faces.first());
         compare(faces.last());
-        QVERIFY(!face.drawsKeptGlyphs());
+        QVERIFY(!face.keepsLayout());
     }
 };
 

@@ -132,9 +132,9 @@ private Q_SLOTS:
         auto *tabs = d.find<QTabWidget>(u"TabSheet"_qs);
         QCOMPARE(tabs->geometry(), QRect(8, 6, 401, 449));
         const QStringList names = {u"TabSheet1"_qs, u"TabSheet4"_qs, u"TabSheet3"_qs, u"TabSheet7"_qs,
-                                   u"TabSheet8"_qs, u"TabSheet5"_qs, u"TabSheet6"_qs};
-        const QStringList captions = {u"動き"_qs,     u"表示"_qs,   u"時報"_qs,       u"経過時報"_qs,
-                                      u"タイマー"_qs, u"その他"_qs, u"ﾊﾞｰｼﾞｮﾝ情報"_qs};
+                                   u"TabSheet8"_qs, u"TabSheet5"_qs, u"TabSheet9"_qs, u"TabSheet6"_qs};
+        const QStringList captions = {u"動き"_qs,     u"表示"_qs,   u"時報"_qs,         u"経過時報"_qs,
+                                      u"タイマー"_qs, u"その他"_qs, u"デスクトップ"_qs, u"ﾊﾞｰｼﾞｮﾝ情報"_qs};
         QCOMPARE(tabs->count(), names.size());
         for (int i = 0; i < tabs->count(); ++i) {
             QCOMPARE(tabs->widget(i)->objectName(), names[i]);
@@ -252,6 +252,14 @@ private Q_SLOTS:
             {"Twav2", u"指定 WAVE"},
             {"Button8", u"読込"},
             {"Button9", u"試聴"},
+            // デスクトップ
+            {"ClearBackground", u"背景を透明にする"},
+            {"Outline", u"文字の縁取り"},
+            {"OutlineColourButton", u"縁取りの色"},
+            {"FadeUnderPointer", u"ポインタが重なったら薄くする"},
+            {"ClickThrough", u"マウス操作を透過する"},
+            {"QuietHours", u"時報を鳴らさない時間帯"},
+            {"QuietWhileFullScreen", u"全画面表示のウィンドウがある間は鳴らさない"},
         };
         for (const auto &row : rows)
             QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromUtf16(row.caption);
@@ -281,6 +289,7 @@ private Q_SLOTS:
         QTest::newRow("MWRL") << u"MWRL"_qs << 1 << 20 << 1;
         QTest::newRow("MWUD") << u"MWUD"_qs << 1 << 20 << 1;
         QTest::newRow("FontBar") << u"FontBar"_qs << 4 << 100 << 2;
+        QTest::newRow("OpacityBar") << u"OpacityBar"_qs << 20 << 100 << 10;
     }
     void trackBars()
     {
@@ -825,7 +834,7 @@ private Q_SLOTS:
         const DialogDriver d(f.open());
         auto *timeTimer = d.find<QTimer>(u"TimeTimer"_qs);
         QVERIFY(!timeTimer->isActive());
-        d.find<QTabWidget>(u"TabSheet"_qs)->setCurrentIndex(6);
+        d.showPageOf(u"RunTime2"_qs);
         QCOMPARE(d.find<QLabel>(u"RunTime2"_qs)->text(), runTime2);
         QCOMPARE(d.find<QLabel>(u"RunTime"_qs)->text(), runTime);
         QVERIFY(timeTimer->isActive());
@@ -834,7 +843,7 @@ private Q_SLOTS:
         // A form chosen but not committed changes nothing here.
         d.find<QTabWidget>(u"TabSheet"_qs)->setCurrentIndex(1);
         d.click(hourForm == storedValue(HourForm::TwentyFourHour) ? "PreTime12" : "PreTime24");
-        d.find<QTabWidget>(u"TabSheet"_qs)->setCurrentIndex(6);
+        d.showPageOf(u"RunTime2"_qs);
         QCOMPARE(d.find<QLabel>(u"RunTime2"_qs)->text(), runTime2);
     }
 };

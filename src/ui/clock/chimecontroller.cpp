@@ -24,7 +24,8 @@ ChimeController::ChimeController(SharedState &state, SoundPlayer &sound, QObject
 
 void ChimeController::step(const QDateTime &now, qint64 uptimeMs)
 {
-    const ChimeStepResult r = m_triggers.step(m_state.settings, m_state.countdown, now.time(), uptimeMs);
+    const ChimeStepResult r =
+        m_triggers.step(m_state.settings, m_state.countdown, now.time(), uptimeMs, m_fullScreen);
     if (r.sound)
         playChime(r.sound->selector, r.sound->path);
     if (r.startHoldOff)

@@ -27,6 +27,9 @@ public:
     void step(const QDateTime &now, qint64 uptimeMs);
     // The clock is closing: no hold-off ends any more.
     void stop();
+    // How a due chime learns whether the active window is full screen (for the chimes kept
+    // silent then); without one, it never is.
+    void setFullScreenTest(FullScreenTest test) { m_fullScreen = std::move(test); }
 
     // A chime's sound: the warning beep, or the WAVE file, which is dropped while a
     // sound of the clock is still playing; an unknown source sounds nothing.
@@ -49,6 +52,7 @@ private:
     SoundPlayer &m_sound;
     ChimeTriggers m_triggers;
     QTimer *m_holdOffTimer;
+    FullScreenTest m_fullScreen;
 };
 
 } // namespace ravix

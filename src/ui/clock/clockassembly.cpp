@@ -7,6 +7,7 @@
 #include "facetrace.h"
 #include "menucommands.h"
 #include "settingsdialog.h"
+#include "windowsystem.h"
 
 #include <QAction>
 
@@ -18,6 +19,8 @@ ClockAssembly assembleClock(ClockWindow &window, SharedState &state, const Servi
     ClockMenu &menu = window.clockMenu();
     traceFacesIfAsked(window);
     auto *chimes = new ChimeController(state, services.sound(), &window);
+    chimes->setFullScreenTest(
+        [&windows = services.windowSystem()] { return windows.activeWindowIsFullScreen(); });
     // Directly, so that the chimes run inside the tick, before the window is kept on the screen.
     QObject::connect(&window, &ClockWindow::ticked, chimes, &ChimeController::step, Qt::DirectConnection);
     QObject::connect(&window, &ClockWindow::timersStopped, chimes, &ChimeController::stop);

@@ -165,6 +165,9 @@ void ClockWindow::loadAndApply()
     ClockSettings &s = m_state.settings;
     showHintsAtOnce();
     setToolTipDuration(kHintDurationMs);
+    // The clock never takes the focus, so it is never the active window: its hint shows all
+    // the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     WindowPos pos;
     m_store.LoadSettings(s, pos, m_state.apps);
     m_closingSave->keepSettings(s);

@@ -45,6 +45,9 @@ public:
     // The pop-up menu, which the face and the tray icon open.
     ClockMenu &clockMenu() const { return *m_menu; }
 
+    // The face, for what watches what it shows.
+    const FaceLabel &face() const { return *m_faceLabel; }
+
     // The settings dialog's commit has made new settings live: the window applies all of
     // them now (the face's look, the hints, the drift timer, the window style, the menu)
     // and runs its tick at once, so that the face, the hints, the taskbar entry, the

@@ -12,6 +12,7 @@
 #include <QStyleOption>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QWindow>
 #include <algorithm>
 
 namespace ravix {
@@ -128,6 +129,12 @@ FaceLabel::FaceLabel(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+FaceLabel::~FaceLabel()
+{
+    // The surface paints with the label; it goes first.
+    delete m_surface.data();
+}
+
 bool FaceLabel::fontDigitsAlike() const
 {
     // Measured when first asked for: a face made with its parent's font and given its own
@@ -163,18 +170,17 @@ void FaceLabel::showFace(const QString &face)
     if (face == m_text)
         return;
     if (m_layout && sameForm(face, m_layout->text) && canKeepGlyphs()) {
-        const QRect changed = putDigits(face);
+        const QString before = m_text;
         setTextShown(face);
-        // Drawn now rather than from a posted request: at sixty frames a second the
-        // request would wake the event loop once more for every frame.
-        repaint(changed);
+        showDigits(before);
         return;
     }
     m_layout.reset();
+    dropDigitImages();
     setTextShown(face);
-    update();
     if (!fontDigitsAlike() || m_fittedForm.isEmpty() || !sameForm(face, m_fittedForm))
         fitToText();
+    showWhole();
     // A form shown once may be gone at the next frame (a new minute's digit count); its
     // glyphs are kept when it comes again, which also keeps the layout out of the start.
     const bool seenBefore = !m_lastPlainForm.isEmpty() && sameForm(face, m_lastPlainForm);
@@ -182,8 +188,13 @@ void FaceLabel::showFace(const QString &face)
     if (!seenBefore || (!m_refusedForm.isEmpty() && sameForm(face, m_refusedForm)))
         return;
     m_layout = layOut(face);
-    if (!m_layout)
+    if (!m_layout) {
         m_refusedForm = face;
+        return;
+    }
+    // The pictures are made with the layout, while the face is being made anew anyway.
+    if (m_surface && m_surface->holdsFace())
+        makeDigitImages();
 }
 
 void FaceLabel::setTextShown(const QString &face)
@@ -218,9 +229,131 @@ QSize FaceLabel::minimumSizeHint() const
     return sizeHint();
 }
 
-bool FaceLabel::drawsKeptGlyphs() const
+bool FaceLabel::keepsLayout() const
 {
-    return m_layout && m_layout->text == m_text && canKeepGlyphs();
+    return m_layout && sameForm(m_layout->text, m_text) && canKeepGlyphs();
+}
+
+bool FaceLabel::showsDigitImages() const
+{
+    return keepsLayout() && m_digitImages && m_surface && m_digitImages->pixels() == m_surface->pixels();
+}
+
+void FaceLabel::showDigits(const QString &before)
+{
+    if (!m_surface) {
+        // Drawn now rather than from a posted request: at sixty frames a second the
+        // request would wake the event loop once more for every frame.
+        repaint(changedRect(before, m_text));
+        return;
+    }
+    if (m_surface->holdsFace()) {
+        if (!m_digitImagesTried)
+            makeDigitImages();
+        if (showsDigitImages()) {
+            m_pieces.clear();
+            m_digitImages->piecesFor(before, m_text, m_pieces);
+            m_surface->showPieces(m_pieces);
+            return;
+        }
+    }
+    m_surface->showRect(changedRect(before, m_text));
+}
+
+void FaceLabel::showWhole()
+{
+    if (m_surface)
+        m_surface->showRect(rect());
+    else
+        update();
+}
+
+void FaceLabel::makeDigitImages()
+{
+    m_digitImagesTried = true;
+    const FaceLayout &layout = *m_layout;
+    const QPointF origin = lineOrigin();
+    std::vector<qsizetype> indexes;
+    std::vector<QRectF> reaches;
+    for (const DigitPlace &place : layout.digits) {
+        indexes.push_back(place.index);
+        reaches.push_back(layout.reach[place.run][place.glyph].translated(origin));
+    }
+    // Each picture is cut from the face as a plain label paints it.
+    QString text = m_text;
+    const auto paintDigits = [this, &indexes, &text](QPainter &painter, std::span<const int> digits) {
+        for (size_t i = 0; i < digits.size(); ++i)
+            text[indexes[i]] = QChar(u'0' + digits[i]);
+        paintText(painter, rect(), text);
+    };
+    m_digitImages = DigitImages::make(indexes, reaches, m_surface->pixels(), paintDigits);
+}
+
+void FaceLabel::dropDigitImages()
+{
+    m_digitImages.reset();
+    m_digitImagesTried = false;
+}
+
+void FaceLabel::takeSurface()
+{
+    if (m_surface)
+        return;
+    QWindow *host = window()->windowHandle();
+    if (!host)
+        return;
+    m_surface = new FaceSurface(
+        [this](QPainter &painter, const QRect &rect) {
+            putDigits();
+            paintFace(painter, rect);
+        },
+        host);
+    connect(m_surface, &FaceSurface::pixelsChanged, this, &FaceLabel::dropDigitImages);
+    placeSurface();
+}
+
+void FaceLabel::placeSurface()
+{
+    if (m_surface)
+        m_surface->setGeometry(QRect(mapTo(window(), QPoint(0, 0)), size()));
+}
+
+bool FaceLabel::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+        takeSurface();
+        if (m_surface)
+            m_surface->show();
+        break;
+    case QEvent::Hide:
+        if (m_surface)
+            m_surface->hide();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        placeSurface();
+        break;
+    case QEvent::ParentChange:
+        // Another window: the surface goes with the old one, and a new one is made in the new.
+        delete m_surface.data();
+        dropDigitImages();
+        if (isVisible()) {
+            takeSurface();
+            if (m_surface)
+                m_surface->show();
+        }
+        break;
+    case QEvent::ContentsRectChange:
+        // The kept line moves with the contents.
+        dropDigitImages();
+        showWhole();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 void FaceLabel::changeEvent(QEvent *event)
@@ -235,7 +368,13 @@ void FaceLabel::changeEvent(QEvent *event)
     case QEvent::StyleChange:
         m_layout.reset();
         m_refusedForm.clear();
-        update();
+        dropDigitImages();
+        showWhole();
+        break;
+    case QEvent::PaletteChange:
+    case QEvent::LayoutDirectionChange:
+        dropDigitImages();
+        showWhole();
         break;
     default:
         break;
@@ -250,28 +389,50 @@ QPointF FaceLabel::lineOrigin() const
 
 void FaceLabel::paintEvent(QPaintEvent *event)
 {
+    putDigits();
     QPainter painter(this);
-    painter.fillRect(event->rect(), palette().brush(backgroundRole()));
-    if (!drawsKeptGlyphs()) {
-        // As a plain label with its text centred draws it.
-        QStyleOption option;
-        option.initFrom(this);
-        const Qt::LayoutDirection direction = m_text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-        const int flags =
-            int(QStyle::visualAlignment(direction, Qt::AlignCenter)) | Qt::TextExpandTabs |
-            (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
-        style()->drawItemText(&painter, contentsRect(), flags, option.palette, isEnabled(), m_text,
-                              foregroundRole());
+    paintFace(painter, event->rect());
+}
+
+void FaceLabel::paintFace(QPainter &painter, const QRect &rect) const
+{
+    // Scaled (more than one device pixel to a pixel of the face), glyphs drawn from the kept
+    // line do not land on the very pixels a plain label's do: there the text is painted as
+    // the label paints it.
+    if (keepsLayout() && painter.device()->devicePixelRatio() == 1) {
+        paintGlyphs(painter, rect, m_layout->runs);
         return;
     }
+    paintText(painter, rect, m_text);
+}
+
+void FaceLabel::paintText(QPainter &painter, const QRect &rect, const QString &text) const
+{
+    // A painter of the surface has not been set up for the label as a widget's has.
+    painter.setFont(font());
+    painter.setLayoutDirection(layoutDirection());
+    painter.fillRect(rect, palette().brush(backgroundRole()));
+    // As a plain label with its text centred draws it.
+    QStyleOption option;
+    option.initFrom(this);
+    const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int flags = int(QStyle::visualAlignment(direction, Qt::AlignCenter)) | Qt::TextExpandTabs |
+                      (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    style()->drawItemText(&painter, contentsRect(), flags, option.palette, isEnabled(), text,
+                          foregroundRole());
+}
+
+void FaceLabel::paintGlyphs(QPainter &painter, const QRect &rect, const QList<QGlyphRun> &runs) const
+{
+    painter.fillRect(rect, palette().brush(backgroundRole()));
     // In the pen the style gives an enabled label's text.
-    painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
+    painter.setPen(QPen(palette().brush(foregroundRole()), 1));
     const QPointF origin = lineOrigin();
     // A new digit repaints little more than itself: only the glyphs that reach into the
     // repainted rectangle are drawn.
-    const QRectF repainted = QRectF(event->rect()).translated(-origin);
-    for (qsizetype r = 0; r < m_layout->runs.size(); ++r) {
-        const QGlyphRun &run = m_layout->runs[r];
+    const QRectF repainted = QRectF(rect).translated(-origin);
+    for (qsizetype r = 0; r < runs.size(); ++r) {
+        const QGlyphRun &run = runs[r];
         const QList<QRectF> &reach = m_layout->reach[r];
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
@@ -386,17 +547,28 @@ std::optional<FaceLabel::FaceLayout> FaceLabel::layOut(const QString &face) cons
         face, line->advance, line->height, std::move(line->runs), std::move(reach), std::move(places)};
 }
 
-QRect FaceLabel::putDigits(const QString &face)
+QRect FaceLabel::changedRect(const QString &from, const QString &to) const
 {
-    FaceLayout &layout = *m_layout;
-    const QPointF origin = lineOrigin();
     QRectF changed;
+    for (const DigitPlace &place : m_layout->digits) {
+        const QChar was = from[place.index];
+        const QChar now = to[place.index];
+        if (now != was)
+            changed |= place.bounds[was.unicode() - u'0'] | place.bounds[now.unicode() - u'0'];
+    }
+    return changed.translated(lineOrigin()).toAlignedRect() & rect();
+}
+
+void FaceLabel::putDigits()
+{
+    if (!m_layout || m_layout->text == m_text || !sameForm(m_layout->text, m_text))
+        return;
+    FaceLayout &layout = *m_layout;
     qsizetype run = -1;
     QList<quint32> glyphs;
     for (const DigitPlace &place : layout.digits) {
-        const QChar was = layout.text[place.index];
-        const QChar now = face[place.index];
-        if (now == was)
+        const QChar now = m_text[place.index];
+        if (now == layout.text[place.index])
             continue;
         if (place.run != run) {
             if (run >= 0)
@@ -405,12 +577,10 @@ QRect FaceLabel::putDigits(const QString &face)
             glyphs = layout.runs[run].glyphIndexes();
         }
         glyphs[place.glyph] = place.glyphs[now.unicode() - u'0'];
-        changed |= place.bounds[was.unicode() - u'0'] | place.bounds[now.unicode() - u'0'];
     }
     if (run >= 0)
         layout.runs[run].setGlyphIndexes(glyphs);
-    layout.text = face;
-    return changed.translated(origin).toAlignedRect() & rect();
+    layout.text = m_text;
 }
 
 } // namespace ravix

@@ -4,20 +4,32 @@
 // digit put for a digit leaves the size as it was, in a font whose digits are all as wide
 // and are not kerned among themselves. In any other font every new text is measured anew.
 //
-// Shaping a text anew at every frame costs more than drawing it. Once a text's form has
-// been shown twice, the face keeps the glyphs of its layout, with the glyph of every digit
-// at each digit's place, and a new text of that form only swaps the glyphs of the digits
-// that changed and repaints the rectangle they cover. Where that does not hold (a font
-// whose digits differ in width, a text running right to left, a disabled face), the face
-// paints its whole text as any label does.
+// Shaping a text anew at every frame costs more than drawing it, and drawing it more than
+// copying its pixels. Once a text's form has been shown twice, the face keeps its layout,
+// with the glyph of every digit at each digit's place, and pictures of its digits
+// (DigitImages), cut from faces painted as the plain label paints them. A new text of that
+// form only copies the pictures of the digits that changed. Where the pictures cannot be
+// made (digits so close that three of them touch one column), the face draws the glyphs
+// that reach into the changed rectangle; where the form cannot be kept (a font whose
+// digits differ in width, a text running right to left, a disabled face), it paints its
+// whole text as any label does.
+//
+// On the screen the face is shown by a surface of its own (FaceSurface) lying over the
+// label, so that a new text reaches the screen without the widgets' repaint. The label
+// itself paints the same face wherever a widget is painted (a grab, the window before the
+// surface is shown) and keeps the face's events, size and hint.
 //
 // The face is opaque: it fills itself with its palette's background.
 //
 // Screen readers read the face as static text named by the text it shows.
 #pragma once
 
+#include "digitimages.h"
+#include "facesurface.h"
+
 #include <QGlyphRun>
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QRectF>
 #include <QString>
@@ -33,20 +45,27 @@ class FaceLabel final : public QWidget
     Q_OBJECT
 public:
     explicit FaceLabel(QWidget *parent = nullptr);
+    ~FaceLabel() override;
 
     QString text() const { return m_text; }
     // Shows the text, resizing the face when the text may need another size.
     void showFace(const QString &face);
     // Takes the size of the text as it is now (after a change of the font).
     void fitToText();
-    // Whether the face now shown is drawn from the kept glyphs of its form.
-    bool drawsKeptGlyphs() const;
+    // Whether the face keeps the layout of the form now shown, so that a new text of the
+    // form swaps its digits in.
+    bool keepsLayout() const;
+    // Whether a new text of the form now shown reaches the screen as pictures of its digits.
+    bool showsDigitImages() const;
+    // The surface that shows the face on the screen, once the face's window is there.
+    FaceSurface *surface() const { return m_surface; }
 
     // As large as a plain label with the same font and text wants to be.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -64,7 +83,7 @@ private:
     // A text form laid out once, for the face's font, as one line from (0, 0).
     struct FaceLayout
     {
-        QString text; // the text the glyphs now show
+        QString text; // the text the glyphs now show (of the form of the text shown)
         qreal advance = 0;
         qreal height = 0;
         QList<QGlyphRun> runs;
@@ -88,10 +107,31 @@ private:
     std::optional<FaceLayout> layOut(const QString &face) const;
     // Where the kept line starts: centred in the face as a label centres its text.
     QPointF lineOrigin() const;
-    // Swaps in the glyphs of the face's digits; returns the rectangle the old and new
-    // glyphs of the changed digits cover.
-    QRect putDigits(const QString &face);
+    // The rectangle that the glyphs of the digits that differ between two texts of the kept
+    // form cover, in either text.
+    QRect changedRect(const QString &from, const QString &to) const;
+    // Swaps the glyphs of the face's digits into the kept line, before the line is painted
+    // (a frame shown from the digits' pictures leaves the line as it was).
+    void putDigits();
     void setTextShown(const QString &face);
+
+    // Paints a rectangle of the face: the kept glyphs where the face draws them, the text
+    // as a plain label draws it otherwise.
+    void paintFace(QPainter &painter, const QRect &rect) const;
+    // Paints a rectangle of the face with a text as a plain label paints it.
+    void paintText(QPainter &painter, const QRect &rect, const QString &text) const;
+    // Paints the kept line with these glyphs: only those that reach into the rectangle.
+    void paintGlyphs(QPainter &painter, const QRect &rect, const QList<QGlyphRun> &runs) const;
+    // Shows a new text of the kept form on the screen, from the text shown before: the
+    // digits' pictures where there are, else a repaint of the changed rectangle.
+    void showDigits(const QString &before);
+    // Shows the whole face anew (a new form, a new look).
+    void showWhole();
+    // The surface over the label, made when the label's window is there.
+    void takeSurface();
+    void placeSurface();
+    void makeDigitImages();
+    void dropDigitImages();
 
     QString m_text;
     QString m_fittedForm; // the form the size was taken for; empty: measure the next text
@@ -101,6 +141,12 @@ private:
     // tried again until the font or the look changes).
     QString m_lastPlainForm;
     QString m_refusedForm;
+
+    QPointer<FaceSurface> m_surface;
+    // The digits' pictures for the kept layout and the surface's pixels; tried once for each.
+    std::optional<DigitImages> m_digitImages;
+    bool m_digitImagesTried = false;
+    std::vector<FaceSurface::Piece> m_pieces; // kept from frame to frame
 };
 
 } // namespace ravix

@@ -11,9 +11,9 @@ namespace ravix {
 void traceFacesIfAsked(ClockWindow &window)
 {
     const QString path = qEnvironmentVariable("RAVIX_TRACE_FACE");
-    const auto *face = window.findChild<FaceLabel *>(QStringLiteral("Label1"));
-    if (path.isEmpty() || !face)
+    if (path.isEmpty())
         return;
+    const FaceLabel *face = &window.face();
     auto *file = new QFile(path, &window);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Append)) {
         delete file;

@@ -147,8 +147,6 @@ DisplayPage::DisplayPage(const SettingsPageContext &context, QColorDialog *colou
             &QPushButton::clicked, this, [this] { pickColour(QPalette::WindowText); });
     connect(makeButton(this, "Button5", QStringLiteral("背景色"), QRect(17, 373, 60, 33)),
             &QPushButton::clicked, this, [this] { pickColour(QPalette::Window); });
-    // A colour goes into the working copy only when the user confirms it.
-    connect(m_colourDialog, &QColorDialog::colorSelected, this, &DisplayPage::colourPicked);
 }
 
 void DisplayPage::loadControls(const ClockSettings &live)
@@ -227,16 +225,15 @@ void DisplayPage::fontSizeChanged(int position)
 
 void DisplayPage::pickColour(QPalette::ColorRole role)
 {
-    m_picking = role;
-    m_colourDialog->setCurrentColor(m_colourPreview->palette().color(role));
-    m_colourDialog->open();
+    // A colour goes into the working copy only when the user confirms it.
+    askColour(m_colourDialog, m_colourPreview->palette().color(role), this,
+              [this, role](const QColor &colour) { colourPicked(role, colour); });
 }
 
-void DisplayPage::colourPicked(const QColor &colour)
+void DisplayPage::colourPicked(QPalette::ColorRole role, const QColor &colour)
 {
-    (m_picking == QPalette::Window ? pending().backgroundColour : pending().textColour) =
-        toStoredColour(colour);
-    setPreviewColour(m_picking, colour);
+    (role == QPalette::Window ? pending().backgroundColour : pending().textColour) = toStoredColour(colour);
+    setPreviewColour(role, colour);
 }
 
 void DisplayPage::setPreviewColour(QPalette::ColorRole role, const QColor &colour)

@@ -33,7 +33,7 @@ private:
     void cornerClick(int corner); // one of the four corner buttons, corner 1..4
     void fontSizeChanged(int position);
     void pickColour(QPalette::ColorRole role); // Button5 (background), Button6 (text)
-    void colourPicked(const QColor &colour);
+    void colourPicked(QPalette::ColorRole role, const QColor &colour);
     void setPreviewColour(QPalette::ColorRole role, const QColor &colour);
     void setPreviewSize(qint32 points);
 
@@ -46,7 +46,6 @@ private:
     QSlider *m_fontBar = nullptr;
     QLabel *m_colourPreview = nullptr;
     QColorDialog *m_colourDialog;
-    QPalette::ColorRole m_picking = QPalette::Window;
 };
 
 } // namespace ravix

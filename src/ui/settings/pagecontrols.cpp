@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -141,6 +142,19 @@ QSlider *makeTrackBar(QWidget *parent, const char *name, const QRect &place, int
     bar->setGeometry(place);
     bar->setAccessibleName(accessibleName);
     return bar;
+}
+
+void askColour(QColorDialog *dialog, const QColor &start, QObject *context,
+               std::function<void(const QColor &)> picked)
+{
+    dialog->setCurrentColor(start);
+    // The dialog tells the colour before it tells that it has finished.
+    const QMetaObject::Connection colour =
+        QObject::connect(dialog, &QColorDialog::colorSelected, context, std::move(picked));
+    QObject::connect(
+        dialog, &QDialog::finished, context, [colour] { QObject::disconnect(colour); },
+        Qt::SingleShotConnection);
+    dialog->open();
 }
 
 void showOnBar(QSlider *bar, qint32 value)

@@ -15,6 +15,8 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QColor;
+class QColorDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -53,6 +55,12 @@ QLineEdit *makeEdit(QWidget *parent, const char *name, const QRect &place, const
 // on a button or another edit, Tab), before the other control handles the click; not
 // when another window takes the focus.
 void onLeave(QWidget *widget, std::function<void()> left);
+
+// Opens the dialog's one colour dialog at `start`; a colour that the user confirms goes to
+// `picked`, and nothing goes anywhere when the user cancels. The pages share the colour
+// dialog: only the page that opened it hears of the colour.
+void askColour(QColorDialog *dialog, const QColor &start, QObject *context,
+               std::function<void(const QColor &)> picked);
 
 // The setting that an option button or a check box stands for: its live field, its field
 // in the working copy, and the value the control stands for (a check box: 1 ticked, 0 not).

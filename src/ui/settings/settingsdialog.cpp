@@ -4,6 +4,7 @@
 #include "clock.h"
 #include "clockwindow.h"
 #include "countdownpage.h"
+#include "desktoppage.h"
 #include "dialogfont.h"
 #include "displaypage.h"
 #include "elapsedchimepage.h"
@@ -31,7 +32,7 @@ namespace {
 constexpr int kButtonLeft = 424;
 const QSize kButtonSize(97, 25);
 
-// Seven captions in 401 pixels: tabs with narrower side margins than the style's own, so
+// Eight captions in 401 pixels: tabs with narrower side margins than the style's own, so
 // that every one stays in sight without scroll arrows.
 class NarrowTabsStyle final : public QProxyStyle
 {
@@ -39,7 +40,7 @@ public:
     int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
     {
         if (metric == PM_TabBarTabHSpace)
-            return 14;
+            return 10;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
@@ -86,6 +87,7 @@ SettingsDialog::SettingsDialog(SharedState &state, const Services &services, Clo
         {new ElapsedChimePage(context), QStringLiteral("経過時報")},
         {new CountdownPage(context), QStringLiteral("タイマー")},
         {new OtherPage(context), QStringLiteral("その他")},
+        {new DesktopPage(context, m_colourDialog), QStringLiteral("デスクトップ")},
         {new VersionPage(context), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報")},
     };
     for (const auto &[page, caption] : pages) {
@@ -214,7 +216,7 @@ bool SettingsDialog::refuseNotWhole()
         return false;
     const QString field = notWhole.first();
     QString text;
-    for (const SettingField &f : mainKeyFields())
+    for (const SettingField &f : settingFields())
         if (f.valueName() == field)
             text = (m_state.pending.*f.pendingNumber).toText();
     // The edit that holds the text gets the focus, on its page, before the message.

@@ -1,11 +1,11 @@
-// The settings dialog: seven pages that edit the working copy of the settings, and the
+// The settings dialog: eight pages that edit the working copy of the settings, and the
 // buttons that make it live (OK, Update), close without it (Cancel, the close box) or make
 // it live and end the clock. Every time the dialog becomes the clock's active window anew
 // (first show, and each return from another window of the clock), every page reloads its
 // controls and the whole working copy from the live settings, dropping uncommitted edits.
 //
 // The pages, in their order, each a class of its own (settings/*page.*): motion, display,
-// hourly chime, elapsed-time chime, countdown, other, version. A new page is made in the
+// hourly chime, elapsed-time chime, countdown, other, desktop, version. A new page is made in the
 // constructor, added to the page list, and loads, refreshes, commits and stops itself
 // through the SettingsPage calls; nothing else in the dialog changes for it. The pages
 // write only the working copy; the commit makes it live and hands it to the clock window
