@@ -6,7 +6,6 @@
 # stores it.
 source "$(dirname "$0")/lib.sh" "$@"
 
-no_menu() { ! menu_shown; }
 
 DESKTOP_PULSE=1 e2e_begin
 tone_make

@@ -6,7 +6,6 @@
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_begin
 
-no_menu() { ! menu_shown; }
 
 # Opens the menu with a right click on the face and chooses "ポラベルの終了", the third
 # item (after "ポラベルの設定" and "タイマー　スタート").

@@ -88,7 +88,6 @@ xdotool type --delay 20 "$WAVE"
 wait_for "the completion list" menu_shown || e2e_fail "no completion list for $WAVE"
 xdotool key Return
 wait_for "the file dialog to close" dialog_active || e2e_fail "the file dialog did not take the typed path"
-no_menu() { ! menu_shown; }
 wait_for "the completion list to close" no_menu || e2e_fail "the completion list stayed on the screen"
 
 e2e_log "case: Qt's own texts of the colour dialog (文字色 on 表示)"

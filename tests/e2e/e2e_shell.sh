@@ -12,7 +12,6 @@ e2e_begin
 
 has_state() { clock_wm_state | grep -qx "$1"; }
 allowed_actions() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | grep -o '_NET_WM_ACTION_[A-Z_]*'; }
-no_menu() { ! menu_shown; }
 
 # A menu that the panel draws for the clock's icon: a pop-up menu window of another
 # process (the panel runs its notification area in a process of its own).

@@ -409,6 +409,15 @@ open_menu_from_tray() {
 }
 no_menu() { ! menu_shown; }
 
+# menu_choose_stimer: the countdown's item of the tray icon's menu (the second command,
+# after the settings), chosen with the keys; once the menu has closed, the clock has
+# carried the command out.
+menu_choose_stimer() {
+    open_menu_from_tray
+    xdotool key Down Down Return
+    wait_for "the menu to close" no_menu || e2e_fail "the menu did not close"
+}
+
 # expect_face_menu_at X Y: a right click there on the face opens the clock's menu with
 # its corner at the pointer (Qt puts it there, or a pixel or two beside it); Escape
 # closes it again.
