@@ -66,7 +66,7 @@ bool elapsedChimesOn(const ClockSettings &settings)
            0;
 }
 
-bool elapsedChimeAt(const ClockSettings &settings, const UptimeSplit &uptime)
+bool elapsedChimeAt(const ClockSettings &settings, const TimeSplit &uptime)
 {
     if (!elapsedChimesOn(settings))
         return false;
@@ -102,8 +102,9 @@ bool chimeKeptQuiet(const ClockSettings &settings, const QTime &timeOfDay,
     return quietWhileFullScreen(settings) && activeWindowIsFullScreen && activeWindowIsFullScreen();
 }
 
-ChimeStepResult chimeStep(const ClockSettings &settings, ClockRuntime &runtime, const QTime &timeOfDay,
-                          qint64 uptimeMs, const FullScreenTest &activeWindowIsFullScreen)
+ChimeStepResult ChimeTriggers::step(const ClockSettings &settings, Countdown &countdown,
+                                    const QTime &timeOfDay, qint64 uptimeMs,
+                                    const FullScreenTest &activeWindowIsFullScreen)
 {
     ChimeStepResult result;
     const int hour = timeOfDay.hour();
@@ -111,28 +112,25 @@ ChimeStepResult chimeStep(const ClockSettings &settings, ClockRuntime &runtime, 
 
     // A countdown whose end second went by without a tick in it ends now, silently, held
     // off or not: a chime is never sounded late.
-    if (runtime.countdownRunning == 1 && countdownPassed(runtime, uptimeMs)) {
-        runtime.countdownRunning = 0;
-        result.countdownEnded = true;
-    }
+    bool finishCountdown = countdown.running() && countdown.passed(uptimeMs);
 
-    if (runtime.chimeState == chimestate::Idle) {
+    if (m_state == ChimeState::Idle) {
         if (timeOfDay.minute() == 0 && timeOfDay.second() == 0 && hourlyChimeAt(hourlyChime(settings), hour))
-            runtime.chimeState = chimestate::HourOrSetTime;
+            m_state = ChimeState::HourOrSetTime;
         if (hourlyChime(settings) == HourlyChime::AtSetTime &&
             settings.setTimeText == longTimeText(timeOfDay)) {
-            runtime.chimeState = chimestate::HourOrSetTime;
+            m_state = ChimeState::HourOrSetTime;
             setTimeMatched = true;
         }
         if (elapsedChimeAt(settings, splitUptime(uptimeMs)))
-            runtime.chimeState = chimestate::Elapsed;
-        if (runtime.countdownRunning == 1 && countdownEndsAt(runtime, uptimeMs))
-            runtime.chimeState = chimestate::CountdownEnd;
+            m_state = ChimeState::Elapsed;
+        if (countdown.running() && countdown.endsAt(uptimeMs))
+            m_state = ChimeState::CountdownEnd;
     }
 
     std::optional<ChimeSound> choice;
-    switch (runtime.chimeState) {
-    case chimestate::HourOrSetTime:
+    switch (m_state) {
+    case ChimeState::HourOrSetTime:
         if (hourlySound(settings) == HourlySound::One) {
             choice = ChimeSound{settings.hourlyUsesFile, settings.hourlySoundPath};
         } else if (hourlySound(settings) == HourlySound::PerSlot) {
@@ -140,35 +138,35 @@ ChimeStepResult chimeStep(const ClockSettings &settings, ClockRuntime &runtime, 
             choice = ChimeSound{slot.usesFile, slot.soundPath};
         }
         break;
-    case chimestate::Elapsed:
+    case ChimeState::Elapsed:
         choice = ChimeSound{settings.elapsedUsesFile, settings.elapsedSoundPath};
         break;
-    case chimestate::CountdownEnd:
+    case ChimeState::CountdownEnd:
         choice = ChimeSound{settings.countdownUsesFile, settings.countdownSoundPath};
-        runtime.countdownRunning = 0;
-        result.countdownEnded = true;
+        finishCountdown = true;
         break;
-    default:
-        return result;
+    case ChimeState::Idle:
+    case ChimeState::HoldOff:
+        break;
     }
 
-    result.due = runtime.chimeState;
-    // The countdown's end was set by the user and always sounds.
-    if (runtime.chimeState != chimestate::CountdownEnd &&
-        chimeKeptQuiet(settings, timeOfDay, activeWindowIsFullScreen)) {
-        result.keptQuiet = true;
-        choice.reset();
+    if (m_state != ChimeState::Idle && m_state != ChimeState::HoldOff) {
+        result.due = m_state;
+        // The countdown's end was set by the user and always sounds.
+        if (m_state != ChimeState::CountdownEnd &&
+            chimeKeptQuiet(settings, timeOfDay, activeWindowIsFullScreen)) {
+            result.keptQuiet = true;
+            choice.reset();
+        }
+        if (choice && soundSource(choice->selector) != SoundSource::Unknown)
+            result.sound = choice;
+        m_state = ChimeState::HoldOff;
+        result.startHoldOff = true;
     }
-    if (choice && soundSource(choice->selector) != SoundSource::Unknown)
-        result.sound = choice;
-    runtime.chimeState = chimestate::HoldOff;
-    result.startHoldOff = true;
+    // Last, so that whoever hears of the end finds the chimes settled.
+    if (finishCountdown)
+        countdown.finish();
     return result;
-}
-
-void endChimeHoldOff(ClockRuntime &runtime)
-{
-    runtime.chimeState = chimestate::Idle;
 }
 
 } // namespace ravix

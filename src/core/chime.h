@@ -8,6 +8,7 @@
 // chimes keep silent; the countdown's end always sounds.
 #pragma once
 
+#include "countdown.h"
 #include "facetext.h"
 #include "settingmeanings.h"
 #include "settings.h"
@@ -19,14 +20,15 @@
 
 namespace ravix {
 
-// The values of ClockRuntime::ChimeState.
-namespace chimestate {
-constexpr int Idle = 0; // the tick looks for a due chime
-constexpr int HourOrSetTime = 1;
-constexpr int Elapsed = 2;
-constexpr int CountdownEnd = 3;
-constexpr int HoldOff = 9; // a chime has sounded; nothing is looked for until the hold-off ends
-} // namespace chimestate
+// Where the chimes stand within a tick and between ticks.
+enum class ChimeState
+{
+    Idle,          // the tick looks for a due chime
+    HourOrSetTime, // an hourly or set-time chime is due
+    Elapsed,       // an elapsed-time chime is due
+    CountdownEnd,  // the countdown has reached its end second
+    HoldOff,       // a chime has sounded; nothing is looked for until the hold-off ends
+};
 
 constexpr int kChimeHoldOffMs = 2000;
 
@@ -41,11 +43,10 @@ struct ChimeSound
 // What one tick's chime step asks of the window.
 struct ChimeStepResult
 {
-    int due = chimestate::Idle;      // the chime that was due: 1, 2 or 3; 0 for none
-    std::optional<ChimeSound> sound; // empty when nothing is due or the sound source is unknown
-    bool startHoldOff = false;       // start the two-second hold-off timer
-    bool countdownEnded = false;     // the countdown has stopped: reset the menu caption
-    bool keptQuiet = false;          // the due chime keeps silent (quiet hours, full screen)
+    ChimeState due = ChimeState::Idle; // the chime that was due; Idle for none
+    std::optional<ChimeSound> sound;   // empty when nothing is due or the sound source is unknown
+    bool startHoldOff = false;         // start the two-second hold-off timer
+    bool keptQuiet = false;            // the due chime keeps silent (quiet hours, full screen)
     bool operator==(const ChimeStepResult &) const = default;
 };
 
@@ -61,7 +62,7 @@ bool hourlyChimeAt(HourlyChime chime, int hour);
 bool elapsedChimesOn(const ClockSettings &settings);
 
 // Whether one of the elapsed-time chimes is due at this uptime.
-bool elapsedChimeAt(const ClockSettings &settings, const UptimeSplit &uptime);
+bool elapsedChimeAt(const ClockSettings &settings, const TimeSplit &uptime);
 
 // The per-hour sound slot of an hourly or set-time chime: 25 for the set time, else the
 // hour with midnight as 24.
@@ -76,18 +77,30 @@ using FullScreenTest = std::function<bool()>;
 bool chimeKeptQuiet(const ClockSettings &settings, const QTime &timeOfDay,
                     const FullScreenTest &activeWindowIsFullScreen);
 
-// One tick's chime step: looks for a due chime while none is held off (a later rule
-// overriding an earlier one, so the countdown beats the elapsed-time chimes, which beat
-// the hourly and set-time chimes), then says what to sound. A stored selector other than
-// 0 or 1 sounds nothing but still goes through the hold-off, so that later chimes sound.
-// A countdown whose end second has gone by without being seen is ended without a sound.
-// A chime kept quiet (chimeKeptQuiet) sounds nothing and still goes through the hold-off,
-// as if it had sounded. `activeWindowIsFullScreen` is asked only when such a chime is due.
-[[nodiscard]] ChimeStepResult chimeStep(const ClockSettings &settings, ClockRuntime &runtime,
-                                        const QTime &timeOfDay, qint64 uptimeMs,
-                                        const FullScreenTest &activeWindowIsFullScreen = {});
+// The chime triggers of the clock's tick, and the chime state that they alone keep from one
+// tick to the next: which chime is due, or the hold-off after one has sounded.
+class ChimeTriggers
+{
+public:
+    ChimeState state() const { return m_state; }
 
-// The end of the hold-off: chimes are looked for again.
-void endChimeHoldOff(ClockRuntime &runtime);
+    // One tick's chime step: looks for a due chime while none is held off (a later rule
+    // overriding an earlier one, so the countdown beats the elapsed-time chimes, which beat
+    // the hourly and set-time chimes), then says what to sound. A stored selector other
+    // than 0 or 1 sounds nothing but still goes through the hold-off, so that later chimes
+    // sound. The countdown is finished at its end second, and without a sound once that
+    // second has gone by unseen. A chime kept quiet (chimeKeptQuiet) sounds nothing and
+    // still goes through the hold-off, as if it had sounded; the countdown's end always
+    // sounds. `activeWindowIsFullScreen` is asked only when such a chime is due.
+    [[nodiscard]] ChimeStepResult step(const ClockSettings &settings, Countdown &countdown,
+                                       const QTime &timeOfDay, qint64 uptimeMs,
+                                       const FullScreenTest &activeWindowIsFullScreen = {});
+
+    // The end of the hold-off: chimes are looked for again.
+    void endHoldOff() { m_state = ChimeState::Idle; }
+
+private:
+    ChimeState m_state = ChimeState::Idle;
+};
 
 } // namespace ravix

@@ -1,13 +1,16 @@
 #include "countdown.h"
 
-#include "facetext.h"
-
 namespace ravix {
 
-void armCountdown(ClockRuntime &runtime, qint64 uptimeMs, qint64 hours, qint64 minutes, qint64 seconds)
+Countdown::Countdown(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("Countdown"));
+}
+
+void Countdown::start(qint64 uptimeMs, qint64 hours, qint64 minutes, qint64 seconds)
 {
     const qint64 u = uptimeMs / 1000;
-    runtime.countdownTarget = u + hours * 3600 + minutes * 60 + seconds;
+    m_targetSeconds = u + hours * 3600 + minutes * 60 + seconds;
 
     qint64 endHour = u / 3600 + hours;
     qint64 endMinute = (u / 60) % 60 + minutes;
@@ -25,51 +28,70 @@ void armCountdown(ClockRuntime &runtime, qint64 uptimeMs, qint64 hours, qint64 m
     // never end. The end moment is then taken from the target itself, which is what the
     // carries give for every length in range.
     if (endMinute < 0 || endMinute > 59 || endSecond < 0 || endSecond > 59) {
-        const qint64 t = runtime.countdownTarget;
+        const qint64 t = m_targetSeconds;
         endHour = t / 3600;
         endMinute = (t / 60) % 60;
         endSecond = t % 60;
     }
-    runtime.countdownEndHour = endHour;
-    runtime.countdownEndMinute = int(endMinute);
-    runtime.countdownEndSecond = int(endSecond);
+    m_end = {endHour, int(endMinute), int(endSecond)};
+    setRunning(true);
+    Q_EMIT started();
 }
 
-bool countdownEndsAt(const ClockRuntime &runtime, qint64 uptimeMs)
+void Countdown::stop()
 {
-    const UptimeSplit u = splitUptime(uptimeMs);
-    return u.hours == runtime.countdownEndHour && u.minutes == runtime.countdownEndMinute &&
-           u.seconds == runtime.countdownEndSecond;
+    if (!m_running)
+        return;
+    setRunning(false);
+    Q_EMIT stopped();
 }
 
-qint64 countdownEndUptimeMs(const ClockRuntime &runtime)
+void Countdown::finish()
 {
-    return ((runtime.countdownEndHour * 60 + runtime.countdownEndMinute) * 60 + runtime.countdownEndSecond) *
-           1000;
+    if (!m_running)
+        return;
+    setRunning(false);
+    Q_EMIT ended();
 }
 
-bool countdownPassed(const ClockRuntime &runtime, qint64 uptimeMs)
+void Countdown::setRunning(bool running)
 {
-    return uptimeMs / 1000 > countdownEndUptimeMs(runtime) / 1000;
+    if (m_running == running)
+        return;
+    m_running = running;
+    Q_EMIT runningChanged(running);
 }
 
-QString countdownMenuCommand(const ClockSettings &settings, ClockRuntime &runtime, qint64 uptimeMs)
+void Countdown::toggle(const ClockSettings &settings, qint64 uptimeMs)
 {
-    if (runtime.countdownRunning == 1) {
-        runtime.countdownRunning = 0;
-        return kTimerStartCaption;
+    if (m_running) {
+        stop();
+        return;
     }
     if (settings.countdownHours == 0 && settings.countdownMinutes == 0 && settings.countdownSeconds == 0)
-        return kTimerStartCaption;
-    armCountdown(runtime, uptimeMs, settings.countdownHours, settings.countdownMinutes,
-                 settings.countdownSeconds);
-    runtime.countdownRunning = 1;
-    return kTimerStopCaption;
+        return;
+    start(uptimeMs, settings.countdownHours, settings.countdownMinutes, settings.countdownSeconds);
 }
 
-const QString &countdownCaption(const ClockRuntime &runtime)
+bool Countdown::endsAt(qint64 uptimeMs) const
 {
-    return runtime.countdownRunning == 1 ? kTimerStopCaption : kTimerStartCaption;
+    return splitUptime(uptimeMs) == m_end;
+}
+
+qint64 Countdown::endUptimeMs() const
+{
+    return ((m_end.hours * 60 + m_end.minutes) * 60 + m_end.seconds) * 1000;
+}
+
+bool Countdown::passed(qint64 uptimeMs) const
+{
+    return uptimeMs / 1000 > endUptimeMs() / 1000;
+}
+
+TimeSplit Countdown::remaining(qint64 uptimeMs) const
+{
+    const qint64 r = m_targetSeconds - uptimeMs / 1000;
+    return {r / 3600, int((r / 60) % 60), int(r % 60)};
 }
 
 } // namespace ravix

@@ -24,11 +24,10 @@ qint64 DriftSchedule::stepsDue(qint64 uptimeMs)
     return std::max<qint64>(steps, 0);
 }
 
-bool DriftSchedule::follow(const ClockSettings &settings, const ClockRuntime &runtime, qint64 uptimeMs,
-                           bool anew)
+bool DriftSchedule::follow(const ClockSettings &settings, bool dragging, qint64 uptimeMs, bool anew)
 {
     const int period = std::max(settings.motionPeriodMs, 1);
-    const bool runs = runtime.dragging == 0 && settings.motionPeriodMs > 0 && motionMayMove(settings);
+    const bool runs = !dragging && settings.motionPeriodMs > 0 && motionMayMove(settings);
     if (!runs) {
         m_running = false;
         m_periodMs = period;

@@ -42,7 +42,7 @@ public:
     // above 0 (0 or less would spin rather than drift); stopped, it keeps the stored
     // period, at least 1 ms. True when the timer is to be started now: the drift was not
     // running, its period changed, or `anew` asks for a fresh start.
-    bool follow(const ClockSettings &settings, const ClockRuntime &runtime, qint64 uptimeMs, bool anew);
+    bool follow(const ClockSettings &settings, bool dragging, qint64 uptimeMs, bool anew);
 
 private:
     int m_periodMs = 1;

@@ -48,7 +48,7 @@ QString timeOfDayText(HourForm form, TimePrecision precision, const QTime &t)
 
 } // namespace
 
-UptimeSplit splitUptime(qint64 uptimeMs)
+TimeSplit splitUptime(qint64 uptimeMs)
 {
     if (uptimeMs < 0)
         return {};
@@ -71,7 +71,7 @@ namespace {
 
 QString uptimeText(qint64 uptimeMs)
 {
-    const UptimeSplit up = splitUptime(uptimeMs);
+    const TimeSplit up = splitUptime(uptimeMs);
     return QString::number(up.hours) + QStringLiteral("時間 ") + QString::number(up.minutes) +
            QStringLiteral("分 ") + QString::number(up.seconds) + QStringLiteral("秒 経過");
 }

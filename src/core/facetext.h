@@ -9,16 +9,17 @@
 
 namespace ravix {
 
-// Uptime in whole hours, minutes within the hour and seconds within the minute. The
-// count is 64-bit, so the split stays meaningful at any uptime.
-struct UptimeSplit
+// A span of time (the uptime, the countdown's time left) in whole hours, minutes within
+// the hour and seconds within the minute. The count is 64-bit, so the split stays
+// meaningful at any uptime.
+struct TimeSplit
 {
     qint64 hours = 0;
     int minutes = 0;
     int seconds = 0;
-    bool operator==(const UptimeSplit &) const = default;
+    bool operator==(const TimeSplit &) const = default;
 };
-UptimeSplit splitUptime(qint64 uptimeMs);
+TimeSplit splitUptime(qint64 uptimeMs);
 
 // The face's font size in points: the stored size limited to the sizes the settings
 // dialog offers, so that no stored size makes a face larger than the screen or too small

@@ -186,6 +186,17 @@ MotionResult MotionSteps(int x, int y, int w, int h, int W, int H, const ClockSe
     return r;
 }
 
+QPoint ClockMotion::step(QPoint from, QSize size, const QRect &area, const ClockSettings &settings,
+                         qint64 steps)
+{
+    const QPoint origin = area.topLeft();
+    const MotionResult r =
+        MotionSteps(from.x() - origin.x(), from.y() - origin.y(), size.width(), size.height(), area.width(),
+                    area.height(), settings, m_directions.rightward, m_directions.upward, steps);
+    m_directions = {r.bounceRightward, r.bounceUpward};
+    return QPoint(r.x, r.y) + origin;
+}
+
 DriftArea previewArea(int maxX, int maxY)
 {
     return {kPreviewLower, maxX, maxY};

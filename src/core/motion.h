@@ -1,6 +1,7 @@
 // The clock's drift across the screen and its pinning to a corner, as pure functions of
-// the window's place and size, the screen's size, the settings and the bounce directions.
-// The settings dialog's preview drifts its label by the same steps inside its panel.
+// the window's place and size, the screen's size, the settings and the bounce directions,
+// and the clock's motion that keeps those directions. The settings dialog's preview drifts
+// its label by the same steps inside its panel.
 #pragma once
 
 #include "settings.h"
@@ -65,6 +66,32 @@ DriftModes driftModes(const PendingSettings &pending);
 // past the edge, as after a single step.
 MotionResult MotionSteps(int x, int y, int w, int h, int W, int H, const ClockSettings &settings,
                          int bounceRightward, int bounceUpward, qint64 steps);
+
+// The directions in which the clock travels back and forth: rightward 0 leftward, 1
+// rightward; upward 0 downward, 1 upward.
+struct BounceDirections
+{
+    int rightward = 0;
+    int upward = 0;
+    bool operator==(const BounceDirections &) const = default;
+};
+
+// The clock's own motion, run by its drift timer: the steps across the area the window
+// stands in, and the directions it travels in, which it keeps from one run to the next.
+class ClockMotion
+{
+public:
+    // The directions the clock travels in now; at first leftward and downward.
+    BounceDirections directions() const { return m_directions; }
+
+    // Where `steps` steps (MotionSteps) take a window of `size` from `from` inside `area`,
+    // all in screen coordinates: the steps work in the area's own, which on a desktop of
+    // several monitors or beside a panel need not start at (0, 0).
+    QPoint step(QPoint from, QSize size, const QRect &area, const ClockSettings &settings, qint64 steps);
+
+private:
+    BounceDirections m_directions;
+};
 
 struct ScreenPoint
 {

@@ -76,22 +76,9 @@ std::span<const SettingField> desktopKeyFields()
 
 void copyToPending(const ClockSettings &from, PendingSettings &to)
 {
-    for (const SettingField &f : kSettingFields) {
-        switch (f.kind) {
-        case ValueKind::Int:
-        case ValueKind::Colour:
-            f.pendingInt.of(to) = f.clockInt.of(from);
-            break;
-        case ValueKind::Number:
-            to.*f.pendingNumber = WholeOrText(f.clockInt.of(from));
-            break;
-        case ValueKind::Text:
-            f.pendingText.of(to) = f.clockText.of(from);
-            break;
-        case ValueKind::Pos:
-            break;
-        }
-    }
+    forEachSharedField(
+        from, to, [](const auto &live, auto &working) { working = live; },
+        [](qint32 live, WholeOrText &working) { working = WholeOrText(live); });
 }
 
 QStringList notWholeFields(const PendingSettings &pending)
@@ -108,22 +95,9 @@ QStringList commitPending(const PendingSettings &from, ClockSettings &to)
     const QStringList notWhole = notWholeFields(from);
     if (!notWhole.isEmpty())
         return notWhole;
-    for (const SettingField &f : kSettingFields) {
-        switch (f.kind) {
-        case ValueKind::Int:
-        case ValueKind::Colour:
-            f.clockInt.of(to) = f.pendingInt.of(from);
-            break;
-        case ValueKind::Number:
-            f.clockInt.of(to) = *(from.*f.pendingNumber).toWhole();
-            break;
-        case ValueKind::Text:
-            f.clockText.of(to) = f.pendingText.of(from);
-            break;
-        case ValueKind::Pos:
-            break;
-        }
-    }
+    forEachSharedField(
+        to, from, [](auto &live, const auto &working) { live = working; },
+        [](qint32 &live, const WholeOrText &working) { live = *working.toWhole(); });
     to.rebuildSetTimeText();
     return {};
 }

@@ -1,6 +1,6 @@
-// The clock's shared records: the live settings, the settings dialog's working copy,
-// the runtime state that is never stored, and the registered programs. The stored
-// fields of the first two are generated from the tables in settingsfields.h.
+// The clock's records: the live settings, the settings dialog's working copy and the
+// registered programs. The stored fields of the first two are generated from the tables
+// in settingsfields.h.
 #pragma once
 
 #include "settingsfields.h"
@@ -173,6 +173,32 @@ std::span<const SettingField> mainKeyFields();
 // The values of the desktop key in their stored order.
 std::span<const SettingField> desktopKeyFields();
 
+// Walks the fields that the live settings and the working copy share (all but the
+// position) in the stored order, the main key's and then the desktop key's, handing each
+// one's two places to a visitor by its kind: `number` for a number field (a whole number
+// live, a WholeOrText in the working copy), `same` for every other (an int or a text on
+// both sides). Either record may be const.
+template<typename Live, typename Pending, typename Same, typename Number>
+void forEachSharedField(Live &live, Pending &pending, Same &&same, Number &&number)
+{
+    for (const SettingField &f : settingFields()) {
+        switch (f.kind) {
+        case ValueKind::Int:
+        case ValueKind::Colour:
+            same(f.clockInt.of(live), f.pendingInt.of(pending));
+            break;
+        case ValueKind::Number:
+            number(f.clockInt.of(live), pending.*f.pendingNumber);
+            break;
+        case ValueKind::Text:
+            same(f.clockText.of(live), f.pendingText.of(pending));
+            break;
+        case ValueKind::Pos:
+            break;
+        }
+    }
+}
+
 // Fills the working copy from the live settings (every field of the working copy).
 void copyToPending(const ClockSettings &from, PendingSettings &to);
 
@@ -188,24 +214,6 @@ QStringList notWholeFields(const PendingSettings &pending);
 
 // The six built-in tool switches showNotepad .. showDefrag (GAP1 .. GAP6), n = 1..6.
 qint32 toolSwitch(const ClockSettings &s, int n);
-
-// State shared by the windows that is never stored; everything starts at 0.
-struct ClockRuntime
-{
-    int chimeState = 0;
-    int countdownRunning = 0;
-    qint64 countdownTarget = 0;  // uptime seconds; 64-bit so that no uptime overflows it
-    qint64 countdownEndHour = 0; // whole hours of uptime
-    int countdownEndMinute = 0;
-    int countdownEndSecond = 0;
-    int bounceRightward = 0;
-    int bounceUpward = 0;
-    int dragging = 0;
-    int dragStartX = 0;
-    int dragStartY = 0;
-    int dialogOpen = 0;
-    int exitChoice = 0;
-};
 
 // A registered program: the command line and its menu title. "NONE" marks an empty slot
 // (in the path) or a missing title (in the title), compared exactly.
@@ -223,16 +231,5 @@ struct AppEntry
 constexpr int kAppSlotCount = 10;
 // Slots are numbered 1..10; slot n is element n - 1.
 using AppList = std::array<AppEntry, kAppSlotCount>;
-
-// Everything the windows share: the live settings, the dialogs' working copies, the
-// runtime state and the registered programs. One instance, owned by the program.
-struct SharedState
-{
-    ClockSettings settings;
-    PendingSettings pending;
-    ClockRuntime runtime;
-    AppList apps;
-    AppList pendingApps; // the registration dialog's working copy; it outlives the dialog
-};
 
 } // namespace ravix

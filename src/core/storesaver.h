@@ -8,8 +8,8 @@
 // the clock shows what it stored, and no later save writes an older value back.
 #pragma once
 
-#include "settings.h"
 #include "settingsstore.h"
+#include "sharedstate.h"
 
 #include <QObject>
 #include <QPoint>

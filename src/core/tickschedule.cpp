@@ -112,11 +112,11 @@ std::optional<qint64> msUntilElapsedChime(const ClockSettings &s, qint64 uptimeM
     return ms;
 }
 
-std::optional<qint64> msUntilCountdownEnd(const ClockRuntime &r, qint64 uptimeMs)
+std::optional<qint64> msUntilCountdownEnd(const Countdown &countdown, qint64 uptimeMs)
 {
-    if (r.countdownRunning != 1)
+    if (!countdown.running())
         return {};
-    const qint64 end = countdownEndUptimeMs(r);
+    const qint64 end = countdown.endUptimeMs();
     if (end <= uptimeMs)
         return {};
     return end - uptimeMs;
@@ -124,7 +124,7 @@ std::optional<qint64> msUntilCountdownEnd(const ClockRuntime &r, qint64 uptimeMs
 
 } // namespace
 
-int msUntilNextTick(const ClockSettings &settings, const ClockRuntime &runtime, const QTime &timeOfDay,
+int msUntilNextTick(const ClockSettings &settings, const Countdown &countdown, const QTime &timeOfDay,
                     qint64 uptimeMs)
 {
     const qint64 msOfDay = timeOfDay.isValid() ? timeOfDay.msecsSinceStartOfDay() : 0;
@@ -138,7 +138,7 @@ int msUntilNextTick(const ClockSettings &settings, const ClockRuntime &runtime, 
          {msUntilFaceChange(cadence, msOfDay, uptimeMs),
           wallSeconds ? std::nullopt : msUntilSetTimeChime(settings, msOfDay),
           uptimeSeconds ? std::nullopt : msUntilElapsedChime(settings, uptimeMs),
-          uptimeSeconds ? std::nullopt : msUntilCountdownEnd(runtime, uptimeMs)}) {
+          uptimeSeconds ? std::nullopt : msUntilCountdownEnd(countdown, uptimeMs)}) {
         if (due)
             next = std::min(next, *due);
     }

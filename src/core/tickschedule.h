@@ -5,6 +5,7 @@
 // day.
 #pragma once
 
+#include "countdown.h"
 #include "settings.h"
 
 #include <QTime>
@@ -33,7 +34,7 @@ constexpr qint64 kLongestSleepMs = 60000;
 //     at by this tick);
 //   - the next whole minute of the time of day (kLongestSleepMs).
 // The end of a chime's hold-off wakes the tick by itself. Always 1..kLongestSleepMs + 1.
-int msUntilNextTick(const ClockSettings &settings, const ClockRuntime &runtime, const QTime &timeOfDay,
+int msUntilNextTick(const ClockSettings &settings, const Countdown &countdown, const QTime &timeOfDay,
                     qint64 uptimeMs);
 
 // Milliseconds until the settings dialog's status lines change, one millisecond past the

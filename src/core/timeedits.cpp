@@ -10,6 +10,25 @@ std::optional<qint64> number64(const QString &text)
     return n ? std::optional<qint64>(*n) : std::nullopt;
 }
 
+// A set-time part once checked: nothing when it is no whole number, `reset` when its number
+// is `limit` or more, else the text as it stands.
+std::optional<QString> resetFromLimit(const QString &text, qint32 limit, const QString &reset)
+{
+    const std::optional<qint32> value = wholeNumber(text);
+    if (!value)
+        return std::nullopt;
+    return *value >= limit ? reset : text;
+}
+
+// A box left empty counts as 0 and shows it. Its number, or nothing when its text is no
+// whole number.
+std::optional<qint32> emptyAsZero(QString &text)
+{
+    if (text.isEmpty())
+        text = QStringLiteral("0");
+    return wholeNumber(text);
+}
+
 } // namespace
 
 std::optional<qint32> wholeNumber(const QString &text)
@@ -24,12 +43,7 @@ std::optional<QString> leaveSetHour(const QString &text)
     QString hour = text.isEmpty() ? QStringLiteral("0") : text;
     if (hour.size() == 2 && hour[0] == u'0' && hour[1] >= u'1' && hour[1] <= u'9')
         hour = hour.right(1);
-    const std::optional<qint32> value = wholeNumber(hour);
-    if (!value)
-        return std::nullopt;
-    if (*value >= 24)
-        hour = QStringLiteral("0");
-    return hour;
+    return resetFromLimit(hour, 24, QStringLiteral("0"));
 }
 
 std::optional<QString> leaveSetMinuteOrSecond(const QString &text)
@@ -37,12 +51,7 @@ std::optional<QString> leaveSetMinuteOrSecond(const QString &text)
     QString part = text.isEmpty() ? QStringLiteral("00") : text;
     if (part.size() == 1 && part[0] >= u'0' && part[0] <= u'9')
         part.prepend(u'0');
-    const std::optional<qint32> value = wholeNumber(part);
-    if (!value)
-        return std::nullopt;
-    if (*value >= 60)
-        part = QStringLiteral("00");
-    return part;
+    return resetFromLimit(part, 60, QStringLiteral("00"));
 }
 
 namespace {
@@ -83,9 +92,7 @@ QString quietMinuteText(qint32 minute)
 EditLeft leaveElapsedHours(const ElapsedTexts &texts)
 {
     ElapsedTexts after = texts;
-    if (after.hours.isEmpty())
-        after.hours = QStringLiteral("0");
-    const std::optional<qint32> hours = wholeNumber(after.hours);
+    const std::optional<qint32> hours = emptyAsZero(after.hours);
     if (!hours)
         return {std::nullopt, texts.hours};
     if (*hours > kElapsedHoursMax)
@@ -96,9 +103,7 @@ EditLeft leaveElapsedHours(const ElapsedTexts &texts)
 EditLeft leaveElapsedMinutes(const ElapsedTexts &texts)
 {
     ElapsedTexts after = texts;
-    if (after.minutes.isEmpty())
-        after.minutes = QStringLiteral("0");
-    const std::optional<qint32> minutes = wholeNumber(after.minutes);
+    const std::optional<qint32> minutes = emptyAsZero(after.minutes);
     if (!minutes)
         return {std::nullopt, texts.minutes};
     if (*minutes < 60)
@@ -121,9 +126,7 @@ std::optional<CountdownTexts> leaveCountdownBox(const CountdownTexts &texts, Cou
 {
     CountdownTexts after = texts;
     QString &text = after[int(box)];
-    if (text.isEmpty())
-        text = QStringLiteral("0");
-    const std::optional<qint32> value = wholeNumber(text);
+    const std::optional<qint32> value = emptyAsZero(text);
     if (!value)
         return std::nullopt;
     if (*value < 0) {
@@ -180,13 +183,7 @@ std::optional<std::array<qint32, 3>> countdownLength(const PendingSettings &pend
     return std::array<qint32, 3>{*h, *m, *s};
 }
 
-Remaining countdownRemaining(const ClockRuntime &runtime, qint64 uptimeMs)
-{
-    const qint64 r = runtime.countdownTarget - uptimeMs / 1000;
-    return {r / 3600, (r / 60) % 60, r % 60};
-}
-
-QString remainingText(const Remaining &left)
+QString remainingText(const TimeSplit &left)
 {
     return QStringLiteral("残り %1時間 %2分 %3秒").arg(left.hours).arg(left.minutes).arg(left.seconds);
 }

@@ -1,10 +1,11 @@
 // The rules of the settings dialog's time edits, apart from the widgets: what the set
 // time of the hourly chime, the set elapsed time, the countdown length and the ends of the
 // quiet hours become when the user leaves their edits or presses their arrows, and the
-// countdown's remaining time. A text that is not a whole number is never rewritten: the rule says so and the
-// dialog tells the user.
+// text of the countdown's remaining time. A text that is not a whole number is never
+// rewritten: the rule says so and the dialog tells the user.
 #pragma once
 
+#include "countdown.h"
 #include "settings.h"
 
 #include <QString>
@@ -76,17 +77,8 @@ std::optional<CountdownTexts> countdownArrow(const CountdownTexts &texts, Countd
 // The length that Start copies into the live settings: all three whole numbers, or nothing.
 std::optional<std::array<qint32, 3>> countdownLength(const PendingSettings &pending);
 
-// The remaining time of a running countdown, split as the dialog shows it, from the
-// uptime at this moment.
-struct Remaining
-{
-    qint64 hours = 0;
-    qint64 minutes = 0;
-    qint64 seconds = 0;
-    bool operator==(const Remaining &) const = default;
-};
-Remaining countdownRemaining(const ClockRuntime &runtime, qint64 uptimeMs);
-QString remainingText(const Remaining &left);
+// The remaining time of a running countdown as the dialog shows it.
+QString remainingText(const TimeSplit &left);
 // Milliseconds until the uptime's next whole second, when the remaining time changes.
 int msUntilNextUptimeSecond(qint64 uptimeMs);
 

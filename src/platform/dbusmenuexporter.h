@@ -5,6 +5,8 @@
 // the host.
 #pragma once
 
+#include "dbusstructure.h"
+
 #include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
 #include <QDBusVariant>
@@ -33,6 +35,7 @@ struct DBusMenuItem
 {
     int id = 0;
     QVariantMap properties;
+    static auto fields(auto &item) { return std::tie(item.id, item.properties); }
 };
 using DBusMenuItemList = QList<DBusMenuItem>;
 
@@ -41,6 +44,7 @@ struct DBusMenuItemKeys
 {
     int id = 0;
     QStringList names;
+    static auto fields(auto &keys) { return std::tie(keys.id, keys.names); }
 };
 using DBusMenuItemKeysList = QList<DBusMenuItemKeys>;
 
@@ -51,17 +55,13 @@ struct DBusMenuEvent
     QString eventId;
     QDBusVariant data;
     uint timestamp = 0;
+    static auto fields(auto &event) { return std::tie(event.id, event.eventId, event.data, event.timestamp); }
 };
 using DBusMenuEventList = QList<DBusMenuEvent>;
 
+// The item with its children, which travel as variants.
 QDBusArgument &operator<<(QDBusArgument &argument, const DBusMenuLayoutItem &item);
 const QDBusArgument &operator>>(const QDBusArgument &argument, DBusMenuLayoutItem &item);
-QDBusArgument &operator<<(QDBusArgument &argument, const DBusMenuItem &item);
-const QDBusArgument &operator>>(const QDBusArgument &argument, DBusMenuItem &item);
-QDBusArgument &operator<<(QDBusArgument &argument, const DBusMenuItemKeys &keys);
-const QDBusArgument &operator>>(const QDBusArgument &argument, DBusMenuItemKeys &keys);
-QDBusArgument &operator<<(QDBusArgument &argument, const DBusMenuEvent &event);
-const QDBusArgument &operator>>(const QDBusArgument &argument, DBusMenuEvent &event);
 
 // The caption as a dbusmenu label: Qt's "&" before an access key becomes "_", and a
 // plain "_" is doubled.

@@ -57,18 +57,8 @@ void writeDeskHints(xcb_connection_t *c, uint32_t window, const QByteArray &wind
 void requestDeskHints(xcb_connection_t *c, uint32_t window, bool taskbarEntry)
 {
     writeMotifHints(c, window, deskMotifHints(taskbarEntry));
-    const xcb_window_t root = rootOf(c, window);
-    if (root == XCB_WINDOW_NONE)
-        return;
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = internAtom(c, "_NET_WM_DESKTOP");
-    event.data.data32[0] = kEveryWorkspace;
-    event.data.data32[1] = 1; // the request comes from an ordinary application
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&event));
+    // Every workspace, asked by an ordinary application.
+    requestOfWindowManager(c, window, internAtom(c, "_NET_WM_DESKTOP"), {kEveryWorkspace, 1, 0, 0, 0});
     requestState(c, window, internAtom(c, "_NET_WM_STATE"), internAtom(c, "_NET_WM_STATE_STICKY"), true);
 }
 

@@ -1,5 +1,7 @@
 #include "deskwatch.h"
 
+#include "x11properties.h"
+
 #include <utility>
 #include <xcb/xcb.h>
 
@@ -12,13 +14,8 @@ DeskWatch::DeskWatch(uint32_t netWmDesktop, Hooks hooks)
 
 bool DeskWatch::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
-    if (!m_window || eventType != "xcb_generic_event_t")
-        return false;
-    const auto *event = static_cast<const xcb_generic_event_t *>(message);
-    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-        return false;
-    const auto *e = static_cast<const xcb_property_notify_event_t *>(message);
-    if (e->window != m_window || e->atom != m_netWmDesktop || e->state != XCB_PROPERTY_NEW_VALUE)
+    const xcb_property_notify_event_t *e = m_window ? propertyNotifyOf(eventType, message) : nullptr;
+    if (!e || e->window != m_window || e->atom != m_netWmDesktop || e->state != XCB_PROPERTY_NEW_VALUE)
         return false;
     const std::optional<uint32_t> workspace = m_hooks.workspace();
     if (!workspace || *workspace == kEveryWorkspace)

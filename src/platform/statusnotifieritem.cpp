@@ -1,6 +1,7 @@
 #include "statusnotifieritem.h"
 
 #include "dbusmenuexporter.h"
+#include "screenpixels.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -10,7 +11,6 @@
 #include <QDBusServiceWatcher>
 #include <QGuiApplication>
 #include <QImage>
-#include <QScreen>
 #include <QtEndian>
 
 namespace ravix {
@@ -29,17 +29,11 @@ void registerTypes()
     qDBusRegisterMetaType<SniToolTip>();
 }
 
-// The host's place in the window system's pixels, as Qt's: Qt keeps each screen's
-// top-left corner and divides the rest by the screen's scale.
+// The host's place in the window system's pixels, as Qt's.
 QPoint toLogicalPixels(QPoint device)
 {
-    for (const QScreen *screen : QGuiApplication::screens()) {
-        const QPoint origin = screen->geometry().topLeft();
-        const qreal factor = screen->devicePixelRatio();
-        if (QRect(origin, screen->size() * factor).contains(device))
-            return origin + (device - origin) / factor;
-    }
-    return device;
+    const std::optional<PixelScale> scale = scaleHolding(device);
+    return scale ? toLogical(device, *scale) : device;
 }
 
 QList<TrayMessage> messagesOf(TrayMessage asked)
@@ -57,38 +51,6 @@ QList<TrayMessage> messagesOf(TrayMessage asked)
 }
 
 } // namespace
-
-QDBusArgument &operator<<(QDBusArgument &argument, const SniPixmap &pixmap)
-{
-    argument.beginStructure();
-    argument << pixmap.width << pixmap.height << pixmap.pixels;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument &operator>>(const QDBusArgument &argument, SniPixmap &pixmap)
-{
-    argument.beginStructure();
-    argument >> pixmap.width >> pixmap.height >> pixmap.pixels;
-    argument.endStructure();
-    return argument;
-}
-
-QDBusArgument &operator<<(QDBusArgument &argument, const SniToolTip &tip)
-{
-    argument.beginStructure();
-    argument << tip.iconName << tip.pixmaps << tip.title << tip.description;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument &operator>>(const QDBusArgument &argument, SniToolTip &tip)
-{
-    argument.beginStructure();
-    argument >> tip.iconName >> tip.pixmaps >> tip.title >> tip.description;
-    argument.endStructure();
-    return argument;
-}
 
 SniPixmaps sniPixmapsOf(const QIcon &icon)
 {

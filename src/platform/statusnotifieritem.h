@@ -8,6 +8,7 @@
 // watcher, again whenever a watcher comes.
 #pragma once
 
+#include "dbusstructure.h"
 #include "notificationarea.h"
 
 #include <QDBusAbstractAdaptor>
@@ -32,6 +33,7 @@ struct SniPixmap
     int width = 0;
     int height = 0;
     QByteArray pixels;
+    static auto fields(auto &pixmap) { return std::tie(pixmap.width, pixmap.height, pixmap.pixels); }
 };
 using SniPixmaps = QList<SniPixmap>;
 
@@ -42,12 +44,8 @@ struct SniToolTip
     SniPixmaps pixmaps;
     QString title;
     QString description;
+    static auto fields(auto &tip) { return std::tie(tip.iconName, tip.pixmaps, tip.title, tip.description); }
 };
-
-QDBusArgument &operator<<(QDBusArgument &argument, const SniPixmap &pixmap);
-const QDBusArgument &operator>>(const QDBusArgument &argument, SniPixmap &pixmap);
-QDBusArgument &operator<<(QDBusArgument &argument, const SniToolTip &tip);
-const QDBusArgument &operator>>(const QDBusArgument &argument, SniToolTip &tip);
 
 // The icon's pictures at the sizes panels draw.
 SniPixmaps sniPixmapsOf(const QIcon &icon);

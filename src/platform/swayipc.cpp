@@ -21,6 +21,21 @@ constexpr char kMagic[] = "i3-ipc";
 constexpr qsizetype kMagicSize = sizeof kMagic - 1;
 constexpr qsizetype kHeaderSize = kMagicSize + 2 * qsizetype(sizeof(quint32));
 
+// One send or read of the socket (`io`, answering as they do), again while a signal
+// interrupts it: the bytes it moved, 0 when the socket would block, or -1 when the
+// connection is gone (sway closed it, or it failed).
+template<typename Io> ssize_t moveOnce(Io io)
+{
+    for (;;) {
+        const ssize_t n = io();
+        if (n > 0)
+            return n;
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : -1;
+    }
+}
+
 } // namespace
 
 SwayIpc::SwayIpc(QObject *parent) : QObject(parent) {}
@@ -91,16 +106,12 @@ void SwayIpc::run(const QByteArray &command)
 void SwayIpc::writePending()
 {
     while (m_fd >= 0 && !m_pending.isEmpty()) {
-        const ssize_t n = ::send(m_fd, m_pending.constData(), size_t(m_pending.size()), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        const ssize_t n = moveOnce(
+            [this] { return ::send(m_fd, m_pending.constData(), size_t(m_pending.size()), MSG_NOSIGNAL); });
+        if (n == 0)
             break;
-        if (n <= 0) {
-            close();
-            Q_EMIT lost();
-            return;
-        }
+        if (n < 0)
+            return loseConnection();
         m_pending.remove(0, n);
     }
     if (m_writable)
@@ -111,16 +122,11 @@ void SwayIpc::readAnswers()
 {
     char buffer[4096];
     for (;;) {
-        const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        const ssize_t n = moveOnce([this, &buffer] { return ::read(m_fd, buffer, sizeof buffer); });
+        if (n == 0)
             break;
-        if (n <= 0) {
-            close();
-            Q_EMIT lost();
-            return;
-        }
+        if (n < 0)
+            return loseConnection();
         m_received.append(buffer, n);
     }
     while (m_received.size() >= kHeaderSize) {
@@ -128,9 +134,7 @@ void SwayIpc::readAnswers()
         std::memcpy(&length, m_received.constData() + kMagicSize, sizeof length);
         if (!m_received.startsWith(kMagic)) {
             // Not sway's protocol: nothing more can be read of it.
-            close();
-            Q_EMIT lost();
-            return;
+            return loseConnection();
         }
         if (m_received.size() < kHeaderSize + qsizetype(length))
             break;
@@ -139,6 +143,12 @@ void SwayIpc::readAnswers()
         for (const QString &error : errorsOf(answer))
             Q_EMIT refused(error);
     }
+}
+
+void SwayIpc::loseConnection()
+{
+    close();
+    Q_EMIT lost();
 }
 
 void SwayIpc::close()

@@ -44,6 +44,8 @@ private:
     void readAnswers();
     void writePending();
     void close();
+    // The connection is gone: closed, and told.
+    void loseConnection();
 
     int m_fd = -1;
     std::unique_ptr<QSocketNotifier> m_readable;

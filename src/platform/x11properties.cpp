@@ -23,27 +23,43 @@ std::vector<uint32_t> atomsOf(xcb_connection_t *c, uint32_t window, uint32_t pro
     return {data, data + xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t))};
 }
 
-std::optional<uint32_t> cardinalOf(xcb_connection_t *c, uint32_t window, uint32_t property)
+const xcb_property_notify_event_t *propertyNotifyOf(const QByteArray &eventType, const void *message)
 {
-    const xcb_get_property_cookie_t cookie =
-        xcb_get_property(c, 0, window, property, XCB_ATOM_CARDINAL, 0, 1);
+    if (eventType != "xcb_generic_event_t")
+        return nullptr;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return nullptr;
+    return static_cast<const xcb_property_notify_event_t *>(message);
+}
+
+namespace {
+
+// The one 32-bit word a property of `type` holds; nothing where the window has none.
+std::optional<uint32_t> wordOf(xcb_connection_t *c, uint32_t window, uint32_t property, uint32_t type)
+{
+    const xcb_get_property_cookie_t cookie = xcb_get_property(c, 0, window, property, type, 0, 1);
     const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
         return std::nullopt;
     return *static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
 }
 
-std::optional<uint32_t> windowOf(xcb_connection_t *c, uint32_t window, uint32_t property)
+} // namespace
+
+std::optional<uint32_t> cardinalOf(xcb_connection_t *c, uint32_t window, uint32_t property)
 {
-    const xcb_get_property_cookie_t cookie = xcb_get_property(c, 0, window, property, XCB_ATOM_WINDOW, 0, 1);
-    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
-        return std::nullopt;
-    const uint32_t named = *static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
-    return named == XCB_WINDOW_NONE ? std::nullopt : std::optional(named);
+    return wordOf(c, window, property, XCB_ATOM_CARDINAL);
 }
 
-void requestState(xcb_connection_t *c, uint32_t window, uint32_t netWmState, uint32_t state, bool add)
+std::optional<uint32_t> windowOf(xcb_connection_t *c, uint32_t window, uint32_t property)
+{
+    const std::optional<uint32_t> named = wordOf(c, window, property, XCB_ATOM_WINDOW);
+    return named == uint32_t(XCB_WINDOW_NONE) ? std::nullopt : named;
+}
+
+void requestOfWindowManager(xcb_connection_t *c, uint32_t window, uint32_t type,
+                            const std::array<uint32_t, 5> &data)
 {
     const xcb_window_t root = rootOf(c, window);
     if (root == XCB_WINDOW_NONE)
@@ -52,13 +68,17 @@ void requestState(xcb_connection_t *c, uint32_t window, uint32_t netWmState, uin
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = window;
-    event.type = netWmState;
-    event.data.data32[0] = add ? 1 : 0; // _NET_WM_STATE_ADD / _NET_WM_STATE_REMOVE
-    event.data.data32[1] = state;
-    event.data.data32[2] = 0;
-    event.data.data32[3] = 1; // the request comes from an ordinary application
+    event.type = type;
+    std::copy(data.begin(), data.end(), event.data.data32);
     xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&event));
+}
+
+void requestState(xcb_connection_t *c, uint32_t window, uint32_t netWmState, uint32_t state, bool add)
+{
+    // _NET_WM_STATE_ADD or _NET_WM_STATE_REMOVE, one state, and a request from an
+    // ordinary application.
+    requestOfWindowManager(c, window, netWmState, {add ? 1u : 0u, state, 0, 1, 0});
 }
 
 void writeStateProperty(xcb_connection_t *c, uint32_t window, uint32_t netWmState, uint32_t state, bool add)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 struct xcb_connection_t;
+struct xcb_property_notify_event_t;
 
 namespace ravix {
 
@@ -20,6 +22,10 @@ struct FreeDeleter
 };
 // A reply of the server, which the caller frees.
 template<typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
+
+// The event Qt hands a native event filter (`eventType`, `message`) as a property notify:
+// nullptr for any other event.
+const xcb_property_notify_event_t *propertyNotifyOf(const QByteArray &eventType, const void *message);
 
 // The root window of `window`'s screen; 0 when the server does not answer.
 uint32_t rootOf(xcb_connection_t *c, uint32_t window);
@@ -34,6 +40,11 @@ std::optional<uint32_t> cardinalOf(xcb_connection_t *c, uint32_t window, uint32_
 // A property of type WINDOW that names one window (the root's _NET_ACTIVE_WINDOW, say);
 // nothing where it is missing or names none.
 std::optional<uint32_t> windowOf(xcb_connection_t *c, uint32_t window, uint32_t property);
+
+// EWMH: a client message about `window`, of `type` with its five 32-bit words, sent to the
+// root window for the window manager. Nothing where the server names no root.
+void requestOfWindowManager(xcb_connection_t *c, uint32_t window, uint32_t type,
+                            const std::array<uint32_t, 5> &data);
 
 // EWMH: asks the window manager to add or remove one state of a mapped window.
 void requestState(xcb_connection_t *c, uint32_t window, uint32_t netWmState, uint32_t state, bool add);

@@ -5,6 +5,7 @@
 #include "devicepixels.h"
 #include "frameinputshape.h"
 #include "moveanswerfilter.h"
+#include "screenpixels.h"
 #include "swayipc.h"
 #include "swayplacer.h"
 #include "x11properties.h"
@@ -38,36 +39,16 @@ xcb_connection_t *connectionOf(QWidget *window)
     return x11 ? x11->connection() : nullptr;
 }
 
-// Qt's pixels are the window system's divided by the screen's scale, around the screen's
-// top-left corner, which both share.
-struct Scale
-{
-    QPoint origin;
-    qreal factor = 1;
-};
-
-Scale scaleAt(const QScreen *screen)
-{
-    return screen ? Scale{screen->geometry().topLeft(), screen->devicePixelRatio()} : Scale{};
-}
-
-Scale scaleAt(const QWidget *window, QPoint logical)
+// The scale of the screen that holds `logical`, else of the window's.
+PixelScale scaleAt(const QWidget *window, QPoint logical)
 {
     const QScreen *screen = QGuiApplication::screenAt(logical);
-    return scaleAt(screen ? screen : window->screen());
+    return scaleOf(screen ? screen : window->screen());
 }
 
 QPoint toLogicalPixels(const QWidget *window, QPoint device)
 {
-    Scale s = scaleAt(window->screen());
-    for (const QScreen *screen : QGuiApplication::screens()) {
-        const Scale at = scaleAt(screen);
-        if (QRect(at.origin, screen->size() * at.factor).contains(device)) {
-            s = at;
-            break;
-        }
-    }
-    return s.origin + (device - s.origin) / s.factor;
+    return toLogical(device, scaleHolding(device).value_or(scaleOf(window->screen())));
 }
 
 QSize toDevicePixels(const QWidget *window, QSize logical)
@@ -77,7 +58,7 @@ QSize toDevicePixels(const QWidget *window, QSize logical)
 
 QPoint toDevicePixels(const QWidget *window, QPoint logical)
 {
-    const Scale s = scaleAt(window, logical);
+    const PixelScale s = scaleAt(window, logical);
     return s.origin + (logical - s.origin) * s.factor;
 }
 
@@ -227,7 +208,7 @@ void X11WindowSystem::fixSize(QWidget *window, QSize size)
 
 void X11WindowSystem::sendMove(QWidget *window, xcb_connection_t *c, QPoint to)
 {
-    const Scale s = scaleAt(window, to);
+    const PixelScale scale = scaleAt(window, to);
     // The size the server last told, where it is the one Qt asked for, rounded: a resize
     // that the window manager has not carried out yet is Qt's.
     const QSize asked = toDevicePixels(window, window->size());
@@ -235,8 +216,7 @@ void X11WindowSystem::sendMove(QWidget *window, xcb_connection_t *c, QPoint to)
     if (std::abs(deviceSize.width() - asked.width()) > 1 ||
         std::abs(deviceSize.height() - asked.height()) > 1)
         deviceSize = asked;
-    const QPoint device =
-        toDevicePlace(to, window->size(), deviceSize, m_area, PixelScale{s.origin, s.factor});
+    const QPoint device = toDevicePlace(to, window->size(), deviceSize, m_area, scale);
     m_sent[m_nextSent] = Sent{device, to};
     m_nextSent = (m_nextSent + 1) % kSentRemembered;
     m_sentCount = std::min(m_sentCount + 1, kSentRemembered);

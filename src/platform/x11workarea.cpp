@@ -1,5 +1,6 @@
 #include "x11workarea.h"
 
+#include "x11properties.h"
 #include "xcbatom.h"
 
 #include <QAbstractEventDispatcher>
@@ -12,12 +13,6 @@
 namespace ravix {
 
 namespace {
-
-struct FreeDeleter
-{
-    void operator()(void *p) const { std::free(p); }
-};
-template<typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
 // A CARDINAL property of the root window, as 32-bit numbers.
 std::vector<uint32_t> cardinals(xcb_connection_t *c, uint32_t root, uint32_t atom)
@@ -81,13 +76,8 @@ void X11WorkArea::read()
 
 bool X11WorkArea::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
-    if (!m_connection || eventType != "xcb_generic_event_t")
-        return false;
-    const auto *event = static_cast<const xcb_generic_event_t *>(message);
-    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-        return false;
-    const auto *e = static_cast<const xcb_property_notify_event_t *>(message);
-    if (e->window == m_root && (e->atom == m_workAreaAtom || e->atom == m_currentDesktopAtom))
+    const xcb_property_notify_event_t *e = m_connection ? propertyNotifyOf(eventType, message) : nullptr;
+    if (e && e->window == m_root && (e->atom == m_workAreaAtom || e->atom == m_currentDesktopAtom))
         read();
     return false;
 }

@@ -4,6 +4,7 @@
 #include "tickschedule.h"
 
 #include <QLocale>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <ctime>
@@ -12,6 +13,8 @@
 
 using namespace ravix;
 
+Q_DECLARE_METATYPE(ravix::ChimeState)
+
 namespace {
 
 // One chime as the window would see it: when it was due and what it sounded.
@@ -19,13 +22,13 @@ struct Heard
 {
     QString at;     // time of day, H:mm:ss
     QString uptime; // uptime, H:mm:ss
-    int due = 0;
+    ChimeState due = ChimeState::Idle;
     QString sound; // "beep", the path, "quiet" for a chime kept silent, or empty for nothing
 };
 
 QString uptimeText(qint64 ms)
 {
-    const UptimeSplit u = splitUptime(ms);
+    const TimeSplit u = splitUptime(ms);
     return QStringLiteral("%1:%2:%3")
         .arg(u.hours)
         .arg(u.minutes, 2, 10, QLatin1Char('0'))
@@ -37,20 +40,23 @@ QString uptimeText(qint64 ms)
 // timer) waking the tick at once. Every run is made under a seconds face, whose chimes are
 // the ones heard, and under a minutes face, which sleeps a minute at a time and must hear
 // the same. The machine may sleep once, `sleepForMs` from `sleepAtMs` into the run: both
-// clocks go on meanwhile, and the clock ticks as it wakes. The run starts on `day` (local
-// time), and `fullScreenAt` says whether the active window is full screen at a time of day.
+// clocks go on meanwhile, and the clock ticks as it wakes. A countdown may be started from
+// the menu as the run begins. The run starts on `day` (local time), and `fullScreenAt`
+// says whether the active window is full screen at a time of day.
 class ChimeSim
 {
 public:
     ClockSettings settings;
-    ClockRuntime runtime;
+    bool countdownFromTheMenu = false;
     QDate day{2024, 3, 1};
     std::function<bool(QTime)> fullScreenAt = [](QTime) { return false; };
     qint64 sleepAtMs = -1;
     qint64 sleepForMs = 0;
     QList<Heard> heard;
     int countdownEnds = 0;
-    int fullScreenQuestions = 0; // of the seconds face
+    bool countdownRuns = false;          // at the end of the run
+    ChimeState state = ChimeState::Idle; // at the end of the run
+    int fullScreenQuestions = 0;         // of the seconds face
     qint64 minutesFaceTicks = 0;
 
     void run(QTime from, qint64 uptimeFromMs, qint64 durationMs)
@@ -59,11 +65,12 @@ public:
         ClockSettings minutesFace = settings;
         minutesFace.timePrecision = storedValue(TimePrecision::Minutes);
         settings.timePrecision = storedValue(TimePrecision::Seconds);
-        ClockRuntime minutesRuntime = runtime;
-        const Run seconds = follow(settings, runtime, start, uptimeFromMs, durationMs);
-        const Run minutes = follow(minutesFace, minutesRuntime, start, uptimeFromMs, durationMs);
+        const Run seconds = follow(settings, start, uptimeFromMs, durationMs);
+        const Run minutes = follow(minutesFace, start, uptimeFromMs, durationMs);
         heard = seconds.heard;
         countdownEnds = seconds.countdownEnds;
+        countdownRuns = seconds.countdownRuns;
+        state = seconds.state;
         fullScreenQuestions = seconds.fullScreenQuestions;
         minutesFaceTicks = minutes.ticks;
         QCOMPARE(describe(minutes.heard), describe(seconds.heard));
@@ -90,6 +97,8 @@ private:
     {
         QList<Heard> heard;
         int countdownEnds = 0;
+        bool countdownRuns = false;
+        ChimeState state = ChimeState::Idle;
         int fullScreenQuestions = 0;
         qint64 ticks = 0;
     };
@@ -101,32 +110,36 @@ private:
         QStringList l;
         for (const Heard &h : heard) {
             const QString second =
-                h.due == chimestate::HourOrSetTime ? h.at : QStringLiteral("up ") + h.uptime;
-            l << QStringLiteral("%1 due %2 %3").arg(second).arg(h.due).arg(h.sound);
+                h.due == ChimeState::HourOrSetTime ? h.at : QStringLiteral("up ") + h.uptime;
+            l << QStringLiteral("%1 due %2 %3").arg(second).arg(int(h.due)).arg(h.sound);
         }
         return l;
     }
 
-    Run follow(const ClockSettings &s, ClockRuntime &rt, const QDateTime &start, qint64 uptimeFromMs,
-               qint64 durationMs) const
+    Run follow(const ClockSettings &s, const QDateTime &start, qint64 uptimeFromMs, qint64 durationMs) const
     {
         static constexpr qint64 kLateness[] = {0, 37, 0, 900, 5, 450, 0, 899};
-        qint64 sleepAt = sleepAtMs;
         Run result;
+        ChimeTriggers triggers;
+        Countdown countdown;
+        QObject::connect(&countdown, &Countdown::ended, [&result] { ++result.countdownEnds; });
+        if (countdownFromTheMenu)
+            countdown.toggle(s, uptimeFromMs);
+        qint64 sleepAt = sleepAtMs;
         qint64 holdOffEnd = -1;
         for (qint64 t = 0; t <= durationMs;) {
             if (holdOffEnd >= 0 && t >= holdOffEnd) {
-                endChimeHoldOff(rt);
+                triggers.endHoldOff();
                 holdOffEnd = -1;
             }
             const QTime now = start.addMSecs(t).time();
             const qint64 uptime = uptimeFromMs + t;
             ++result.ticks;
-            const ChimeStepResult r = chimeStep(s, rt, now, uptime, [&] {
+            const ChimeStepResult r = triggers.step(s, countdown, now, uptime, [&] {
                 ++result.fullScreenQuestions;
                 return fullScreenAt(now);
             });
-            if (r.due != chimestate::Idle) {
+            if (r.due != ChimeState::Idle) {
                 QString sound;
                 if (r.keptQuiet)
                     sound = QStringLiteral("quiet");
@@ -136,10 +149,8 @@ private:
                 if (r.startHoldOff)
                     holdOffEnd = t + kChimeHoldOffMs;
             }
-            if (r.countdownEnded)
-                ++result.countdownEnds;
-            qint64 next =
-                t + msUntilNextTick(s, rt, now, uptime) + kLateness[result.ticks % std::size(kLateness)];
+            qint64 next = t + msUntilNextTick(s, countdown, now, uptime) +
+                          kLateness[result.ticks % std::size(kLateness)];
             if (holdOffEnd >= 0)
                 next = std::min(next, holdOffEnd);
             if (sleepAt >= 0 && next > sleepAt) {
@@ -148,6 +159,8 @@ private:
             }
             t = next;
         }
+        result.countdownRuns = countdown.running();
+        result.state = triggers.state();
         return result;
     }
 };
@@ -287,7 +300,7 @@ private Q_SLOTS:
         QVERIFY2(sim.minutesFaceTicks <= 24 * 60 + expected.size() + 1,
                  qPrintable(QString::number(sim.minutesFaceTicks)));
         for (const Heard &h : std::as_const(sim.heard)) {
-            QCOMPARE(h.due, chimestate::HourOrSetTime);
+            QCOMPARE(h.due, ChimeState::HourOrSetTime);
             QCOMPARE(h.sound, QStringLiteral("beep"));
         }
     }
@@ -319,8 +332,9 @@ private Q_SLOTS:
         hourlySlot(s, 13).soundPath = QStringLiteral("slot13.wav");
         hourlySlot(s, 24).soundPath = QStringLiteral("slot24.wav");
         hourlySlot(s, 25).soundPath = QStringLiteral("slot25.wav");
-        ClockRuntime rt;
-        const ChimeStepResult r = chimeStep(s, rt, at, 0);
+        ChimeTriggers triggers;
+        Countdown countdown;
+        const ChimeStepResult r = triggers.step(s, countdown, at, 0);
         QVERIFY(r.sound);
         QCOMPARE(r.sound->selector, 1);
         QCOMPARE(r.sound->path, sound);
@@ -381,7 +395,7 @@ private Q_SLOTS:
         sim.run(QTime(10, 17, 33, 250), fromS * 1000 + 77, forS * 1000);
         QCOMPARE(sim.uptimes(), expected);
         for (const Heard &h : std::as_const(sim.heard)) {
-            QCOMPARE(h.due, chimestate::Elapsed);
+            QCOMPARE(h.due, ChimeState::Elapsed);
             QCOMPARE(h.sound, QStringLiteral("elapsed.wav"));
         }
     }
@@ -393,19 +407,24 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hourly");
         QTest::addColumn<bool>("elapsed");
         QTest::addColumn<bool>("countdown");
-        QTest::addColumn<int>("due");
+        QTest::addColumn<ChimeState>("due");
         QTest::addColumn<QString>("sound");
-        QTest::newRow("hourly alone") << true << false << false << 1 << QStringLiteral("hour.wav");
-        QTest::newRow("elapsed beats hourly") << true << true << false << 2 << QStringLiteral("elapsed.wav");
-        QTest::newRow("countdown beats hourly") << true << false << true << 3 << QStringLiteral("end.wav");
-        QTest::newRow("countdown beats all") << true << true << true << 3 << QStringLiteral("end.wav");
+        using C = ChimeState;
+        QTest::newRow("hourly alone")
+            << true << false << false << C::HourOrSetTime << QStringLiteral("hour.wav");
+        QTest::newRow("elapsed beats hourly")
+            << true << true << false << C::Elapsed << QStringLiteral("elapsed.wav");
+        QTest::newRow("countdown beats hourly")
+            << true << false << true << C::CountdownEnd << QStringLiteral("end.wav");
+        QTest::newRow("countdown beats all")
+            << true << true << true << C::CountdownEnd << QStringLiteral("end.wav");
     }
     void laterRulesWin()
     {
         QFETCH(bool, hourly);
         QFETCH(bool, elapsed);
         QFETCH(bool, countdown);
-        QFETCH(int, due);
+        QFETCH(ChimeState, due);
         QFETCH(QString, sound);
         ClockSettings s;
         s.hourlyChime = hourly ? 1 : 0;
@@ -415,21 +434,23 @@ private Q_SLOTS:
         s.elapsedSoundPath = QStringLiteral("elapsed.wav");
         s.countdownSoundPath = QStringLiteral("end.wav");
         s.countdownSeconds = 5;
-        ClockRuntime rt;
+        ChimeTriggers triggers;
+        Countdown timer;
+        QSignalSpy ended(&timer, &Countdown::ended);
         const qint64 endUptimeMs = 7 * 3600 * 1000 + 400;
         if (countdown) {
-            (void)countdownMenuCommand(s, rt, endUptimeMs - 5000);
-            QCOMPARE(rt.countdownRunning, 1);
+            timer.toggle(s, endUptimeMs - 5000);
+            QVERIFY(timer.running());
         }
-        const ChimeStepResult r = chimeStep(s, rt, QTime(15, 0, 0, 300), endUptimeMs);
+        const ChimeStepResult r = triggers.step(s, timer, QTime(15, 0, 0, 300), endUptimeMs);
         QCOMPARE(r.due, due);
         QCOMPARE(r.sound, (ChimeSound{1, sound}));
         QVERIFY(r.startHoldOff);
-        QCOMPARE(r.countdownEnded, countdown);
-        QCOMPARE(rt.chimeState, chimestate::HoldOff);
-        QCOMPARE(rt.countdownRunning, 0);
+        QCOMPARE(ended.size(), countdown ? 1 : 0);
+        QCOMPARE(triggers.state(), ChimeState::HoldOff);
+        QVERIFY(!timer.running());
         // Held off: the same second, ticked again, starts nothing.
-        QCOMPARE(chimeStep(s, rt, QTime(15, 0, 0, 900), endUptimeMs + 600), ChimeStepResult{});
+        QCOMPARE(triggers.step(s, timer, QTime(15, 0, 0, 900), endUptimeMs + 600), ChimeStepResult{});
     }
 
     // A set-time chime and an elapsed-time chime some seconds apart: the second one is
@@ -498,7 +519,7 @@ private Q_SLOTS:
         // Wall clock 0:59:50 and uptime 0:09:45: the hour at 1:00:00, the uptime's
         // 0:10:00 at 1:00:05, the countdown's end at 1:00:10.
         const qint64 uptimeMs = (9 * 60 + 45) * 1000;
-        (void)countdownMenuCommand(s, sim.runtime, uptimeMs);
+        sim.countdownFromTheMenu = true;
         sim.run(QTime(0, 59, 50), uptimeMs, 30 * 1000);
 
         QStringList times, sounds;
@@ -512,8 +533,8 @@ private Q_SLOTS:
         expected[silent].clear();
         QCOMPARE(sounds, expected);
         QCOMPARE(sim.countdownEnds, 1);
-        QCOMPARE(sim.runtime.countdownRunning, 0);
-        QCOMPARE(sim.runtime.chimeState, chimestate::Idle);
+        QVERIFY(!sim.countdownRuns);
+        QCOMPARE(sim.state, ChimeState::Idle);
     }
 
     // A day of hourly chimes with the quiet hours: the chimes inside the span keep silent
@@ -575,7 +596,7 @@ private Q_SLOTS:
         // The uptime reaches 0:10:00 gapS seconds before the wall clock reaches 7:00:00.
         sim.run(QTime(6, 59, 40), (10 * 60 - 20 + gapS) * 1000LL, 30000);
         QCOMPARE(timesAndSounds(sim.heard), expected);
-        QCOMPARE(sim.runtime.chimeState, chimestate::Idle);
+        QCOMPARE(sim.state, ChimeState::Idle);
     }
 
     // The countdown's end sounds in the quiet hours and while a full-screen window is
@@ -601,9 +622,8 @@ private Q_SLOTS:
         s.countdownSoundPath = QStringLiteral("end.wav");
         s.countdownSeconds = 10;
         sim.fullScreenAt = [](QTime) { return true; };
-        const qint64 uptimeMs = 5000;
-        (void)countdownMenuCommand(s, sim.runtime, uptimeMs);
-        sim.run(QTime(23, 59, 40), uptimeMs, 30000);
+        sim.countdownFromTheMenu = true;
+        sim.run(QTime(23, 59, 40), 5000, 30000);
         QCOMPARE(timesAndSounds(sim.heard), (QStringList{u"23:59:50 end.wav"_qs, u"0:00:00 quiet"_qs}));
         QCOMPARE(sim.countdownEnds, 1);
     }
@@ -706,14 +726,13 @@ private Q_SLOTS:
             sim.sleepAtMs = 1000;
             sim.sleepForMs = sleepForMs;
         }
-        QCOMPARE(countdownMenuCommand(sim.settings, sim.runtime, startMs), kTimerStopCaption);
+        sim.countdownFromTheMenu = true;
         sim.run(QTime(10, 20, 30), startMs, sleepForMs + 10000);
         QCOMPARE(sim.uptimes(), sounds ? QStringList{uptimeText(startMs + 3000)} : QStringList{});
         if (sounds)
-            QCOMPARE(sim.heard[0].due, chimestate::CountdownEnd);
+            QCOMPARE(sim.heard[0].due, ChimeState::CountdownEnd);
         QCOMPARE(sim.countdownEnds, 1);
-        QCOMPARE(sim.runtime.countdownRunning, 0);
-        QCOMPARE(countdownCaption(sim.runtime), kTimerStartCaption);
+        QVERIFY(!sim.countdownRuns);
     }
 };
 

@@ -15,33 +15,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("motionPeriodMs");
         QTest::addColumn<int>("horizontalMotion");
-        QTest::addColumn<int>("dragging");
+        QTest::addColumn<bool>("dragging");
         QTest::addColumn<bool>("runs");
         QTest::addColumn<int>("periodMs");
         QTest::addColumn<int>("intervalMs");
-        QTest::newRow("drifting") << 40 << 1 << 0 << true << 40 << 40;
-        QTest::newRow("nothing to move") << 40 << 0 << 0 << false << 40 << 40;
-        QTest::newRow("during a drag") << 40 << 1 << 1 << false << 40 << 40;
-        QTest::newRow("period 0 stops rather than spins") << 0 << 1 << 0 << false << 1 << 1;
-        QTest::newRow("negative period") << -5 << 1 << 0 << false << 1 << 1;
-        QTest::newRow("a period below a frame: once a frame") << 15 << 1 << 0 << true << 15 << kDriftFrameMs;
-        QTest::newRow("a period of a frame: step by step") << 16 << 1 << 0 << true << 16 << 16;
+        QTest::newRow("drifting") << 40 << 1 << false << true << 40 << 40;
+        QTest::newRow("nothing to move") << 40 << 0 << false << false << 40 << 40;
+        QTest::newRow("during a drag") << 40 << 1 << true << false << 40 << 40;
+        QTest::newRow("period 0 stops rather than spins") << 0 << 1 << false << false << 1 << 1;
+        QTest::newRow("negative period") << -5 << 1 << false << false << 1 << 1;
+        QTest::newRow("a period below a frame: once a frame")
+            << 15 << 1 << false << true << 15 << kDriftFrameMs;
+        QTest::newRow("a period of a frame: step by step") << 16 << 1 << false << true << 16 << 16;
     }
     void follow()
     {
         QFETCH(int, motionPeriodMs);
         QFETCH(int, horizontalMotion);
-        QFETCH(int, dragging);
+        QFETCH(bool, dragging);
         QFETCH(bool, runs);
         QFETCH(int, periodMs);
         QFETCH(int, intervalMs);
         ClockSettings s;
         s.motionPeriodMs = motionPeriodMs;
         s.horizontalMotion = horizontalMotion;
-        ClockRuntime r;
-        r.dragging = dragging;
         DriftSchedule drift;
-        QCOMPARE(drift.follow(s, r, 1000, false), runs);
+        QCOMPARE(drift.follow(s, dragging, 1000, false), runs);
         QCOMPARE(drift.running(), runs);
         QCOMPARE(drift.periodMs(), periodMs);
         QCOMPARE(drift.timerIntervalMs(), intervalMs);
@@ -54,21 +53,19 @@ private Q_SLOTS:
         ClockSettings s;
         s.horizontalMotion = storedValue(HorizontalMotion::Leftward);
         s.motionPeriodMs = 5;
-        ClockRuntime r;
         DriftSchedule drift;
-        QVERIFY(drift.follow(s, r, 0, false));
-        QVERIFY(!drift.follow(s, r, 10, false));
+        QVERIFY(drift.follow(s, false, 0, false));
+        QVERIFY(!drift.follow(s, false, 10, false));
         QCOMPARE(drift.stepsDue(17), qint64(3)); // from the start at 0, not from 10
-        QVERIFY(drift.follow(s, r, 20, true));
+        QVERIFY(drift.follow(s, false, 20, true));
         QCOMPARE(drift.stepsDue(37), qint64(3));
         s.motionPeriodMs = 8;
-        QVERIFY(drift.follow(s, r, 40, false));
+        QVERIFY(drift.follow(s, false, 40, false));
         QCOMPARE(drift.stepsDue(57), qint64(2));
-        r.dragging = 1;
-        QVERIFY(!drift.follow(s, r, 60, false));
+        const bool dragging = true;
+        QVERIFY(!drift.follow(s, dragging, 60, false));
         QVERIFY(!drift.running());
-        r.dragging = 0;
-        QVERIFY(drift.follow(s, r, 70, false));
+        QVERIFY(drift.follow(s, !dragging, 70, false));
     }
 
     // Runs of the timer at the given uptimes of a drift started at 0: the steps each makes.

@@ -96,7 +96,7 @@ private Q_SLOTS:
         QFETCH(qint64, hours);
         QFETCH(int, minutes);
         QFETCH(int, seconds);
-        QCOMPARE(splitUptime(uptimeMs), (UptimeSplit{hours, minutes, seconds}));
+        QCOMPARE(splitUptime(uptimeMs), (TimeSplit{hours, minutes, seconds}));
     }
 
     // The settings dialog's status lines follow the live time form, whatever the display kind.

@@ -362,6 +362,21 @@ mode_t modeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
 }
 
+// What a load hands back: the settings, the window's place and the program list.
+struct Loaded
+{
+    ClockSettings settings;
+    WindowPos pos;
+    AppList apps;
+};
+
+Loaded loadFrom(SettingsStore &store)
+{
+    Loaded loaded;
+    store.LoadSettings(loaded.settings, loaded.pos, loaded.apps);
+    return loaded;
+}
+
 } // namespace
 
 class TestSettingsStore : public QObject
@@ -845,10 +860,7 @@ private Q_SLOTS:
 
         // What the clock does: load at start, save at close.
         SettingsStore store(m_path);
-        ClockSettings s;
-        WindowPos pos;
-        AppList apps;
-        store.LoadSettings(s, pos, apps);
+        auto [s, pos, apps] = loadFrom(store);
         QVERIFY(appList ? store.SaveAppList(apps, &apps) : store.SaveSettings(s, pos.left, pos.top, &s));
 
         const QString bak = m_path + QStringLiteral(".bak");
@@ -881,10 +893,7 @@ private Q_SLOTS:
             writeFile(m_path, userStore(extra));
             const quint64 before = RegKey::nameComparisons();
             SettingsStore store(m_path);
-            ClockSettings s;
-            WindowPos pos;
-            AppList apps;
-            store.LoadSettings(s, pos, apps);
+            auto [s, pos, apps] = loadFrom(store);
             [[maybe_unused]] const StoreResult saved = store.SaveSettings(s, pos.left, pos.top);
             return double(RegKey::nameComparisons() - before);
         };
@@ -1165,10 +1174,7 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         writeFile(m_path, sharedStore());
         SettingsStore store(m_path);
-        ClockSettings s;
-        WindowPos pos;
-        AppList apps;
-        store.LoadSettings(s, pos, apps);
+        auto [s, pos, apps] = loadFrom(store);
         QCOMPARE(s.fontSize, 40);
 
         editThere(m_path, there);
@@ -1198,10 +1204,7 @@ private Q_SLOTS:
     {
         writeFile(m_path, sharedStore());
         SettingsStore store(m_path);
-        ClockSettings s;
-        WindowPos pos;
-        AppList apps;
-        store.LoadSettings(s, pos, apps);
+        auto [s, pos, apps] = loadFrom(store);
 
         editThere(m_path, {u"TimeType2=0"_qs});
         QVERIFY(store.SaveSettings(s, 0, 0, &s));
@@ -1228,10 +1231,7 @@ private Q_SLOTS:
     {
         writeFile(m_path, sharedStore());
         SettingsStore store(m_path);
-        ClockSettings s;
-        WindowPos pos;
-        AppList apps;
-        store.LoadSettings(s, pos, apps);
+        auto [s, pos, apps] = loadFrom(store);
         constexpr int kRounds = 40;
         int settingsFailed = 0;
         int appsFailed = 0;
@@ -1373,10 +1373,7 @@ private Q_SLOTS:
         const QStringList entries = entriesOf(QFileInfo(file).absolutePath());
 
         SettingsStore store(m_path);
-        ClockSettings s;
-        WindowPos pos;
-        AppList apps;
-        store.LoadSettings(s, pos, apps);
+        auto [s, pos, apps] = loadFrom(store);
         QCOMPARE(s.fontSize, 40);
         QVERIFY(store.refusal().isEmpty());
         s.fontSize = 30;
@@ -1422,11 +1419,8 @@ private Q_SLOTS:
         QFETCH(QString, why);
         const QString folder = QFileInfo(m_path).absolutePath();
         SettingsStore store(m_path);
-        ClockSettings s;
-        WindowPos pos;
-        AppList apps;
         writeFile(m_path, userStore());
-        store.LoadSettings(s, pos, apps);
+        auto [s, pos, apps] = loadFrom(store);
         std::optional<FullDisk> full;
         std::optional<PermissionsObeyed> obeyed;
         if (setUp == u"full") {

@@ -124,14 +124,11 @@ private Q_SLOTS:
             QVERIFY2(found, qPrintable(value));
         }
         s.rebuildSetTimeText();
-        ClockRuntime r;
-        if (countdownEndS >= 0) {
-            r.countdownRunning = 1;
-            r.countdownEndHour = countdownEndS / 3600;
-            r.countdownEndMinute = int(countdownEndS / 60 % 60);
-            r.countdownEndSecond = int(countdownEndS % 60);
-        }
-        QCOMPARE(msUntilNextTick(s, r, time, uptimeMs), expected);
+        Countdown countdown;
+        if (countdownEndS >= 0)
+            countdown.start(uptimeMs, 0, 0, countdownEndS - uptimeMs / 1000);
+        QCOMPARE(countdown.endUptimeMs(), countdownEndS >= 0 ? countdownEndS * 1000 : 0);
+        QCOMPARE(msUntilNextTick(s, countdown, time, uptimeMs), expected);
     }
 
     // The settings dialog's status lines: the time since start at each uptime second, the

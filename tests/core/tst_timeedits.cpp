@@ -294,15 +294,15 @@ private Q_SLOTS:
     {
         QFETCH(qint64, armedAt);
         QFETCH(QList<int>, length);
-        ClockRuntime rt;
-        armCountdown(rt, armedAt, length[0], length[1], length[2]);
-        QCOMPARE(countdownRemaining(rt, armedAt), (Remaining{length[0], length[1], length[2]}));
+        Countdown countdown;
+        countdown.start(armedAt, length[0], length[1], length[2]);
+        QCOMPARE(countdown.remaining(armedAt), (TimeSplit{length[0], length[1], length[2]}));
         const qint64 total = (length[0] * 60LL + length[1]) * 60 + length[2];
         const qint64 end = armedAt + total * 1000 + msUntilNextUptimeSecond(armedAt) - 1000;
-        QVERIFY(!countdownEndsAt(rt, end - 1));
-        QVERIFY(countdownEndsAt(rt, end));
-        QCOMPARE(countdownRemaining(rt, end), Remaining{});
-        QCOMPARE(countdownRemaining(rt, end - 1), (Remaining{0, 0, 1}));
+        QVERIFY(!countdown.endsAt(end - 1));
+        QVERIFY(countdown.endsAt(end));
+        QCOMPARE(countdown.remaining(end), TimeSplit{});
+        QCOMPARE(countdown.remaining(end - 1), (TimeSplit{0, 0, 1}));
     }
 
     void remainingTextAndWake()

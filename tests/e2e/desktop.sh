@@ -378,9 +378,11 @@ _desktop_report() {
 }
 
 # desktop_start_tray: starts trayer (also later, on a desktop started without it). Once
-# in a few hundred starts trayer never shows its panel; it is then started once more.
+# in a few hundred starts trayer never shows its panel; it is then started once more. A
+# panel that shows comes within a second or two even on a loaded machine, so the first
+# start is given a quarter of the deadline.
 desktop_start_tray() {
-    local attempt pid
+    local attempt pid deadline=$(((DESKTOP_DEADLINE + 3) / 4))
     for attempt in 1 2; do
         desktop_guard trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
             --SetPartialStrut "$([ "${DESKTOP_STRUT:-0}" = 1 ] && echo true || echo false)" \
@@ -388,7 +390,7 @@ desktop_start_tray() {
             >"$DESKTOP_DIR/log/trayer.log" 2>&1 &
         pid=$!
         DESKTOP_PIDS+=("$pid")
-        if desktop_wait "$DESKTOP_DEADLINE" "trayer's panel to be mapped" desktop_tray_window && _desktop_alive "$pid"; then
+        if desktop_wait "$deadline" "trayer's panel to be mapped" desktop_tray_window && _desktop_alive "$pid"; then
             DESKTOP_TRAY_WINDOW=$(desktop_tray_window)
             export DESKTOP_TRAY_WINDOW
             return 0
@@ -396,6 +398,7 @@ desktop_start_tray() {
         _desktop_report "$pid" trayer
         desktop_kill "$pid"
         [ "$attempt" = 2 ] || _desktop_log "starting trayer once more"
+        deadline=$DESKTOP_DEADLINE
     done
     return 1
 }

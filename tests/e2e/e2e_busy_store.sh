@@ -8,7 +8,6 @@
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_begin
 
-TITLE="ポラベル - 設定"
 BOX_TITLE="ポラベル Ver 1.98"
 # The Update button's centre in the dialog's client area.
 UPDATE_AT=(472 92)
@@ -27,11 +26,7 @@ REASON="リソースが一時的に利用できません" # EWOULDBLOCK in the C
 store_write FSZ=20
 cp "$STORE_FILE" "$DESKTOP_DIR/store-before.reg"
 ravix_start LOCPATH="$LOCALES" LC_ALL= LC_MESSAGES=ja_JP.UTF-8
-open_menu_from_tray
-xdotool key --delay 100 Down Return
-wait_for "the settings dialog" window_titled "$TITLE" || e2e_fail "'ポラベルの設定' opened no dialog"
-DIALOG=$(window_titled "$TITLE")
-wait_for "the dialog to be active" window_active "$DIALOG" || e2e_fail "the dialog never became active"
+open_settings_from_tray
 
 e2e_log "case: Update while another program holds the store"
 # One process that holds the lock, so that ending it frees the lock.

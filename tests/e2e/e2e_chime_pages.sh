@@ -6,20 +6,13 @@
 # stores it.
 source "$(dirname "$0")/lib.sh" "$@"
 
-TITLE="ポラベル - 設定"
-settings_dialog() { window_titled "$TITLE"; }
-no_menu() { ! menu_shown; }
 
 DESKTOP_PULSE=1 e2e_begin
 tone_make
 
 store_write Th=0 Tm=0 Ts=0 TWav=1 TMWav="$TONE" UWav2=0 UseWav2=
 ravix_start
-open_menu_from_tray
-xdotool key --delay 100 Down Return
-wait_for "the settings dialog" settings_dialog || e2e_fail "'ポラベルの設定' opened no dialog"
-DIALOG=$(settings_dialog)
-wait_for "the dialog to be active" window_active "$DIALOG" || e2e_fail "the dialog never became active"
+open_settings_from_tray
 
 # The three chime pages, two, three and four Ctrl+Tab from the first.
 xdotool key --delay 100 ctrl+Tab ctrl+Tab

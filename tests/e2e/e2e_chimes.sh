@@ -6,18 +6,6 @@
 # (which sounds the beep and must not silence the countdown after it).
 source "$(dirname "$0")/lib.sh" "$@"
 
-# menu_choose_stimer: opens the menu from the tray icon and chooses the countdown's
-# item (the second command, after the settings), and waits until the menu has closed:
-# by then the clock has carried the command out.
-menu_choose_stimer() {
-    local icon
-    icon=$(tray_icon_window) || e2e_fail "no tray icon"
-    click_window_center "$icon" 3
-    wait_for "the menu" menu_shown || e2e_fail "the tray icon opened no menu"
-    xdotool key Down Down Return
-    wait_for "the menu to close" no_menu || e2e_fail "the menu did not close"
-}
-no_menu() { ! menu_shown; }
 icon_docked() { tray_icon_window >/dev/null; }
 # sound_library_mapped: the clock has loaded libcanberra.
 sound_library_mapped() { grep -q 'libcanberra\.so' "/proc/$RAVIX_PID/maps"; }

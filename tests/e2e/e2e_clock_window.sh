@@ -28,16 +28,16 @@ title_is_face() {
 
 for row in "${cases[@]}"; do
     IFS='|' read -r fixture where above taskbar <<<"$row"
-    read -r wx wy aptop ibar <<<"$fixture"
+    read -r wx wy stay_on_top ibar <<<"$fixture"
     read -r ex ey <<<"$where"
     above=$(echo $above) taskbar=$(echo $taskbar)
     e2e_log "case: $row"
-    store_write Wx="$wx" Wy="$wy" APTOP="$aptop" Ibar="$ibar"
+    store_write Wx="$wx" Wy="$wy" APTOP="$stay_on_top" Ibar="$ibar"
     ravix_start
 
     expect_soon "position of a clock stored at ($wx, $wy)" "$ex $ey" clock_place
     if [ "$above" = yes ]; then
-        wait_for "ABOVE" has_state _NET_WM_STATE_ABOVE || e2e_fail "APTOP=$aptop: not kept above"
+        wait_for "ABOVE" has_state _NET_WM_STATE_ABOVE || e2e_fail "APTOP=$stay_on_top: not kept above"
     fi
     if [ "$taskbar" = yes ]; then
         wait_for "the face in the title" title_is_face ||
@@ -52,9 +52,9 @@ for row in "${cases[@]}"; do
     # shown two more seconds, a state that is not there has not merely been slow to come.
     wait_for_face $(($(trace_first_second) + 2))
     if [ "$above" = yes ]; then
-        has_state _NET_WM_STATE_ABOVE || e2e_fail "APTOP=$aptop: no longer kept above"
+        has_state _NET_WM_STATE_ABOVE || e2e_fail "APTOP=$stay_on_top: no longer kept above"
     else
-        lacks_state _NET_WM_STATE_ABOVE || e2e_fail "APTOP=$aptop: kept above"
+        lacks_state _NET_WM_STATE_ABOVE || e2e_fail "APTOP=$stay_on_top: kept above"
     fi
     if [ "$taskbar" != no ]; then
         lacks_state _NET_WM_STATE_SKIP_TASKBAR || e2e_fail "Ibar=$ibar: the clock is left out of the taskbar"

@@ -6,7 +6,6 @@
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_begin
 
-no_menu() { ! menu_shown; }
 
 # Opens the menu with a right click on the face and chooses "ポラベルの終了", the third
 # item (after "ポラベルの設定" and "タイマー　スタート").
@@ -31,7 +30,7 @@ for how in menu TERM INT; do
     ravix_wait_exit || e2e_fail "$how: the clock did not end"
     expect_eq "$how: exit status" 0 "$RAVIX_STATUS"
     RAVIX_PID=
-    expect_eq "$how: stored position" "$x $y" "$(store_read Wx) $(store_read Wy)"
+    expect_eq "$how: stored position" "$x $y" "$(stored_place)"
 done
 
 # The end of a clock that cannot save must come within a second or so; a few seconds

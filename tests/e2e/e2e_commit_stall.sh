@@ -13,7 +13,6 @@
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_begin
 
-TITLE="ポラベル - 設定"
 UPDATE_AT=(472 92)
 COMMITS=${COMMITS:-5}
 
@@ -56,11 +55,7 @@ for case in "ordinary 0 17" "large 100000 50"; do
     extra_values "$extra" >>"$STORE_FILE"
     e2e_log "store: $(stat -c %s "$STORE_FILE") bytes"
     ravix_start
-    open_menu_from_tray
-    xdotool key --delay 100 Down Return
-    wait_for "the settings dialog" window_titled "$TITLE" || e2e_fail "'ポラベルの設定' opened no dialog"
-    DIALOG=$(window_titled "$TITLE")
-    wait_for "the dialog to be active" window_active "$DIALOG" || e2e_fail "the dialog never became active"
+    open_settings_from_tray
 
     excesses=()
     for ((n = 1; n <= COMMITS; n++)); do

@@ -106,22 +106,15 @@ start_again() {
     desktop_guard "$RAVIX_BIN" >>"$DESKTOP_DIR/log/ravix.log" 2>&1 &
     local pid=$!
     desktop_track "$pid"
-    ended() { ! kill -0 "$pid" 2>/dev/null || [ "$(ps -o stat= -p "$pid" | cut -c1)" = Z ]; }
-    wait_for "the second start to end" ended || e2e_fail "a second start did not end"
-    wait "$pid"
+    process_wait_exit "$pid" || e2e_fail "a second start did not end"
 }
 
 # open_settings: the settings dialog from the face's menu, with the keys: the menu takes
 # them although the clock never has the focus.
 DIALOG=
-SETTINGS="ポラベル - 設定"
+SETTINGS=$SETTINGS_TITLE
 open_settings() {
-    click_window_center "$CLOCK_WINDOW" 3
-    wait_for "the menu" menu_shown || e2e_fail "a right click on the face opened no menu"
-    xdotool key --delay 100 Down Return
-    wait_for "'$SETTINGS'" window_titled "$SETTINGS" || e2e_fail "Down and Return in the menu opened no dialog"
-    DIALOG=$(window_titled "$SETTINGS")
-    wait_for "'$SETTINGS' to be active" window_active "$DIALOG" || e2e_fail "'$SETTINGS' never became active"
+    dialog_from_face_menu "$SETTINGS" 1
 }
 no_settings() { ! window_titled "$SETTINGS" >/dev/null; }
 close_settings() {
@@ -214,7 +207,7 @@ user_window_is() {
         [ "$x" = 0 ] && [ "$w" -ge $((SCREEN_W / 2 - 10)) ]
         ;;
     minimise) ! viewable "$USER_WINDOW" ;;
-    close) ! kill -0 "$USER_PID" 2>/dev/null || [ "$(ps -o stat= -p "$USER_PID" | cut -c1)" = Z ] ;;
+    close) ! process_runs "$USER_PID" ;;
     esac
 }
 
@@ -278,33 +271,17 @@ if [ "$DESK" = sway ]; then
     fi
     if wants menu; then
         e2e_log "case: the menu at the pointer"
-        read -r x y w h < <(clock_geometry)
-        px=$((x + 10)) py=$((y + 10))
-        pointer_to "$px" "$py"
-        xdotool click 3
-        wait_for "the menu" menu_shown || e2e_fail "a right click on the face opened no menu"
-        read -r mx my _ < <(window_geometry "$(menu_windows | head -n1)")
-        near() { [ $(($1 - $2)) -ge -2 ] && [ $(($1 - $2)) -le 2 ]; }
-        near "$mx" "$px" && near "$my" "$py" || e2e_fail "the menu opened at ($mx, $my), the pointer at ($px, $py)"
-        xdotool key Escape
-        wait_for "the menu to close" no_menu || e2e_fail "Escape did not close the menu"
+        read -r x y _ < <(clock_geometry)
+        expect_face_menu_at $((x + 10)) $((y + 10))
     fi
     if wants drag; then
         e2e_log "case: a drag, and the place stored at SIGTERM"
-        read -r x y w h < <(clock_geometry)
-        px=$((x + 5)) py=$((y + 10))
-        pointer_to "$px" "$py"
-        xdotool mousedown 1
-        for i in 1 2 3 4; do
-            pointer_to $((px + 30 * i)) $((py + 20 * i))
-            expect_soon "the clock during the drag" "$((x + 30 * i)) $((y + 20 * i))" clock_xy
-        done
+        clock_grab 5 10
+        clock_drag_by 120 80 4
         xdotool mouseup 1
-        expect_soon "the dragged clock" "$((x + 120)) $((y + 80))" clock_xy
-        kill -TERM "$RAVIX_PID"
-        ravix_wait_exit || e2e_fail "the clock did not end on SIGTERM"
-        RAVIX_PID=
-        expect_eq "stored place" "$((x + 120)) $((y + 80))" "$(store_read Wx) $(store_read Wy)"
+        expect_soon "the dragged clock" "$((FROM_X + 120)) $((FROM_Y + 80))" clock_xy
+        ravix_end
+        expect_eq "stored place" "$((FROM_X + 120)) $((FROM_Y + 80))" "$(stored_place)"
     fi
     ravix_stop
     if wants drift; then
@@ -541,6 +518,6 @@ if wants store; then
     kill -TERM "$RAVIX_PID"
     ravix_wait_exit || e2e_fail "the clock did not end on SIGTERM"
     RAVIX_PID=
-    expect_eq "stored place" "$PLACE" "$(store_read Wx) $(store_read Wy)"
+    expect_eq "stored place" "$PLACE" "$(stored_place)"
 fi
 e2e_log "PASS"

@@ -27,13 +27,8 @@ for row in "${dialogs[@]}"; do
     IFS='|' read -r shot title downs closing <<<"$row"
     shot=$(echo $shot) title=$(echo $title) downs=$(echo $downs) closing=$(echo $closing)
     e2e_log "case: $title, closed with $closing"
-    click_window_center "$CLOCK_WINDOW" 3
-    wait_for "the menu" menu_shown || e2e_fail "a right click on the face opened no menu"
-    # shellcheck disable=SC2046
-    xdotool key --delay 100 $(printf 'Down %.0s' $(seq "$downs")) Return
-    wait_for "the dialog" window_titled "$title" || e2e_fail "'$title' did not open"
-    dialog=$(window_titled "$title")
-    wait_for "the dialog to be active" window_active "$dialog" || e2e_fail "'$title' never became active"
+    dialog_from_face_menu "$title" "$downs"
+    dialog=$DIALOG
     actions=$(allowed_actions "$dialog" | tr '\n' ' ')
     e2e_log "allowed actions: $actions"
     allowed_actions "$dialog" | grep -qx _NET_WM_ACTION_CLOSE || e2e_fail "'$title' cannot be closed: $actions"

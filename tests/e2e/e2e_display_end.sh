@@ -15,27 +15,11 @@ START_PATIENCE_MS=8000
 now_ms() { date +%s%3N; }
 xvfb_pid() { echo "${DESKTOP_PIDS[0]}"; }
 
-# drag_by DX DY: drags the clock by its face and waits until it stands there; sets
-# DRAGGED to its new "X Y".
-drag_by() {
-    local x y w h px py
-    read -r x y w h < <(clock_geometry)
-    px=$((x + 5)) py=$((y + h / 2))
-    pointer_to "$px" "$py"
-    xdotool mousedown 1
-    pointer_to $((px + $1)) $((py + $2))
-    expect_soon "the clock during the drag" "$((x + $1)) $((y + $2))" clock_xy
-    xdotool mouseup 1
-    clock_sync
-    DRAGGED="$((x + $1)) $((y + $2))"
-    expect_eq "place after the drop" "$DRAGGED" "$(clock_xy)"
-}
-
 # ravix_wait_exit_within MS: waits at most MS for the clock to end; sets RAVIX_STATUS
 # and ENDED_MS (how long it took from ENDING_FROM).
 ravix_wait_exit_within() {
     local deadline=$(($(now_ms) + $1))
-    while kill -0 "$RAVIX_PID" 2>/dev/null && [ "$(ps -o stat= -p "$RAVIX_PID" | cut -c1)" != Z ]; do
+    while process_runs "$RAVIX_PID"; do
         [ "$(now_ms)" -ge "$deadline" ] && return 1
         sleep 0.05
     done
@@ -44,13 +28,23 @@ ravix_wait_exit_within() {
     RAVIX_STATUS=$?
     RAVIX_PID=
 }
+# ends_while_x_stopped MS: waits at most MS for the clock to end while its X server is
+# stopped (ENDING_FROM is set to now), then lets the server go on; fails when the clock
+# still ran.
+ends_while_x_stopped() {
+    local ended=1
+    ENDING_FROM=$(now_ms)
+    ravix_wait_exit_within "$1" || ended=0
+    kill -CONT "$(xvfb_pid)"
+    [ "$ended" = 1 ]
+}
 said() { grep -qF "$1" "$DESKTOP_DIR/log/ravix.log"; }
 
 e2e_log "case: the X server ends after a drag"
 e2e_begin
 store_write MRL=0 MUD=0 Wx=100 Wy=100
 ravix_start
-drag_by 150 90
+clock_drop_by 150 90 1
 ENDING_FROM=$(now_ms)
 kill -TERM "$(xvfb_pid)"
 E2E_DEADLINE=10 ravix_wait_exit || e2e_fail "the clock did not end when its X server ended"
@@ -60,24 +54,20 @@ said "ravix: the connection to the display broke" ||
     e2e_fail "standard error did not say that the display broke: $(tail -n 3 "$DESKTOP_DIR/log/ravix.log")"
 said "the settings and the clock's place were saved without it in $STORE_FILE" ||
     e2e_fail "standard error did not say that the place was saved: $(tail -n 3 "$DESKTOP_DIR/log/ravix.log")"
-expect_eq "stored place" "$DRAGGED" "$(store_read Wx) $(store_read Wy)"
+expect_eq "stored place" "$DROPPED" "$(stored_place)"
 desktop_stop
 
 e2e_log "case: SIGTERM while the X server is stopped"
 e2e_begin
 store_write MRL=0 MUD=0 Wx=100 Wy=100
 ravix_start
-drag_by 120 70
+clock_drop_by 120 70 1
 kill -STOP "$(xvfb_pid)"
-ENDING_FROM=$(now_ms)
 kill -TERM "$RAVIX_PID"
-ended=1
-ravix_wait_exit_within "$SOON_MS" || ended=0
-kill -CONT "$(xvfb_pid)"
-[ "$ended" = 1 ] || e2e_fail "the clock still ran ${SOON_MS} ms after SIGTERM with its X server stopped"
+ends_while_x_stopped "$SOON_MS" || e2e_fail "the clock still ran ${SOON_MS} ms after SIGTERM with its X server stopped"
 e2e_log "the clock ended ${ENDED_MS} ms after SIGTERM"
 expect_eq "exit status" 0 "$RAVIX_STATUS"
-expect_eq "stored place" "$DRAGGED" "$(store_read Wx) $(store_read Wy)"
+expect_eq "stored place" "$DROPPED" "$(stored_place)"
 desktop_stop
 
 e2e_log "case: a start against an X server that does not answer"
@@ -87,11 +77,7 @@ kill -STOP "$(xvfb_pid)"
 desktop_guard "$RAVIX_BIN" >>"$DESKTOP_DIR/log/ravix.log" 2>&1 &
 RAVIX_PID=$!
 desktop_track "$RAVIX_PID"
-ENDING_FROM=$(now_ms)
-ended=1
-ravix_wait_exit_within "$START_PATIENCE_MS" || ended=0
-kill -CONT "$(xvfb_pid)"
-[ "$ended" = 1 ] || e2e_fail "the start still waited for the display after ${START_PATIENCE_MS} ms"
+ends_while_x_stopped "$START_PATIENCE_MS" || e2e_fail "the start still waited for the display after ${START_PATIENCE_MS} ms"
 e2e_log "the start gave up after ${ENDED_MS} ms"
 expect_eq "exit status" 1 "$RAVIX_STATUS"
 said "ravix: the X display $DISPLAY took the connection but did not answer within 5 s" ||

@@ -6,9 +6,8 @@
 # タイマー "12" hours become 10, 0, 0 and "75" seconds 0; on 時報 the set hour "08" becomes 8.
 source "$(dirname "$0")/lib.sh" "$@"
 
-TITLE="ポラベル - 設定"
+TITLE=$SETTINGS_TITLE
 ATSPI=$E2E_DIR/atspi.py
-settings_dialog() { window_titled "$TITLE"; }
 
 e2e_begin
 
@@ -36,11 +35,7 @@ WAVE=$DESKTOP_DIR/chime.wav
 : >"$WAVE"
 store_write Th=1 Tm=2 Ts=3 Ah=7 Am=0 Asec=0
 ravix_start
-open_menu_from_tray
-xdotool key --delay 100 Down Return
-wait_for "the settings dialog" settings_dialog || e2e_fail "'ポラベルの設定' opened no dialog"
-DIALOG=$(settings_dialog)
-wait_for "the dialog to be active" window_active "$DIALOG" || e2e_fail "the dialog never became active"
+open_settings_from_tray
 dialog_active() { window_active "$DIALOG"; }
 dialog_inactive() { ! window_active "$DIALOG"; }
 wait_for "the dialog on the accessibility bus" atspi texts "$RAVIX_PID" "$TITLE" ||
@@ -93,7 +88,6 @@ xdotool type --delay 20 "$WAVE"
 wait_for "the completion list" menu_shown || e2e_fail "no completion list for $WAVE"
 xdotool key Return
 wait_for "the file dialog to close" dialog_active || e2e_fail "the file dialog did not take the typed path"
-no_menu() { ! menu_shown; }
 wait_for "the completion list to close" no_menu || e2e_fail "the completion list stayed on the screen"
 
 e2e_log "case: Qt's own texts of the colour dialog (文字色 on 表示)"

@@ -77,18 +77,12 @@ for row in "${scales[@]}"; do
     # than the window's own size, so the window never matches them exactly.
     ravix_start_moving "${clock_env[@]}"
     expect_soon "scale $SCALE: start place" "$(to_screen 360) $(to_screen 150)" clock_xy
-    read -r x y w h < <(clock_geometry)
     # Pointer steps that are whole in Qt's pixels at both scales: 24 and 12 of the screen's.
     dx=120 dy=60
-    px=$((x + 6)) py=$((y + h / 2))
-    pointer_to "$px" "$py"
-    xdotool mousedown 1
-    for i in 1 2 3 4 5; do
-        pointer_to $((px + dx * i / 5)) $((py + dy * i / 5))
-        expect_soon "scale $SCALE: the clock during the drag" "$((x + dx * i / 5)) $((y + dy * i / 5))" clock_xy
-    done
+    clock_grab 6
+    clock_drag_by "$dx" "$dy" 5 "scale $SCALE: the clock during the drag"
     xdotool mouseup 1
-    expect_soon "scale $SCALE: the clock after the drag" "$((x + dx)) $((y + dy))" clock_xy
+    expect_soon "scale $SCALE: the clock after the drag" "$((FROM_X + dx)) $((FROM_Y + dy))" clock_xy
 
     e2e_log "case: the settings dialog fits at scale $SCALE"
     open_menu_from_tray
@@ -106,16 +100,13 @@ for row in "${scales[@]}"; do
     # The drag in Qt's pixels: 60 and 30 at 2x, 80 and 40 at 1.5.
     expect_eq "scale $SCALE: stored place after the drag" \
         "$(awk -v f="$SCALE" -v dx=$dx -v dy=$dy 'BEGIN { print 360 + dx / f, 150 + dy / f }')" \
-        "$(store_read Wx) $(store_read Wy)"
+        "$(stored_place)"
 done
 
 desktop_stop
 export DESKTOP_SIZE=3840x1080
 e2e_begin
-xrandr --setmonitor LEFT 1920/508x1080/286+0+0 screen &&
-    xrandr --setmonitor RIGHT 1920/508x1080/286+1920+0 none || e2e_fail "xrandr could not set up two monitors"
-two_monitors() { [ "$(xrandr --listmonitors | grep -c '^ [0-9]:')" = 2 ]; }
-wait_for "two monitors" two_monitors || e2e_fail "the monitors: $(xrandr --listmonitors)"
+monitors_set LEFT 1920/508x1080/286+0+0 RIGHT 1920/508x1080/286+1920+0
 
 # edges: "L" flush with the left monitor's left edge, "R" its right edge (the seam at
 # 1920), "T" its top, "B" its bottom; otherwise the left or top in the screen's pixels.

@@ -31,10 +31,8 @@ for settings in "${cases[@]}"; do
     kill -0 "$RAVIX_PID" || e2e_fail "$settings: the clock ended"
     wait_for "the clock on the screen" small_enough ||
         e2e_fail "$settings: the clock stands at '$(clock_geometry)' on a screen of $SCREEN_W x $SCREEN_H"
-    kill -TERM "$RAVIX_PID"
-    ravix_wait_exit || e2e_fail "$settings: the clock did not end after SIGTERM"
+    ravix_end "$settings"
     expect_eq "$settings: exit status" 0 "$RAVIX_STATUS"
-    RAVIX_PID=
     for pair in $settings; do
         case $pair in
         Wx=* | Wy=*) ;; # the place the clock stood in is saved

@@ -9,57 +9,31 @@ source "$(dirname "$0")/lib.sh" "$@"
 export DESKTOP_SIZE=3840x1024
 e2e_begin
 
-xrandr --setmonitor LEFT 1280/338x1024/270+0+0 screen &&
-    xrandr --setmonitor RIGHT 1280/338x1024/270+1280+0 none || e2e_fail "xrandr could not set up two monitors"
-two_monitors() { [ "$(xrandr --listmonitors | awk '/^ [0-9]:/ { print $2, $3 }' | xargs)" = "LEFT 1280/338x1024/270+0+0 RIGHT 1280/338x1024/270+1280+0" ]; }
-wait_for "two monitors" two_monitors || e2e_fail "the monitors: $(xrandr --listmonitors)"
-
-# store_after_end: the clock ended by SIGTERM (which saves, as the menu's quit does);
-# prints the stored place.
-store_after_end() {
-    kill -TERM "$RAVIX_PID"
-    ravix_wait_exit || e2e_fail "the clock did not end"
-    RAVIX_PID=
-    echo "$(store_read Wx) $(store_read Wy)"
-}
+monitors_set LEFT 1280/338x1024/270+0+0 RIGHT 1280/338x1024/270+1280+0
 
 e2e_log "case: started on the second monitor"
 store_write Wx=1800 Wy=300
 ravix_start
 expect_eq "start place" "1800 300" "$(clock_xy)"
 e2e_screenshot second-monitor
-expect_eq "stored place" "1800 300" "$(store_after_end)"
+ravix_end
+expect_eq "stored place" "1800 300" "$(stored_place)"
 
 e2e_log "case: dropped on the second monitor"
 store_write Wx=1100 Wy=300
 ravix_start
-read -r x y w h < <(clock_geometry)
-px=$((x + 5)) py=$((y + h / 2))
-pointer_to "$px" "$py"
-xdotool mousedown 1
-for i in 1 2 3; do
-    pointer_to $((px + 100 * i)) "$py"
-    expect_soon "the clock during the drag" "$((x + 100 * i)) $y" clock_xy
-done
-xdotool mouseup 1
-# It does not snap back to the first monitor's edge: the menu opened and closed tells
-# that the tick after the drop has run.
-clock_sync
-expect_eq "place after the drop" "$((x + 300)) $y" "$(clock_xy)"
-expect_eq "stored place" "$((x + 300)) $y" "$(store_after_end)"
+# It does not snap back to the first monitor's edge once the tick after the drop has run.
+clock_drop_by 300 0 3
+ravix_end
+expect_eq "stored place" "$DROPPED" "$(stored_place)"
 
 e2e_log "case: drifting within the second monitor"
 store_write MRL=1 MoveW1=40 MSP=50 Wx=1500 Wy=300
 ravix_start_moving
 # Sampled until it has wrapped twice: jumped back right by more than half a monitor.
-samples=$(clock_geometry)
-wraps() { awk 'NR > 1 && $1 - px > 640 { n++ } { px = $1 } END { print n + 0 }' <<<"$samples"; }
-deadline=$((SECONDS + E2E_DEADLINE))
-while [ "$(wraps)" -lt 2 ]; do
-    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "no two wraps in ${E2E_DEADLINE}s: $(echo $samples)"
-    sleep 0.05
-    samples+=$'\n'$(clock_geometry)
-done
+wrapped_twice() { awk 'NR > 1 && $1 - px > 640 { n++ } { px = $1 } END { exit !(n >= 2) }' <<<"$SAMPLES"; }
+clock_sample_until "no two wraps" wrapped_twice
+samples=$SAMPLES
 ravix_stop
 # Every place it stood on lies within the second monitor.
 outside=$(awk '$1 < 1280 || $1 + $3 > 2560' <<<"$samples" | head -n1)
@@ -78,14 +52,16 @@ e2e_log "case: the monitor plugged in again: the clock returns to its place"
 right_monitor() { xrandr --setmonitor RIGHT "$1" none || e2e_fail "xrandr could not set up the right monitor ($1)"; }
 right_monitor 1280/338x1024/270+1280+0
 expect_soon "the clock back on its monitor" "2300 300" clock_xy
-expect_eq "stored place" "2300 300" "$(store_after_end)"
+ravix_end
+expect_eq "stored place" "2300 300" "$(stored_place)"
 
 e2e_log "case: started while its monitor is gone, closed untouched"
 xrandr --delmonitor RIGHT || e2e_fail "xrandr could not take the right monitor away"
 store_write Wx=2300 Wy=300
 ravix_start
 wait_for "the clock standing in on the monitor left" on_the_left || e2e_fail "the clock stands at $(clock_geometry)"
-expect_eq "stored place" "2300 300" "$(store_after_end)"
+ravix_end
+expect_eq "stored place" "2300 300" "$(stored_place)"
 
 e2e_log "case: started while its monitor is gone, back when it comes"
 ravix_start
@@ -138,7 +114,8 @@ e2e_screenshot drifting-monitor-taken-away
 far_monitor
 wait_for "the clock back on its monitor" within 2560 3840 || e2e_fail "the clock stands at $(clock_geometry)"
 sample_within 2560 3840 20
-read -r stored_x stored_y < <(store_after_end)
+ravix_end
+read -r stored_x stored_y < <(stored_place)
 [ "$stored_x" -ge 2560 ] && [ "$stored_y" = 300 ] || e2e_fail "stored place $stored_x $stored_y is off the far monitor"
 
 e2e_log "case: pinned while its monitor goes and comes back"
@@ -151,5 +128,6 @@ wait_for "the clock in the middle monitor's corner" corner 2560 || e2e_fail "the
 far_monitor
 wait_for "the clock back in its monitor's corner" corner 3840 || e2e_fail "the clock stands at $(clock_geometry)"
 read -r x y w h < <(clock_geometry)
-expect_eq "stored place" "$x $y" "$(store_after_end)"
+ravix_end
+expect_eq "stored place" "$x $y" "$(stored_place)"
 e2e_log "PASS"

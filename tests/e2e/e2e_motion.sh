@@ -57,11 +57,8 @@ ravix_start_moving
 drifted_from() { read -r x _ < <(clock_xy); [ "$x" -le "$1" ]; }
 wait_for "the clock to drift" drifted_from 570 || e2e_fail "the clock did not drift: $(clock_xy)"
 read -r _ _ width _ < <(clock_geometry)
-open_menu_from_tray
-xdotool key --delay 100 Down Return
-wait_for "the settings dialog" window_titled "ポラベル - 設定" || e2e_fail "'ポラベルの設定' opened no dialog"
-dialog=$(window_titled "ポラベル - 設定")
-wait_for "the dialog to be active" window_active "$dialog" || e2e_fail "the dialog never became active"
+open_settings_from_tray
+dialog=$DIALOG
 places=$DESKTOP_DIR/places.txt
 # The window manager's frame around the window: it is what moves on the screen.
 frame=$(xwininfo -id "$CLOCK_WINDOW" -children | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
@@ -121,21 +118,14 @@ for row in "${drags[@]}"; do
     store_write Wx=$wx Wy=300
     ravix_start
     expect_soon "start position" "$((wx)) 300" clock_xy
-    read -r x y w h < <(clock_geometry)
     # Held near the face's left edge, so that a drag to the right can leave the clock
     # partly off the screen while the pointer stays on it.
-    px=$((x + 5)) py=$((y + h / 2))
-    pointer_to "$px" "$py"
-    xdotool mousedown 1
-    for i in 1 2 3 4 5; do
-        pointer_to $((px + dx * i / 5)) $((py + dy * i / 5))
-        # The clock follows the hand before it moves on.
-        expect_soon "the clock during the drag" "$((x + dx * i / 5)) $((y + dy * i / 5))" clock_xy
-    done
+    clock_grab
+    clock_drag_by "$dx" "$dy" 5
     xdotool mouseup 1
-    [ "$ex" = + ] && ex=$((x + dx))
-    [ "$ey" = + ] && ey=$((y + dy))
-    expect_soon "clock dragged by ($dx, $dy) from ($x, $y)" "$ex $ey" clock_place
+    [ "$ex" = + ] && ex=$((FROM_X + dx))
+    [ "$ey" = + ] && ey=$((FROM_Y + dy))
+    expect_soon "clock dragged by ($dx, $dy) from ($FROM_X, $FROM_Y)" "$ex $ey" clock_place
     ravix_stop
 done
 e2e_log "PASS"

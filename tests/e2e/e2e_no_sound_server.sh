@@ -34,11 +34,9 @@ for selector in 1 0; do
 
     expect_soon "selector $selector: position of the clock pulled in" "0 B" clock_place
     read -r x y _ < <(clock_geometry)
-    kill -TERM "$RAVIX_PID"
-    ravix_wait_exit || e2e_fail "selector $selector: the clock did not end after SIGTERM"
+    ravix_end "selector $selector"
     expect_eq "selector $selector: exit status" 0 "$RAVIX_STATUS"
-    RAVIX_PID=
-    expect_eq "selector $selector: stored position" "$x $y" "$(store_read Wx) $(store_read Wy)"
+    expect_eq "selector $selector: stored position" "$x $y" "$(stored_place)"
 done
 
 # The sound server comes up right after a chime that found none: a chime due a moment

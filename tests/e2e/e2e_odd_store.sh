@@ -39,9 +39,7 @@ for kind in pipe device; do
         e2e_fail "$kind at start: standard error said: $(cat "$LOG")"
     # The defaults: the place of a first run.
     expect_eq "$kind at start: the clock's place" "360 150" "$(clock_xy)"
-    kill -TERM "$RAVIX_PID"
-    ravix_wait_exit || e2e_fail "$kind at start: the clock did not end after SIGTERM"
-    RAVIX_PID=
+    ravix_end "$kind at start"
     expect_eq "$kind at start: exit status" 0 "$RAVIX_STATUS"
     expect_eq "$kind at start: lines on standard error" 1 "$(grep -c . "$LOG")"
     expect_eq "$kind at start: the store's path" "$before" "$(what_is "$STORE_FILE")"
@@ -55,9 +53,7 @@ for kind in pipe device; do
     rm -f "$STORE_FILE" "$STORE_FILE.lock"
     make_odd "$kind"
     before=$(what_is "$STORE_FILE")
-    kill -TERM "$RAVIX_PID"
-    ravix_wait_exit || e2e_fail "$kind while running: the clock did not end after SIGTERM"
-    RAVIX_PID=
+    ravix_end "$kind while running"
     expect_eq "$kind while running: exit status" 1 "$RAVIX_STATUS"
     told="ravix: 'MRL' の設定に失敗しました: $([ "$kind" = device ] && echo /dev/null || echo "$STORE_FILE"): ${WHAT[$kind]}で、通常のファイルではありません"
     grep -qxF "$told" "$LOG" || e2e_fail "$kind while running: standard error said: $(cat "$LOG")"
@@ -76,9 +72,7 @@ mv "$XDG_CONFIG_HOME/morvane" "$SJIS_HOME/"
 inode=$(stat -c %i "$SJIS_HOME/morvane/ravix.reg")
 ravix_start XDG_CONFIG_HOME="$SJIS_HOME"
 expect_eq "the place stored in the Shift-JIS folder" "200 100" "$(clock_xy)"
-kill -TERM "$RAVIX_PID"
-ravix_wait_exit || e2e_fail "Shift-JIS folder: the clock did not end after SIGTERM"
-RAVIX_PID=
+ravix_end "Shift-JIS folder"
 expect_eq "Shift-JIS folder: exit status" 0 "$RAVIX_STATUS"
 [ "$(stat -c %i "$SJIS_HOME/morvane/ravix.reg")" != "$inode" ] || e2e_fail "the close did not save into the Shift-JIS folder"
 cp "$SJIS_HOME/morvane/ravix.reg" "$DESKTOP_DIR/copy.reg"

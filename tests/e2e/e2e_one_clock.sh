@@ -22,15 +22,21 @@ AGAIN_ERR=$DESKTOP_DIR/log/again.err
 start_again() {
     AGAIN_STARTED=$(date +%s%N)
     desktop_guard "$RAVIX_BIN" "$@" >>"$DESKTOP_DIR/log/ravix.log" 2>"$AGAIN_ERR" &
-    local pid=$! deadline=$((SECONDS + E2E_DEADLINE))
+    local pid=$!
     desktop_track "$pid"
-    while kill -0 "$pid" 2>/dev/null && [ "$(ps -o stat= -p "$pid" | cut -c1)" != Z ]; do
-        [ "$SECONDS" -ge "$deadline" ] && e2e_fail "a second start did not end"
-        sleep 0.1
-    done
-    wait "$pid"
-    AGAIN_STATUS=$?
+    process_wait_exit "$pid" || e2e_fail "a second start did not end"
+    AGAIN_STATUS=$EXIT_STATUS
     AGAIN_MS=$((($(date +%s%N) - AGAIN_STARTED) / 1000000))
+}
+
+# start_hidden_clock: a clock that shows no face, only its tray icon (it maps no window for
+# ravix_start to wait for).
+start_hidden_clock() {
+    store_write TimeType1=2
+    desktop_guard "$RAVIX_BIN" >>"$DESKTOP_DIR/log/ravix.log" 2>&1 &
+    RAVIX_PID=$!
+    desktop_track "$RAVIX_PID"
+    wait_for "the hidden clock's tray icon" tray_icon_window || e2e_fail "the hidden clock's tray icon did not appear"
 }
 
 expect_one_clock_line() {
@@ -70,16 +76,11 @@ e2e_screenshot raised
 ravix_stop
 desktop_kill "$XLOGO_PID"
 
-SETTINGS_TITLE="ポラベル - 設定"
 settings_dialogs() { xwininfo -root -tree | grep -cF "\"$SETTINGS_TITLE\""; }
 settings_dialog_active() { window_active "$(window_titled "$SETTINGS_TITLE")"; }
 
 e2e_log "a second start with --settings opens the running clock's settings dialog, once"
-store_write TimeType1=2
-desktop_guard "$RAVIX_BIN" >>"$DESKTOP_DIR/log/ravix.log" 2>&1 &
-RAVIX_PID=$!
-desktop_track "$RAVIX_PID"
-wait_for "the hidden clock's tray icon" tray_icon_window || e2e_fail "the hidden clock's tray icon did not appear"
+start_hidden_clock
 start_again --settings
 expect_eq "status of the start with --settings" 0 "$AGAIN_STATUS"
 grep -qx 'ravix: the clock already runs on this display; it has been asked to open its settings' "$AGAIN_ERR" ||
@@ -110,11 +111,7 @@ wait_for "the settings dialog" window_titled "$SETTINGS_TITLE" || e2e_fail "the 
 ravix_stop
 
 e2e_log "a hidden clock opens its menu"
-store_write TimeType1=2
-desktop_guard "$RAVIX_BIN" >>"$DESKTOP_DIR/log/ravix.log" 2>&1 &
-RAVIX_PID=$!
-desktop_track "$RAVIX_PID"
-wait_for "the hidden clock's tray icon" tray_icon_window || e2e_fail "the hidden clock's tray icon did not appear"
+start_hidden_clock
 start_again
 expect_eq "status of the second start" 0 "$AGAIN_STATUS"
 expect_one_clock_line
@@ -135,13 +132,13 @@ done
 running() {
     local pid n=0
     for pid in "${pids[@]}"; do
-        kill -0 "$pid" 2>/dev/null && [ "$(ps -o stat= -p "$pid" | cut -c1)" != Z ] && n=$((n + 1))
+        process_runs "$pid" && n=$((n + 1))
     done
     [ "$n" = 1 ]
 }
 wait_for "two of three starts to end" running || e2e_fail "not exactly one of three starts kept running"
 for pid in "${pids[@]}"; do
-    if kill -0 "$pid" 2>/dev/null && [ "$(ps -o stat= -p "$pid" | cut -c1)" != Z ]; then
+    if process_runs "$pid"; then
         RAVIX_PID=$pid
     else
         wait "$pid"

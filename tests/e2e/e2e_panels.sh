@@ -99,10 +99,8 @@ ravix_start
 before=$(clock_geometry)
 wmctrl -i -r "$CLOCK_WINDOW" -b add,maximized_vert,maximized_horz
 expect_soon "the clock back at its place after the maximise" "$before" clock_geometry
-kill -TERM "$RAVIX_PID"
-ravix_wait_exit || e2e_fail "the clock did not end"
-RAVIX_PID=
-expect_eq "stored place after the maximise" "400 300" "$(store_read Wx) $(store_read Wy)"
+ravix_end
+expect_eq "stored place after the maximise" "400 300" "$(stored_place)"
 
 if [ "$DESKTOP_WM" = marco ]; then
     # marco goes on holding windows off its panels; the clock no longer hears where they are.

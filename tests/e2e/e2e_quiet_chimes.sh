@@ -5,15 +5,6 @@
 # window is no longer full screen.
 source "$(dirname "$0")/lib.sh" "$@"
 
-# menu_choose_stimer: the countdown's item from the tray icon's menu (the second command).
-menu_choose_stimer() {
-    local icon
-    icon=$(tray_icon_window) || e2e_fail "no tray icon"
-    click_window_center "$icon" 3
-    wait_for "the menu" menu_shown || e2e_fail "the tray icon opened no menu"
-    xdotool key Down Down Return
-    wait_for "the menu to close" no_menu || e2e_fail "the menu did not close"
-}
 icon_docked() { tray_icon_window >/dev/null; }
 # hour_minute STORE_PREFIX EPOCH: the hour and minute of EPOCH as the store's two values.
 hour_minute() { date -d "@$2" "+Quiet${1}Hour=%-H Quiet${1}Minute=%-M"; }

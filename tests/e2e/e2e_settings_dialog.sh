@@ -8,7 +8,7 @@
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_begin
 
-TITLE="ポラベル - 設定"
+TITLE=$SETTINGS_TITLE
 AUTOSTART_ENTRY=$XDG_CONFIG_HOME/autostart/io.github.morvane.ravix.desktop
 
 # Places in the dialog's client area: the buttons' centres and an empty spot beside them.
@@ -48,11 +48,7 @@ wait_for "the clock above others" clock_above || e2e_fail "APTOP 1 did not keep 
 width=$(clock_width)
 
 e2e_log "case: the menu item opens the dialog, once"
-open_menu_from_tray
-xdotool key --delay 100 Down Return
-wait_for "the settings dialog" window_titled "$TITLE" || e2e_fail "'ポラベルの設定' opened no dialog"
-DIALOG=$(window_titled "$TITLE")
-wait_for "the dialog to be active" window_active "$DIALOG" || e2e_fail "the dialog never became active"
+open_settings_from_tray
 open_menu_from_tray
 xdotool key --delay 100 Down Return
 wait_for "the menu to close" no_menu || e2e_fail "the menu stayed open"

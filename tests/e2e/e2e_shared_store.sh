@@ -7,7 +7,7 @@
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_begin
 
-TITLE="ポラベル - 設定"
+TITLE=$SETTINGS_TITLE
 # In the dialog's client area: "12時間表示" on the page "表示", and OK.
 HOUR12_AT=(60 90)
 OK_AT=(472 44)
@@ -37,26 +37,17 @@ start_b() {
 
 # end_clock PID WHAT: SIGTERM, and waits until the clock has ended with status 0.
 end_clock() {
-    local pid=$1 status deadline=$((SECONDS + E2E_DEADLINE))
-    kill -TERM "$pid"
-    while kill -0 "$pid" 2>/dev/null && [ "$(ps -o stat= -p "$pid" | cut -c1)" != Z ]; do
-        [ "$SECONDS" -ge "$deadline" ] && e2e_fail "$2 did not end after SIGTERM"
-        sleep 0.1
-    done
-    wait "$pid"
-    status=$?
-    expect_eq "$2: exit status" 0 "$status"
+    kill -TERM "$1"
+    process_wait_exit "$1" || e2e_fail "$2 did not end after SIGTERM"
+    expect_eq "$2: exit status" 0 "$EXIT_STATUS"
 }
 
 # commit_12_hours_on_a: "12時間表示" on the page "表示" of A's settings dialog, then OK,
 # and waits until the store holds it.
 commit_12_hours_on_a() {
     local dialog
-    open_menu_from_tray
-    xdotool key --delay 100 Down Return
-    wait_for "the settings dialog" window_titled "$TITLE" || e2e_fail "'ポラベルの設定' opened no dialog"
-    dialog=$(window_titled "$TITLE")
-    wait_for "the dialog to be active" window_active "$dialog" || e2e_fail "the dialog never became active"
+    open_settings_from_tray
+    dialog=$DIALOG
     xdotool key --delay 100 ctrl+Tab
     click_in "$dialog" "${HOUR12_AT[@]}"
     e2e_screenshot twelve-hours-on-a
@@ -76,12 +67,12 @@ for order in "B ends first" "A ends first"; do
         end_clock "$B_PID" "clock B"
         expect_eq "$order: stored TimeType2 after B's end" 0 "$(store_read TimeType2)"
         end_clock "$RAVIX_PID" "clock A"
-        expect_eq "$order: A's place" "$a_place" "$(store_read Wx) $(store_read Wy)"
+        expect_eq "$order: A's place" "$a_place" "$(stored_place)"
     else
         end_clock "$RAVIX_PID" "clock A"
         end_clock "$B_PID" "clock B"
         # B stood where the store put it: its own place is the last one written.
-        expect_eq "$order: B's place" "100 100" "$(store_read Wx) $(store_read Wy)"
+        expect_eq "$order: B's place" "100 100" "$(stored_place)"
     fi
     RAVIX_PID=
     B_PID=

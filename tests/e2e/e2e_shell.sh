@@ -12,7 +12,6 @@ e2e_begin
 
 has_state() { clock_wm_state | grep -qx "$1"; }
 allowed_actions() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | grep -o '_NET_WM_ACTION_[A-Z_]*'; }
-no_menu() { ! menu_shown; }
 
 # A menu that the panel draws for the clock's icon: a pop-up menu window of another
 # process (the panel runs its notification area in a process of its own).
@@ -51,17 +50,6 @@ tray_icon_point() {
     esac
     read -r x y w h < <(window_geometry "$window")
     echo $((x + w / 2)) $((y + h / 2))
-}
-
-# dialog_by_menu TITLE DOWNS: opens a dialog from the face's menu, the DOWNS-th item.
-dialog_by_menu() {
-    click_window_center "$CLOCK_WINDOW" 3
-    wait_for "the menu" menu_shown || e2e_fail "a right click on the face opened no menu"
-    # shellcheck disable=SC2046
-    xdotool key --delay 100 $(printf 'Down %.0s' $(seq "$2")) Return
-    wait_for "'$1'" window_titled "$1" || e2e_fail "'$1' did not open"
-    DIALOG=$(window_titled "$1")
-    wait_for "'$1' to be active" window_active "$DIALOG" || e2e_fail "'$1' never became active"
 }
 
 e2e_log "case: start place, above, no taskbar entry"
@@ -127,7 +115,7 @@ for row in "${dialogs[@]}"; do
     # (_NET_CLOSE_WINDOW) as a taskbar or its close box sends.
     for how in alt+F4 wmctrl; do
         e2e_log "case: '$title' closed by $how"
-        dialog_by_menu "$title" "$downs"
+        dialog_from_face_menu "$title" "$downs"
         actions=$(allowed_actions "$DIALOG" | tr '\n' ' ')
         allowed_actions "$DIALOG" | grep -qx _NET_WM_ACTION_CLOSE || e2e_fail "'$title' cannot be closed: $actions"
         if allowed_actions "$DIALOG" | grep -qE '_NET_WM_ACTION_(MINIMIZE|MAXIMIZE_HORZ|MAXIMIZE_VERT)'; then
@@ -156,19 +144,11 @@ e2e_log "case: a drag, saved at SIGTERM"
 store_write Wx=300 Wy=300
 ravix_start
 expect_soon "start position" "300 300" clock_xy
-read -r x y w h < <(clock_geometry)
-px=$((x + 5)) py=$((y + h / 2))
-pointer_to "$px" "$py"
-xdotool mousedown 1
-for i in 1 2 3 4; do
-    pointer_to $((px + 30 * i)) $((py + 20 * i))
-    expect_soon "the clock during the drag" "$((x + 30 * i)) $((y + 20 * i))" clock_xy
-done
+clock_grab
+clock_drag_by 120 80 4
 xdotool mouseup 1
-expect_soon "the dragged clock" "$((x + 120)) $((y + 80))" clock_xy
-kill -TERM "$RAVIX_PID"
-ravix_wait_exit || e2e_fail "the clock did not end on SIGTERM"
+expect_soon "the dragged clock" "$((FROM_X + 120)) $((FROM_Y + 80))" clock_xy
+ravix_end
 expect_eq "exit status after SIGTERM" 0 "$RAVIX_STATUS"
-RAVIX_PID=
-expect_eq "stored position" "$((x + 120)) $((y + 80))" "$(store_read Wx) $(store_read Wy)"
+expect_eq "stored position" "$((FROM_X + 120)) $((FROM_Y + 80))" "$(stored_place)"
 e2e_log "PASS"

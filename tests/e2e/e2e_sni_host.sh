@@ -44,7 +44,6 @@ menu_corner_at() {
     done
     return 1
 }
-no_menu() { ! menu_shown; }
 
 store_write Wx=300 Wy=300
 ravix_start

@@ -66,5 +66,5 @@ E2E_DEADLINE=5 ravix_wait_exit || e2e_fail "the clock still ran 5 s after SIGTER
 e2e_log "ended $((($(date +%s%N) - told) / 1000000)) ms after SIGTERM"
 expect_eq "exit status" 0 "$RAVIX_STATUS"
 RAVIX_PID=
-expect_eq "stored position" "$x $y" "$(store_read Wx) $(store_read Wy)"
+expect_eq "stored position" "$x $y" "$(stored_place)"
 e2e_log "PASS"

@@ -6,11 +6,11 @@
 # left alone.
 source "$(dirname "$0")/lib.sh" "$@"
 
-if ! unshare -m true 2>/dev/null; then
-    echo "[$(basename "$0" .sh)] not run: no mount namespace may be made here (unshare -m)" >&2
-    exit 77
-fi
 e2e_begin
+# As root a mount namespace of its own; as a user, inside a user namespace of its own too.
+NAMESPACE=(-m)
+[ "$(id -u)" = 0 ] || NAMESPACE=(-r -m)
+unshare "${NAMESPACE[@]}" true || e2e_fail "no mount namespace may be made here (unshare ${NAMESPACE[*]})"
 
 ETC=$DESKTOP_DIR/etc
 cp -a /etc "$ETC" || e2e_fail "could not copy /etc"
@@ -55,7 +55,7 @@ link_put_in_its_place() {
 
 store_write TimeType3=0
 # shellcheck disable=SC2016
-ravix_start unshare -m sh -c 'unset TZ; mount --bind "$0" /etc && exec "$1"' "$ETC"
+ravix_start unshare "${NAMESPACE[@]}" sh -c 'unset TZ; mount --bind "$0" /etc && exec "$1"' "$ETC"
 read -r at face < <(head -n1 "$FACE_TRACE")
 expect_eq "the first face, in Tokyo's time" "$(face_in Asia/Tokyo "$at")" "$face"
 

@@ -4,7 +4,6 @@
 source "$(dirname "$0")/lib.sh" "$@"
 
 icon_docked() { tray_icon_window >/dev/null; }
-no_menu() { ! menu_shown; }
 
 # Each button that opens the menu from the icon: the menu appears, Escape closes it.
 check_icon_buttons() {

@@ -12,10 +12,7 @@ E2E_ARTIFACTS+="-$DESKTOP_WM"
 export DESKTOP_SIZE=2560x1024
 e2e_begin
 
-xrandr --setmonitor LEFT 1280/338x1024/270+0+0 screen &&
-    xrandr --setmonitor LOW 1280/338x600/159+1280+0 none || e2e_fail "xrandr could not set up the monitors"
-two_monitors() { [ "$(xrandr --listmonitors | grep -c '^ [0-9]:')" = 2 ]; }
-wait_for "two monitors" two_monitors || e2e_fail "the monitors: $(xrandr --listmonitors)"
+monitors_set LEFT 1280/338x1024/270+0+0 LOW 1280/338x600/159+1280+0
 
 # xfwm4 and KWin let a window stand on no monitor; openbox keeps part of it on one.
 exact=1
@@ -24,21 +21,12 @@ exact=1
 # The clock has asked to stand with its left edge at X (Qt's size hints tell it).
 asked_at() { [ "$(_clock_asked_geometry | cut -d' ' -f1)" = "$1" ]; }
 
-store_after_end() {
-    kill -TERM "$RAVIX_PID"
-    ravix_wait_exit || e2e_fail "the clock did not end"
-    RAVIX_PID=
-    echo "$(store_read Wx) $(store_read Wy)"
-}
-
 store_write Wx=1100 Wy=800
 ravix_start
-read -r x0 y0 w h < <(clock_geometry)
 # Held near the face's left edge, so that the window reaches into the uncovered corner
 # while the pointer is there.
-px=$((x0 + 5)) py=$((y0 + h / 2))
-pointer_to "$px" "$py"
-xdotool mousedown 1
+clock_grab
+read -r px py x0 y0 w h <<<"$GRAB_X $GRAB_Y $FROM_X $FROM_Y $FROM_W $FROM_H"
 
 e2e_log "case: into the uncovered corner"
 # The window's left edge with the pointer at each of these offsets to the right: on the
@@ -72,18 +60,18 @@ pointer_to $((px + 250)) $((py - 13))
 xdotool mouseup 1
 expect_soon "the clock flush with the left monitor's edge" "$((1280 - w)) $((y0 - 13))" clock_xy
 e2e_screenshot dropped-flush
-expect_eq "stored place" "$((1280 - w)) $((y0 - 13))" "$(store_after_end)"
+ravix_end
+expect_eq "stored place" "$((1280 - w)) $((y0 - 13))" "$(stored_place)"
 
 e2e_log "case: dropped in the uncovered corner, nearer the lower monitor"
 store_write Wx=1500 Wy=300
 ravix_start
-read -r x0 y0 w h < <(clock_geometry)
-px=$((x0 + 5)) py=$((y0 + h / 2))
-pointer_to "$px" "$py"
-xdotool mousedown 1
+clock_grab
+read -r px py x0 y0 w h <<<"$GRAB_X $GRAB_Y $FROM_X $FROM_Y $FROM_W $FROM_H"
 pointer_to "$px" $((py + 160))
 pointer_to "$px" $((py + 320))
 xdotool mouseup 1
 expect_soon "the clock flush with the lower monitor's bottom" "$x0 $((600 - h))" clock_xy
-expect_eq "stored place" "$x0 $((600 - h))" "$(store_after_end)"
+ravix_end
+expect_eq "stored place" "$x0 $((600 - h))" "$(stored_place)"
 e2e_log "PASS"

@@ -37,44 +37,19 @@ stacked_above "$CLOCK_WINDOW" "$other" || e2e_fail "the clock is below the windo
 desktop_kill "$cover"
 
 read -r x y w h < <(clock_geometry)
-px=$((x + w / 2)) py=$((y + h / 2))
-pointer_to "$px" "$py"
-xdotool click 3
-wait_for "the menu" menu_shown || e2e_fail "a right click on the face opened no menu"
-read -r mx my _ < <(window_geometry "$(menu_windows | head -n1)")
-# Qt puts the menu's corner on the pointer, or a pixel beside it.
-near() { [ $(($1 - $2)) -ge -2 ] && [ $(($1 - $2)) -le 2 ]; }
-near "$mx" "$px" && near "$my" "$py" || e2e_fail "the menu opened at ($mx, $my), the pointer at ($px, $py)"
-xdotool key Escape
-wait_for "the menu to close" no_menu || e2e_fail "Escape did not close the menu"
+expect_face_menu_at $((x + w / 2)) $((y + h / 2))
 
-px=$((x + 5))
-pointer_to "$px" "$py"
-xdotool mousedown 1
-for i in 1 2 3; do
-    pointer_to $((px + 40 * i)) $((py + 30 * i))
-    expect_soon "the clock during the drag" "$((x + 40 * i)) $((y + 30 * i))" clock_xy
-done
-xdotool mouseup 1
-clock_sync
-expect_eq "place after the drag" "$((x + 120)) $((y + 90))" "$(clock_xy)"
-kill -TERM "$RAVIX_PID"
-ravix_wait_exit || e2e_fail "the clock did not end"
-RAVIX_PID=
-expect_eq "stored place" "$((x + 120)) $((y + 90))" "$(store_read Wx) $(store_read Wy)"
+clock_drop_by 120 90 3
+ravix_end
+expect_eq "stored place" "$DROPPED" "$(stored_place)"
 
 e2e_log "case: drift"
 store_write MRL=1 MoveW1=20 MSP=50 Wx=1000 Wy=300
 ravix_start_moving
-samples=$(clock_geometry)
 # Sampled until it has wrapped: jumped back right by more than half the screen.
-wrapped() { awk -v W="$SCREEN_W" 'NR > 1 && $1 - px > W / 2 { n++ } { px = $1 } END { exit !(n >= 1) }' <<<"$samples"; }
-deadline=$((SECONDS + E2E_DEADLINE))
-until wrapped; do
-    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "no wrap in ${E2E_DEADLINE}s: $(echo $samples)"
-    sleep 0.05
-    samples+=$'\n'$(clock_geometry)
-done
+wrapped() { awk -v W="$SCREEN_W" 'NR > 1 && $1 - px > W / 2 { n++ } { px = $1 } END { exit !(n >= 1) }' <<<"$SAMPLES"; }
+clock_sample_until "no wrap" wrapped
+samples=$SAMPLES
 # Leftwards by whole steps of 20 between the samples, but for the wrap.
 moves=$(awk 'NR > 1 && $1 < px { n++; if ((px - $1) % 20) odd++ } { px = $1 } END { print n + 0, odd + 0 }' <<<"$samples")
 read -r left odd <<<"$moves"

@@ -12,8 +12,6 @@ ravix_start_moving
 # Two seconds of steps, which weston does not carry out.
 wait_for_face $(($(date +%s) + 2))
 e2e_log "the clock's window after the drift: $(clock_geometry)"
-kill -TERM "$RAVIX_PID"
-ravix_wait_exit || e2e_fail "the clock did not end"
-RAVIX_PID=
-expect_eq "stored place" "400 300" "$(store_read Wx) $(store_read Wy)"
+ravix_end
+expect_eq "stored place" "400 300" "$(stored_place)"
 e2e_log "PASS"

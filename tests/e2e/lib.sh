@@ -166,16 +166,26 @@ ravix_start() {
         e2e_fail "the clock window stands at '$(clock_geometry)', the clock asked for '$(_clock_asked_geometry)'"
 }
 
-# ravix_wait_exit: waits (up to the deadline) for the clock to end and sets RAVIX_STATUS
-# to its exit status; fails when it still runs.
-ravix_wait_exit() {
+# process_runs PID: the process runs (it has not ended, not even unwaited for).
+process_runs() { kill -0 "$1" 2>/dev/null && [ "$(ps -o stat= -p "$1" | cut -c1)" != Z ]; }
+
+# process_wait_exit PID: waits (up to the deadline) for the process, a child of this
+# shell, to end and sets EXIT_STATUS to its exit status; fails when it still runs.
+process_wait_exit() {
     local deadline=$((SECONDS + E2E_DEADLINE))
-    while kill -0 "$RAVIX_PID" 2>/dev/null && [ "$(ps -o stat= -p "$RAVIX_PID" | cut -c1)" != Z ]; do
+    while process_runs "$1"; do
         [ "$SECONDS" -ge "$deadline" ] && return 1
         sleep 0.1
     done
-    wait "$RAVIX_PID"
-    RAVIX_STATUS=$?
+    wait "$1"
+    EXIT_STATUS=$?
+}
+
+# ravix_wait_exit: waits (up to the deadline) for the clock to end and sets RAVIX_STATUS
+# to its exit status; fails when it still runs.
+ravix_wait_exit() {
+    process_wait_exit "$RAVIX_PID" || return 1
+    RAVIX_STATUS=$EXIT_STATUS
 }
 
 # ravix_stop: ends the clock (if it still runs) before the next case.
@@ -183,6 +193,80 @@ ravix_stop() {
     [ -n "$RAVIX_PID" ] && desktop_kill "$RAVIX_PID"
     RAVIX_PID=
     CLOCK_WINDOW=
+}
+
+# ravix_end [WHAT]: ends the clock by SIGTERM, as the session's end does (it saves, as the
+# menu's quit does), and waits for it; RAVIX_STATUS is then its exit status. WHAT names the
+# case in the failure.
+ravix_end() {
+    kill -TERM "$RAVIX_PID"
+    ravix_wait_exit || e2e_fail "${1:+$1: }the clock did not end after SIGTERM"
+    RAVIX_PID=
+}
+
+# stored_place: the place in the store, as "X Y".
+stored_place() { echo "$(store_read Wx) $(store_read Wy)"; }
+
+# clock_grab [IN [DOWN]]: the left button pressed on the clock's face, IN pixels in from
+# its left edge (5 unless given) and DOWN from its top (halfway unless given): held near
+# the left edge, a drag to the right can leave the clock partly off a monitor while the
+# pointer stays on one. Sets GRAB_X GRAB_Y, where the pointer pressed, and FROM_X FROM_Y
+# FROM_W FROM_H, where the clock stood.
+clock_grab() {
+    read -r FROM_X FROM_Y FROM_W FROM_H < <(clock_geometry)
+    GRAB_X=$((FROM_X + ${1:-5})) GRAB_Y=$((FROM_Y + ${2:-FROM_H / 2}))
+    pointer_to "$GRAB_X" "$GRAB_Y"
+    xdotool mousedown 1
+}
+
+# clock_drag_by DX DY STEPS [WHAT]: the held pointer goes DX DY from where it pressed in
+# STEPS even steps, and the clock follows each step before the hand goes on.
+clock_drag_by() {
+    local i
+    for ((i = 1; i <= $3; i++)); do
+        pointer_to $((GRAB_X + $1 * i / $3)) $((GRAB_Y + $2 * i / $3))
+        expect_soon "${4:-the clock during the drag}" "$((FROM_X + $1 * i / $3)) $((FROM_Y + $2 * i / $3))" clock_xy
+    done
+}
+
+# clock_sample_until WHAT TEST...: the clock's geometry sampled into SAMPLES ("X Y W H" a
+# line, 50 ms apart) until TEST, which reads SAMPLES, succeeds; fails with "WHAT" and the
+# samples at the deadline.
+clock_sample_until() {
+    local what=$1 deadline=$((SECONDS + E2E_DEADLINE))
+    shift
+    SAMPLES=$(clock_geometry)
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "$what in ${E2E_DEADLINE}s: $(echo $SAMPLES)"
+        sleep 0.05
+        SAMPLES+=$'\n'$(clock_geometry)
+    done
+}
+
+# monitors_set NAME GEOMETRY [NAME GEOMETRY...]: RandR monitors as xrandr --setmonitor
+# takes them, the first (the primary) on the screen's output, the others on none; waits
+# until xrandr lists just these.
+monitors_set() {
+    local output=screen listed="$*"
+    while [ $# -ge 2 ]; do
+        xrandr --setmonitor "$1" "$2" "$output" || e2e_fail "xrandr could not set up the monitor $1 ($2)"
+        output=none
+        shift 2
+    done
+    wait_for "the monitors $listed" _monitors_listed "$listed" || e2e_fail "the monitors: $(xrandr --listmonitors)"
+}
+_monitors_listed() { [ "$(xrandr --listmonitors | awk '/^ [0-9]:/ { print $2, $3 }' | xargs)" = "$1" ]; }
+
+# clock_drop_by DX DY STEPS: the clock dragged by its face (as clock_grab and
+# clock_drag_by) and let go; once it has handled the drop (clock_sync), it stands there.
+# Sets DROPPED to its new "X Y".
+clock_drop_by() {
+    clock_grab
+    clock_drag_by "$1" "$2" "$3"
+    xdotool mouseup 1
+    clock_sync
+    DROPPED="$((FROM_X + $1)) $((FROM_Y + $2))"
+    expect_eq "place after the drop" "$DROPPED" "$(clock_xy)"
 }
 
 # window_titled TITLE: the clock's top-level window other than the clock window itself
@@ -292,6 +376,29 @@ click_window_center() {
     xdotool click "$2"
 }
 
+SETTINGS_TITLE="ポラベル - 設定"
+# dialog_from_menu TITLE DOWNS: the DOWNS-th item of the clock's open menu, chosen with
+# the keys (the menu takes them although the clock never has the focus); sets DIALOG to
+# the dialog titled TITLE that it opens, once that is active.
+dialog_from_menu() {
+    # shellcheck disable=SC2046
+    xdotool key --delay 100 $(printf 'Down %.0s' $(seq "$2")) Return
+    wait_for "'$1'" window_titled "$1" || e2e_fail "'$1' did not open"
+    DIALOG=$(window_titled "$1")
+    wait_for "'$1' to be active" window_active "$DIALOG" || e2e_fail "'$1' never became active"
+}
+# dialog_from_face_menu TITLE DOWNS: the same in the menu of a right click on the face.
+dialog_from_face_menu() {
+    click_window_center "$CLOCK_WINDOW" 3
+    wait_for "the menu" menu_shown || e2e_fail "a right click on the face opened no menu"
+    dialog_from_menu "$@"
+}
+# open_settings_from_tray: the settings dialog, the first item of the tray icon's menu.
+open_settings_from_tray() {
+    open_menu_from_tray
+    dialog_from_menu "$SETTINGS_TITLE" 1
+}
+
 # open_menu_from_tray: the clock's menu, opened with the right button on its tray icon.
 open_menu_from_tray() {
     local icon
@@ -301,6 +408,30 @@ open_menu_from_tray() {
     wait_for "the menu" menu_shown || e2e_fail "the tray icon opened no menu"
 }
 no_menu() { ! menu_shown; }
+
+# menu_choose_stimer: the countdown's item of the tray icon's menu (the second command,
+# after the settings), chosen with the keys; once the menu has closed, the clock has
+# carried the command out.
+menu_choose_stimer() {
+    open_menu_from_tray
+    xdotool key Down Down Return
+    wait_for "the menu to close" no_menu || e2e_fail "the menu did not close"
+}
+
+# expect_face_menu_at X Y: a right click there on the face opens the clock's menu with
+# its corner at the pointer (Qt puts it there, or a pixel or two beside it); Escape
+# closes it again.
+expect_face_menu_at() {
+    local mx my
+    pointer_to "$1" "$2"
+    xdotool click 3
+    wait_for "the menu" menu_shown || e2e_fail "a right click on the face opened no menu"
+    read -r mx my _ < <(window_geometry "$(menu_windows | head -n1)")
+    [ "$((mx - $1))" -ge -2 ] && [ "$((mx - $1))" -le 2 ] && [ "$((my - $2))" -ge -2 ] && [ "$((my - $2))" -le 2 ] ||
+        e2e_fail "the menu opened at ($mx, $my), the pointer at ($1, $2)"
+    xdotool key Escape
+    wait_for "the menu to close" no_menu || e2e_fail "Escape did not close the menu"
+}
 
 # clock_sync: opens the menu and closes it again. Once the menu is shown, the clock has
 # handled all that was sent to it before, and the X server has carried out all that the

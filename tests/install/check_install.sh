@@ -10,15 +10,9 @@ BUILD=$1
 VERSION=$2
 ID=io.github.morvane.ravix
 NAME=install_check
-fails=0
+source "$(dirname "$0")/checks.sh"
 
-fail() {
-    echo "[$NAME] FAIL: $*" >&2
-    fails=$((fails + 1))
-}
-
-ROOT=$(mktemp -d "${TMPDIR:-/tmp}/ravix-install.XXXXXX") || exit 1
-trap 'rm -rf "$ROOT"' EXIT
+work_folder ROOT
 DESTDIR=$ROOT cmake --install "$BUILD" --prefix /usr >"$ROOT.log" 2>&1 || { cat "$ROOT.log" >&2; rm -f "$ROOT.log"; exit 1; }
 rm -f "$ROOT.log"
 PREFIX=$ROOT/usr
@@ -97,8 +91,4 @@ status=$?
 [ "$status" = 2 ] && [ "$(echo "$err" | head -n1)" = "ravix: Unknown option 'bogus'." ] &&
     echo "$err" | sed -n 2p | grep -qx 'Usage: ravix \[options\]' || fail "--bogus: status $status, error '$err'"
 
-if [ "$fails" -gt 0 ]; then
-    echo "[$NAME] $fails check(s) failed" >&2
-    exit 1
-fi
-echo "[$NAME] every installed file in its place; entry, metadata, icon, manual page and options checked"
+finish "every installed file in its place; entry, metadata, icon, manual page and options checked"

@@ -9,15 +9,9 @@
 set -uo pipefail
 SOURCE=$1
 NAME=scripts_check
-fails=0
+source "$(dirname "$0")/checks.sh"
 
-fail() {
-    echo "[$NAME] FAIL: $*" >&2
-    fails=$((fails + 1))
-}
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/ravix-scripts.XXXXXX") || exit 1
-trap 'rm -rf "$WORK"' EXIT
+work_folder WORK
 TREE=$WORK/tree
 mkdir -p "$TREE/tests/e2e" "$WORK/bin"
 cp -r "$SOURCE/scripts" "$TREE/"
@@ -94,5 +88,4 @@ desktop_first=$(asked run "" | head -n1 | tr ' ' '\n' | grep -cxF -f <(list_of d
 twice=$(for f in "$SOURCE"/scripts/packages/*.txt; do grep -vE '^\s*(#|$)' "$f"; done | sort | uniq -d)
 [ -z "$twice" ] || fail "packages listed twice:" $twice
 
-[ "$fails" = 0 ] && echo "[$NAME] every script installs what it needs and nothing more"
-[ "$fails" = 0 ]
+finish "every script installs what it needs and nothing more"

@@ -1,4 +1,5 @@
 #include "deskwatch.h"
+#include "xcbevents.h"
 
 #include <QList>
 #include <QTest>
@@ -6,6 +7,7 @@
 #include <xcb/xcb.h>
 
 using namespace ravix;
+using namespace ravix::test;
 
 namespace {
 
@@ -73,7 +75,7 @@ private Q_SLOTS:
                                          : std::optional<uint32_t>(what.toUInt());
             if (what == u"other" || what == u"atom" || what == u"deleted")
                 workspace = 0; // named, but not in a notify of the watched window's workspace
-            QVERIFY(!watch.nativeEventFilter(QByteArrayLiteral("xcb_generic_event_t"), &e, nullptr));
+            QVERIFY(!feedXcb(watch, &e));
         }
         QCOMPARE(heard, asked);
     }

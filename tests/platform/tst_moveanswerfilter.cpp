@@ -1,10 +1,12 @@
 #include "moveanswerfilter.h"
+#include "xcbevents.h"
 
 #include <QList>
 #include <QTest>
 #include <xcb/xcb.h>
 
 using namespace ravix;
+using namespace ravix::test;
 
 namespace {
 
@@ -13,22 +15,10 @@ constexpr uint32_t kWindow = 0x600001;
 constexpr uint32_t kOtherWindow = 0x600002;
 const QSize kSize(200, 50);
 
-bool feed(MoveAnswerFilter &filter, void *event)
-{
-    return filter.nativeEventFilter(QByteArrayLiteral("xcb_generic_event_t"), event, nullptr);
-}
-
 bool configure(MoveAnswerFilter &filter, uint32_t window, QRect at, bool synthetic)
 {
-    xcb_configure_notify_event_t e{};
-    e.response_type = XCB_CONFIGURE_NOTIFY | (synthetic ? 0x80 : 0);
-    e.event = window;
-    e.window = window;
-    e.x = int16_t(at.x());
-    e.y = int16_t(at.y());
-    e.width = uint16_t(at.width());
-    e.height = uint16_t(at.height());
-    return feed(filter, &e);
+    xcb_configure_notify_event_t e = configureNotify(window, at, synthetic);
+    return feedXcb(filter, &e);
 }
 
 bool clientMessage(MoveAnswerFilter &filter, uint32_t window, uint32_t protocol)
@@ -39,7 +29,7 @@ bool clientMessage(MoveAnswerFilter &filter, uint32_t window, uint32_t protocol)
     e.window = window;
     e.type = kAtoms.wmProtocols;
     e.data.data32[0] = protocol;
-    return feed(filter, &e);
+    return feedXcb(filter, &e);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "swayplacer.h"
+#include "xcbevents.h"
 
 #include <QList>
 #include <QTest>
 #include <xcb/xcb.h>
 
 using namespace ravix;
+using namespace ravix::test;
 
 namespace {
 
@@ -16,10 +18,7 @@ struct Run
     QList<QByteArray> sent;
     SwayPlacer placer{[this](const QByteArray &command) { sent << command; }};
 
-    bool feed(void *event)
-    {
-        return placer.nativeEventFilter(QByteArrayLiteral("xcb_generic_event_t"), event, nullptr);
-    }
+    bool feed(void *event) { return feedXcb(placer, event); }
     bool mapped(uint32_t window)
     {
         xcb_map_notify_event_t e{};
@@ -30,14 +29,7 @@ struct Run
     }
     bool configured(uint32_t window, QRect at)
     {
-        xcb_configure_notify_event_t e{};
-        e.response_type = XCB_CONFIGURE_NOTIFY;
-        e.event = window;
-        e.window = window;
-        e.x = int16_t(at.x());
-        e.y = int16_t(at.y());
-        e.width = uint16_t(at.width());
-        e.height = uint16_t(at.height());
+        xcb_configure_notify_event_t e = configureNotify(window, at);
         return feed(&e);
     }
 };

@@ -163,6 +163,16 @@ inline void expectTicked(const DialogDriver &dialog, const QString &name, qint32
         QVERIFY2(dialog.isChecked(name) == (value == 1), qPrintable(name));
 }
 
+// An edit left with `typed`: when `told`, the box that says it is no whole number shows
+// (and the user closes it); else no such box shows.
+inline void expectNotWholeTold(const DialogDriver &dialog, const QString &typed, bool told)
+{
+    if (told)
+        dialog.expectBox("NotWholeError", QStringLiteral("'%1' は整数ではありません").arg(typed));
+    else
+        QVERIFY(!dialog.shownBox("NotWholeError"));
+}
+
 inline void expectOnBar(const DialogDriver &dialog, const QString &name, qint32 value)
 {
     const auto *slider = dialog.find<QSlider>(name);

@@ -1,5 +1,4 @@
 #include "chimecontroller.h"
-#include "countdown.h"
 #include "fakes.h"
 #include "settingmeanings.h"
 
@@ -70,21 +69,19 @@ private Q_SLOTS:
         QVERIFY(timer2->isSingleShot());
         QCOMPARE(timer2->timerType(), Qt::PreciseTimer);
         QVERIFY(!timer2->isActive());
-        QSignalSpy rearmed(&chimes, &ChimeController::holdOffEnded);
+        QSignalSpy rearmed(&chimes, &ChimeController::nextChimeMoved);
 
         chimes.step(kHour, 5000);
         QCOMPARE(sound.played, (QList{Played{kWave, Overlap::DropIfPlaying}}));
         QVERIFY(timer2->isActive());
-        QCOMPARE(state.runtime.chimeState, 9);
 
         chimes.step(kHour.addMSecs(500), 5500);
         QCOMPARE(sound.played.size(), 1);
 
         // Let the timer itself end the hold-off, without waiting two seconds.
         timer2->start(1);
-        QTRY_COMPARE(state.runtime.chimeState, 0);
+        QTRY_COMPARE(rearmed.size(), 1); // so that the window looks for chimes at once
         QVERIFY(!timer2->isActive());
-        QCOMPARE(rearmed.size(), 1); // so that the window looks for chimes at once
         chimes.step(kHour.addMSecs(700), 5700);
         QCOMPARE(sound.played.size(), 2);
 
@@ -94,16 +91,17 @@ private Q_SLOTS:
         QVERIFY(!timer2->isActive());
     }
 
-    // The menu item's caption follows the countdown: started and stopped by the
-    // command, reset when the tick finds the end, sounding or not.
-    void countdownCaption_data()
+    // The countdown started from the menu ends at the tick that finds its end second,
+    // sounding, or silently when that second went by unseen; either way it is told, and
+    // whatever starts or stops it moves the tick's next chime.
+    void countdownEndsInTheStep_data()
     {
         QTest::addColumn<qint64>("stepMs"); // between ticks
         QTest::addColumn<bool>("sounds");
         QTest::newRow("end second seen") << 500LL << true;
         QTest::newRow("woken after the end") << 4000LL << false;
     }
-    void countdownCaption()
+    void countdownEndsInTheStep()
     {
         QFETCH(qint64, stepMs);
         QFETCH(bool, sounds);
@@ -112,66 +110,40 @@ private Q_SLOTS:
         state.settings.countdownUsesFile = storedValue(SoundSource::Beep);
         FakeSound sound;
         ChimeController chimes(state, sound);
-        QSignalSpy captions(&chimes, &ChimeController::countdownCaptionChanged);
-        QSignalSpy running(&chimes, &ChimeController::countdownRunningChanged);
+        QSignalSpy moved(&chimes, &ChimeController::nextChimeMoved);
+        QSignalSpy running(&state.countdown, &Countdown::runningChanged);
         const qint64 startMs = (qint64(1) << 32) + 250;
 
-        chimes.toggleCountdown(startMs);
-        chimes.toggleCountdown(startMs + 100);
-        chimes.toggleCountdown(startMs + 200);
-        QCOMPARE(state.runtime.countdownRunning, 1);
+        state.countdown.toggle(state.settings, startMs);
+        state.countdown.toggle(state.settings, startMs + 100);
+        state.countdown.toggle(state.settings, startMs + 200);
+        QVERIFY(state.countdown.running());
+        QCOMPARE(moved.size(), 3);
         for (qint64 ms = 0; ms <= 4000; ms += stepMs)
             chimes.step(kHour.addSecs(60).addMSecs(ms), startMs + 200 + ms);
-        QCOMPARE(state.runtime.countdownRunning, 0);
+        QVERIFY(!state.countdown.running());
         const QList<Played> beep{Played{QStringLiteral("beep"), Overlap::DropIfPlaying}};
         QCOMPARE(sound.played, sounds ? beep : QList<Played>{});
 
-        QStringList seen;
-        for (const QList<QVariant> &args : std::as_const(captions))
-            seen << args.at(0).toString();
-        QCOMPARE(seen,
-                 (QStringList{kTimerStopCaption, kTimerStartCaption, kTimerStopCaption, kTimerStartCaption}));
         QList<bool> states;
         for (const QList<QVariant> &args : std::as_const(running))
             states << args.at(0).toBool();
         QCOMPARE(states, (QList{true, false, true, false}));
     }
 
-    // The settings dialog's Start arms from the live length and tells the menu; its Stop
-    // stops without a sound.
-    void countdownFromTheDialog()
+    // A countdown stopped before its end sounds nothing at that end.
+    void stoppedCountdownIsSilent()
     {
         SharedState state;
-        state.settings.countdownMinutes = 1;
-        state.settings.countdownSeconds = 5;
+        state.settings.countdownUsesFile = storedValue(SoundSource::Beep);
         FakeSound sound;
         ChimeController chimes(state, sound);
-        QSignalSpy captions(&chimes, &ChimeController::countdownCaptionChanged);
-        QSignalSpy running(&chimes, &ChimeController::countdownRunningChanged);
-        chimes.startCountdown(10400);
-        QCOMPARE(state.runtime.countdownRunning, 1);
-        QCOMPARE(state.runtime.countdownTarget, 75);
-        QCOMPARE(captions.last().at(0).toString(), kTimerStopCaption);
-        QCOMPARE(running.last().at(0).toBool(), true);
-        chimes.stopCountdown();
-        QCOMPARE(state.runtime.countdownRunning, 0);
-        QCOMPARE(captions.last().at(0).toString(), kTimerStartCaption);
-        QCOMPARE(running.size(), 2);
-        QCOMPARE(running.last().at(0).toBool(), false);
+        state.countdown.start(10400, 0, 1, 5);
+        chimes.step(kHour.addSecs(60), 10400);
+        state.countdown.stop();
+        chimes.step(kHour.addSecs(125), 75000);
+        chimes.step(kHour.addSecs(126), 76000);
         QVERIFY(sound.played.isEmpty());
-    }
-
-    // The length is all zero: the command leaves the countdown stopped.
-    void countdownWithoutLength()
-    {
-        SharedState state;
-        FakeSound sound;
-        ChimeController chimes(state, sound);
-        QSignalSpy captions(&chimes, &ChimeController::countdownCaptionChanged);
-        chimes.toggleCountdown(1000);
-        QCOMPARE(state.runtime.countdownRunning, 0);
-        QCOMPARE(captions.size(), 1);
-        QCOMPARE(captions.at(0).at(0).toString(), kTimerStartCaption);
     }
 };
 

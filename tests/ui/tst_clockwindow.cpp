@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -47,6 +48,58 @@ namespace {
 const QStringList kToolItems = {QStringLiteral("N4"),  QStringLiteral("N5"),  QStringLiteral("N7"),
                                 QStringLiteral("N11"), QStringLiteral("N10"), QStringLiteral("N6"),
                                 QStringLiteral("N8"),  QStringLiteral("N9"),  QStringLiteral("N13")};
+
+// Two monitors of 800 x 600 side by side, "LEFT" the primary one, each with a panel along
+// its bottom that keeps 24 pixels; and the right one back at 400 x 600.
+const Monitor kLeftMonitor{QStringLiteral("LEFT"), QRect(0, 0, 800, 600), QRect(0, 0, 800, 576)};
+const Monitor kRightMonitor{QStringLiteral("RIGHT"), QRect(800, 0, 800, 600), QRect(800, 0, 800, 576)};
+const Monitor kNarrowRightMonitor{QStringLiteral("RIGHT"), QRect(800, 0, 400, 600), QRect(800, 0, 400, 576)};
+const QList<Monitor> kBothMonitors{kLeftMonitor, kRightMonitor};
+
+// One thing that happens to the clock on those monitors, for tables of cases: its timers
+// fire, the user drags it, the window manager moves it, a monitor goes or comes.
+using DeskStep = std::function<void(ClockFixture &)>;
+using DeskSteps = QList<DeskStep>;
+
+namespace desk {
+// The tick (Timer1), and the drift or pin step (Timer3).
+DeskStep tick()
+{
+    return [](ClockFixture &c) { QVERIFY(c.tick()); };
+}
+DeskStep driftStep()
+{
+    return [](ClockFixture &c) { QVERIFY(c.driftStep()); };
+}
+// The user drags the clock `by` with its face.
+DeskStep drag(QPoint by)
+{
+    return [by](ClockFixture &c) { c.dragFace({10, 10}, by); };
+}
+// The window manager moves the window to `to`.
+DeskStep placedAt(QPoint to)
+{
+    return [to](ClockFixture &c) {
+        c.fakes.windowSystem.answer(c.window.get(), to);
+        c.window->move(to);
+    };
+}
+// The right monitor is unplugged, comes back, comes back narrower.
+DeskStep unplug()
+{
+    return [](ClockFixture &c) { c.fakes.screen.setMonitors(QList<Monitor>{kLeftMonitor}); };
+}
+DeskStep replug()
+{
+    return [](ClockFixture &c) { c.fakes.screen.setMonitors(kBothMonitors); };
+}
+DeskStep narrow()
+{
+    return [](ClockFixture &c) {
+        c.fakes.screen.setMonitors(QList<Monitor>{kLeftMonitor, kNarrowRightMonitor});
+    };
+}
+} // namespace desk
 
 // Settings that drift the clock sideways by `horizontalStep` a step.
 ClockSettings driftingSideways(HorizontalMotion motion, qint32 horizontalStep)
@@ -75,6 +128,8 @@ template<typename Run> QByteArray standardErrorOf(Run run)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(DeskSteps)
 
 class TestClockWindow : public QObject
 {
@@ -604,75 +659,94 @@ private Q_SLOTS:
 
     // Two monitors of 800 x 600 side by side, "LEFT" the primary one and "RIGHT", each
     // with a panel along its bottom that keeps 24 pixels: the clock keeps to the one that
-    // holds the user's place, and stands in on the other while that one is gone. A run of
-    // "tick", "step" (the drift or the pin), "drag DX,DY" (with the face), "place X,Y"
-    // (the window manager moves it), "unplug" (only the left one is left), "replug" (both
-    // again), "narrow" (the right one back at 400 x 600), "close"; then where it stands,
-    // "w" and "h" its own width and height, and the place stored at the close.
+    // holds the user's place, and stands in on the other while that one is gone. After the
+    // steps, where it stands ("w" and "h" its own width and height), and, where a place is
+    // given for it, the place stored when the user then closes it.
     void twoMonitors_data()
     {
         QTest::addColumn<QPoint>("stored");
         QTest::addColumn<int>("horizontalMotion");
         QTest::addColumn<int>("step");
         QTest::addColumn<int>("corner"); // pinned to it (1 top right .. 4 bottom left), or 0
-        QTest::addColumn<QString>("run");
+        QTest::addColumn<DeskSteps>("steps");
         QTest::addColumn<QString>("place");
         QTest::addColumn<QString>("storedAfter");
         QTest::newRow("starts on the second one")
-            << QPoint(1000, 200) << 0 << 1 << 0 << u"tick close"_qs << u"1000 200"_qs << u"1000 200"_qs;
-        QTest::newRow("stored on neither: standing in on the nearest, the place kept")
-            << QPoint(2000, 2000) << 0 << 1 << 0 << u"tick close"_qs << u"1600-w 576-h"_qs << u"2000 2000"_qs;
-        QTest::newRow("pulled back onto the second one, not the primary")
-            << QPoint(1590, 200) << 0 << 1 << 0 << u"tick close"_qs << u"1600-w 200"_qs << u"1600-w 200"_qs;
-        QTest::newRow("kept above the panel")
-            << QPoint(1000, 590) << 0 << 1 << 0 << u"tick close"_qs << u"1000 576-h"_qs << u"1000 576-h"_qs;
-        QTest::newRow("wraps at the second one's left edge")
-            << QPoint(805, 200) << 1 << 10 << 0 << u"tick step"_qs << u"1600-w 200"_qs << QString();
-        QTest::newRow("a bounce turned past the seam comes back to its own edge")
-            << QPoint(810, 200) << 3 << 200 << 0 << u"tick step tick"_qs << u"800 200"_qs << QString();
-        QTest::newRow("dropped on the second one, it stays")
-            << QPoint(700, 200) << 0 << 1 << 0 << u"tick drag 300,0 tick close"_qs << u"1000 200"_qs
+            << QPoint(1000, 200) << 0 << 1 << 0 << DeskSteps{desk::tick()} << u"1000 200"_qs
             << u"1000 200"_qs;
+        QTest::newRow("stored on neither: standing in on the nearest, the place kept")
+            << QPoint(2000, 2000) << 0 << 1 << 0 << DeskSteps{desk::tick()} << u"1600-w 576-h"_qs
+            << u"2000 2000"_qs;
+        QTest::newRow("pulled back onto the second one, not the primary")
+            << QPoint(1590, 200) << 0 << 1 << 0 << DeskSteps{desk::tick()} << u"1600-w 200"_qs
+            << u"1600-w 200"_qs;
+        QTest::newRow("kept above the panel") << QPoint(1000, 590) << 0 << 1 << 0 << DeskSteps{desk::tick()}
+                                              << u"1000 576-h"_qs << u"1000 576-h"_qs;
+        QTest::newRow("wraps at the second one's left edge")
+            << QPoint(805, 200) << 1 << 10 << 0 << DeskSteps{desk::tick(), desk::driftStep()}
+            << u"1600-w 200"_qs << QString();
+        QTest::newRow("a bounce turned past the seam comes back to its own edge")
+            << QPoint(810, 200) << 3 << 200 << 0 << DeskSteps{desk::tick(), desk::driftStep(), desk::tick()}
+            << u"800 200"_qs << QString();
+        QTest::newRow("dropped on the second one, it stays")
+            << QPoint(700, 200) << 0 << 1 << 0 << DeskSteps{desk::tick(), desk::drag({300, 0}), desk::tick()}
+            << u"1000 200"_qs << u"1000 200"_qs;
         QTest::newRow("dropped on the second one, it drifts within it")
-            << QPoint(700, 200) << 1 << 100 << 0 << u"tick drag 150,0 tick step"_qs << u"1600-w 200"_qs
-            << QString();
+            << QPoint(700, 200) << 1 << 100 << 0
+            << DeskSteps{desk::tick(), desk::drag({150, 0}), desk::tick(), desk::driftStep()}
+            << u"1600-w 200"_qs << QString();
         QTest::newRow("dropped across the seam, on the one that holds most of it")
-            << QPoint(500, 200) << 0 << 1 << 0 << u"tick drag 290,0 tick"_qs << u"800 200"_qs << QString();
+            << QPoint(500, 200) << 0 << 1 << 0 << DeskSteps{desk::tick(), desk::drag({290, 0}), desk::tick()}
+            << u"800 200"_qs << QString();
         QTest::newRow("moved onto the other one by the window manager, it drifts on from its own place")
-            << QPoint(300, 200) << 1 << 10 << 0 << u"tick place 1000,200 step tick close"_qs << u"290 200"_qs
-            << u"290 200"_qs;
+            << QPoint(300, 200) << 1 << 10 << 0
+            << DeskSteps{desk::tick(), desk::placedAt({1000, 200}), desk::driftStep(), desk::tick()}
+            << u"290 200"_qs << u"290 200"_qs;
         QTest::newRow("moved by the window manager while standing, it goes back")
-            << QPoint(300, 200) << 0 << 1 << 0 << u"tick place 0,0 tick close"_qs << u"300 200"_qs
+            << QPoint(300, 200) << 0 << 1 << 0
+            << DeskSteps{desk::tick(), desk::placedAt({0, 0}), desk::tick()} << u"300 200"_qs
             << u"300 200"_qs;
         QTest::newRow("its monitor unplugged: onto the one left, the place kept")
-            << QPoint(1000, 200) << 0 << 1 << 0 << u"tick unplug tick close"_qs << u"800-w 200"_qs
-            << u"1000 200"_qs;
+            << QPoint(1000, 200) << 0 << 1 << 0 << DeskSteps{desk::tick(), desk::unplug(), desk::tick()}
+            << u"800-w 200"_qs << u"1000 200"_qs;
         QTest::newRow("its monitor back: at the user's place again")
-            << QPoint(1000, 200) << 0 << 1 << 0 << u"tick unplug tick replug tick close"_qs << u"1000 200"_qs
-            << u"1000 200"_qs;
+            << QPoint(1000, 200) << 0 << 1 << 0
+            << DeskSteps{desk::tick(), desk::unplug(), desk::tick(), desk::replug(), desk::tick()}
+            << u"1000 200"_qs << u"1000 200"_qs;
         QTest::newRow("started while its monitor is gone, back when it comes")
-            << QPoint(1000, 200) << 0 << 1 << 0 << u"unplug tick replug tick"_qs << u"1000 200"_qs
+            << QPoint(1000, 200) << 0 << 1 << 0
+            << DeskSteps{desk::unplug(), desk::tick(), desk::replug(), desk::tick()} << u"1000 200"_qs
             << QString();
         QTest::newRow("the window manager's rescue is a stand-in too")
-            << QPoint(1000, 200) << 0 << 1 << 0 << u"tick unplug place 20,20 tick close"_qs << u"800-w 200"_qs
-            << u"1000 200"_qs;
+            << QPoint(1000, 200) << 0 << 1 << 0
+            << DeskSteps{desk::tick(), desk::unplug(), desk::placedAt({20, 20}), desk::tick()}
+            << u"800-w 200"_qs << u"1000 200"_qs;
         QTest::newRow("its monitor back narrower: pulled inside it")
-            << QPoint(1500, 200) << 0 << 1 << 0 << u"tick unplug tick narrow tick close"_qs
+            << QPoint(1500, 200) << 0 << 1 << 0
+            << DeskSteps{desk::tick(), desk::unplug(), desk::tick(), desk::narrow(), desk::tick()}
             << u"1200-w 200"_qs << u"1200-w 200"_qs;
         QTest::newRow("drifting while away: on the stand-in, then on from the user's place")
-            << QPoint(1000, 200) << 1 << 10 << 0 << u"tick step unplug tick step replug tick close"_qs
+            << QPoint(1000, 200) << 1 << 10 << 0
+            << DeskSteps{desk::tick(),      desk::driftStep(), desk::unplug(), desk::tick(),
+                         desk::driftStep(), desk::replug(),    desk::tick()}
             << u"990 200"_qs << u"990 200"_qs;
         QTest::newRow("drifting while away: the stand-in's own steps")
-            << QPoint(1000, 200) << 1 << 10 << 0 << u"tick step unplug tick step close"_qs << u"790-w 200"_qs
-            << u"990 200"_qs;
+            << QPoint(1000, 200) << 1 << 10 << 0
+            << DeskSteps{desk::tick(), desk::driftStep(), desk::unplug(), desk::tick(), desk::driftStep()}
+            << u"790-w 200"_qs << u"990 200"_qs;
         QTest::newRow("pinned while away: in the stand-in's corner, then in its own")
-            << QPoint(1000, 200) << 0 << 1 << 2 << u"tick step unplug tick step close"_qs << u"800-w 576-h"_qs
-            << u"1600-w 576-h"_qs;
+            << QPoint(1000, 200) << 0 << 1 << 2
+            << DeskSteps{desk::tick(), desk::driftStep(), desk::unplug(), desk::tick(), desk::driftStep()}
+            << u"800-w 576-h"_qs << u"1600-w 576-h"_qs;
         QTest::newRow("pinned, its monitor back: in its own corner")
-            << QPoint(1000, 200) << 0 << 1 << 2 << u"tick step unplug tick step replug tick step"_qs
+            << QPoint(1000, 200) << 0 << 1 << 2
+            << DeskSteps{desk::tick(),      desk::driftStep(), desk::unplug(), desk::tick(),
+                         desk::driftStep(), desk::replug(),    desk::tick(),   desk::driftStep()}
             << u"1600-w 576-h"_qs << QString();
         QTest::newRow("dragged while away, the drop is the user's place")
-            << QPoint(1000, 200) << 0 << 1 << 0 << u"tick unplug tick drag -300,0 tick replug tick close"_qs
+            << QPoint(1000, 200) << 0 << 1 << 0
+            << DeskSteps{desk::tick(), desk::unplug(), desk::tick(), desk::drag({-300, 0}),
+                         desk::tick(), desk::replug(), desk::tick()}
             << u"500-w 200"_qs << u"500-w 200"_qs;
     }
     void twoMonitors()
@@ -681,12 +755,9 @@ private Q_SLOTS:
         QFETCH(int, horizontalMotion);
         QFETCH(int, step);
         QFETCH(int, corner);
-        QFETCH(QString, run);
+        QFETCH(DeskSteps, steps);
         QFETCH(QString, place);
         QFETCH(QString, storedAfter);
-        const Monitor left{u"LEFT"_qs, QRect(0, 0, 800, 600), QRect(0, 0, 800, 576)};
-        const Monitor right{u"RIGHT"_qs, QRect(800, 0, 800, 600), QRect(800, 0, 800, 576)};
-        const Monitor narrow{u"RIGHT"_qs, QRect(800, 0, 400, 600), QRect(800, 0, 400, 576)};
         ClockSettings s;
         s.horizontalMotion = horizontalMotion;
         s.horizontalStep = step;
@@ -696,33 +767,14 @@ private Q_SLOTS:
         s.pinTopLeft = corner == 3;
         s.pinBottomLeft = corner == 4;
         ClockFixture c(&s, stored);
-        c.fakes.screen.setMonitors(QList<Monitor>{left, right});
-        const QStringList words = run.split(u' ');
-        for (qsizetype i = 0; i < words.size(); ++i) {
-            const QString &word = words[i];
-            if (word == u"tick") {
-                QVERIFY(c.tick());
-            } else if (word == u"step") {
-                QVERIFY(c.driftStep());
-            } else if (word == u"unplug") {
-                c.fakes.screen.setMonitors(QList<Monitor>{left});
-            } else if (word == u"replug") {
-                c.fakes.screen.setMonitors(QList<Monitor>{left, right});
-            } else if (word == u"narrow") {
-                c.fakes.screen.setMonitors(QList<Monitor>{left, narrow});
-            } else if (word == u"close") {
-                c.window->close();
-            } else {
-                const QStringList xy = words[++i].split(u',');
-                const QPoint by(xy[0].toInt(), xy[1].toInt());
-                if (word == u"place") {
-                    c.fakes.windowSystem.answer(c.window.get(), by);
-                    c.window->move(by);
-                } else {
-                    c.dragFace({10, 10}, by);
-                }
-            }
+        c.fakes.screen.setMonitors(kBothMonitors);
+        for (const DeskStep &done : steps) {
+            done(c);
+            if (QTest::currentTestFailed())
+                return;
         }
+        if (!storedAfter.isEmpty())
+            c.window->close();
         const auto coordinate = [](QString text, int size) {
             return text.endsWith(u"-w") || text.endsWith(u"-h") ? text.chopped(2).toInt() - size
                                                                 : text.toInt();
@@ -732,7 +784,6 @@ private Q_SLOTS:
             return QPoint(coordinate(xy[0], c.window->width()), coordinate(xy[1], c.window->height()));
         };
         QCOMPARE(c.window->pos(), point(place));
-        QCOMPARE(run.endsWith(u"close"), !storedAfter.isEmpty());
         if (!storedAfter.isEmpty()) {
             QCOMPARE(c.stored().place(), point(storedAfter));
         }
@@ -746,21 +797,19 @@ private Q_SLOTS:
     void heldShortOfAPanel_data()
     {
         QTest::addColumn<int>("verticalMotion");
-        QTest::addColumn<int>("bounceUpward");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>(
             "ys"); // after each step and the tick after it; "E" the held edge, 570 - h
         QTest::newRow("downward wraps at the held edge")
-            << 1 << 0 << u"E-24"_qs << QStringList{u"E-14"_qs, u"E-4"_qs, u"E"_qs, u"0"_qs, u"10"_qs};
+            << 1 << u"E-24"_qs << QStringList{u"E-14"_qs, u"E-4"_qs, u"E"_qs, u"0"_qs, u"10"_qs};
         QTest::newRow("back and forth turns at the held edge")
-            << 3 << 0 << u"E-24"_qs << QStringList{u"E-14"_qs, u"E-4"_qs, u"E"_qs, u"E"_qs, u"E-10"_qs};
+            << 3 << u"E-24"_qs << QStringList{u"E-14"_qs, u"E-4"_qs, u"E"_qs, u"E"_qs, u"E-10"_qs};
         QTest::newRow("upward wraps to the held edge")
-            << 2 << 1 << u"20"_qs << QStringList{u"10"_qs, u"0"_qs, u"E"_qs, u"E-10"_qs, u"E-20"_qs};
+            << 2 << u"20"_qs << QStringList{u"10"_qs, u"0"_qs, u"E"_qs, u"E-10"_qs, u"E-20"_qs};
     }
     void heldShortOfAPanel()
     {
         QFETCH(int, verticalMotion);
-        QFETCH(int, bounceUpward);
         QFETCH(QString, stored);
         QFETCH(QStringList, ys);
         ClockSettings s;
@@ -773,7 +822,6 @@ private Q_SLOTS:
             return text.startsWith(u'E') ? edge + text.mid(1).toInt() : text.toInt();
         };
         ClockFixture c(&s, {300, y(stored)});
-        c.state.runtime.bounceUpward = bounceUpward;
         QVERIFY(c.tick());
         c.fakes.windowSystem.holdsWithin = QRect(0, 0, 800, 570);
         QList<int> seen, expected;
@@ -836,7 +884,7 @@ private Q_SLOTS:
         QVERIFY(c.tick());
         QVERIFY(c.driftStep());
         QCOMPARE(c.window->x(), -2);
-        QCOMPARE(c.state.runtime.bounceRightward, 1);
+        QCOMPARE(c.window->motion().directions().rightward, 1);
         QCOMPARE(c.timer("Timer1")->remainingTime(), 0); // the tick is due at once
         QVERIFY(c.tick());
         QCOMPARE(c.window->x(), 0);
@@ -851,12 +899,12 @@ private Q_SLOTS:
         s.horizontalMotion = storedValue(HorizontalMotion::BackAndForth);
         ClockFixture c(&s, {300, 200});
         sendMouse(c.label(), QEvent::MouseButtonPress, Qt::LeftButton, {10, 10});
-        QCOMPARE(c.state.runtime.dragging, 1);
+        QVERIFY(c.window->isDragged());
         QVERIFY(!c.timer("Timer1")->isActive());
         // As the menu announces itself on opening (showing it here would make the test
         // program the active one for the tests after it).
         Q_EMIT c.part<QMenu>(QStringLiteral("PopupMenu1"))->aboutToShow();
-        QCOMPARE(c.state.runtime.dragging, 0);
+        QVERIFY(!c.window->isDragged());
         QVERIFY(c.timer("Timer1")->isActive());
         QVERIFY(c.timer("Timer3")->isActive());
     }
@@ -881,13 +929,13 @@ private Q_SLOTS:
         sendMouse(label, QEvent::MouseButtonPress, button, {10, 10});
         sendMouse(label, QEvent::MouseMove, button, {30, 5});
         QCOMPARE(c.window->pos(), QPoint(300, 200) + moved);
-        QCOMPARE(c.state.runtime.dragging, timersStopped ? 1 : 0);
+        QCOMPARE(c.window->isDragged(), timersStopped);
         QCOMPARE(c.timer("Timer1")->isActive(), !timersStopped);
         QCOMPARE(c.timer("Timer3")->isActive(), !timersStopped);
         // The pointer is back at (10, 10) of the moved label: releasing there moves no further.
         sendMouse(label, QEvent::MouseButtonRelease, button, {10, 10});
         QCOMPARE(c.window->pos(), QPoint(300, 200) + moved);
-        QCOMPARE(c.state.runtime.dragging, 0);
+        QVERIFY(!c.window->isDragged());
         QVERIFY(c.timer("Timer1")->isActive());
         QVERIFY(c.timer("Timer3")->isActive());
     }
@@ -914,7 +962,7 @@ private Q_SLOTS:
         QCOMPARE(c.timer("Timer3")->interval(), 40);
         QVERIFY(c.driftStep());
         QCOMPARE(c.window->pos(), QPoint(295, 200));
-        QCOMPARE(c.state.runtime.bounceRightward, 0);
+        QCOMPARE(c.window->motion().directions().rightward, 0);
 
         // A clock that cannot move lets the drift timer sleep until it can again.
         c.state.settings.horizontalMotion = storedValue(HorizontalMotion::Still);
@@ -1033,10 +1081,10 @@ private Q_SLOTS:
         QAction *stimer = c.item(QStringLiteral("STimer"));
         QCOMPARE(stimer->text(), kTimerStartCaption);
         stimer->trigger();
-        QCOMPARE(c.state.runtime.countdownRunning, 1);
+        QVERIFY(c.state.countdown.running());
         QCOMPARE(stimer->text(), kTimerStopCaption);
         stimer->trigger();
-        QCOMPARE(c.state.runtime.countdownRunning, 0);
+        QVERIFY(!c.state.countdown.running());
         QCOMPARE(stimer->text(), kTimerStartCaption);
     }
 
@@ -1066,7 +1114,7 @@ private Q_SLOTS:
         sendMouse(c.label(), QEvent::MouseButtonDblClick, Qt::LeftButton, {5, 5});
         sendMouse(c.label(), QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5});
         QVERIFY(parts.commands->exitDialog());
-        QCOMPARE(c.state.runtime.dialogOpen, 1);
+        QVERIFY(parts.commands->dialogs().isOpen());
     }
 
     // A program of the menu that cannot start is told without waiting for a click: in a

@@ -1,5 +1,3 @@
-#include "chimecontroller.h"
-#include "countdown.h"
 #include "settingsfixture.h"
 
 #include <QTemporaryDir>
@@ -51,7 +49,7 @@ QString menuCaption(const SettingsFixture &f)
 // starts it.
 void expectStanding(const SettingsFixture &f, const DialogDriver &d)
 {
-    QCOMPARE(f.state.runtime.countdownRunning, 0);
+    QVERIFY(!f.state.countdown.running());
     QCOMPARE(d.text(kLeft), QString());
     QVERIFY(d.isEnabled(kStart));
     QVERIFY(!d.isEnabled(kStop));
@@ -61,7 +59,7 @@ void expectStanding(const SettingsFixture &f, const DialogDriver &d)
 // The countdown runs with `left` shown: the page offers Stop, and the menu item stops it.
 void expectRunning(const SettingsFixture &f, const DialogDriver &d, const QString &left)
 {
-    QCOMPARE(f.state.runtime.countdownRunning, 1);
+    QVERIFY(f.state.countdown.running());
     QCOMPARE(d.text(kLeft), left);
     QVERIFY(!d.isEnabled(kStart));
     QVERIFY(d.isEnabled(kStop));
@@ -139,7 +137,7 @@ private Q_SLOTS:
         const qint64 lengthMs = (10 * 60 + 30) * 60 * 1000;
         for (const qint64 after : {lengthMs - 1000, lengthMs}) {
             f.fakes.clock.jump(startedAt.addMSecs(after), startUptimeMs + after);
-            QCOMPARE(f.state.runtime.countdownRunning, after < lengthMs ? 1 : 0);
+            QCOMPARE(f.state.countdown.running(), after < lengthMs);
             QCOMPARE(f.fakes.sound.played.size(), after < lengthMs ? 0 : 1);
         }
     }

@@ -237,10 +237,7 @@ private Q_SLOTS:
         SettingsFixture f;
         const DialogDriver d(f.open());
         d.enter(edit, typed);
-        if (told)
-            d.expectBox("NotWholeError", QStringLiteral("'%1' は整数ではありません").arg(typed));
-        else
-            QVERIFY(!d.shownBox("NotWholeError"));
+        expectNotWholeTold(d, typed, told);
         QCOMPARE(d.text(edit), shown);
         const SettingField *field = nullptr;
         for (const SettingField &row : desktopKeyFields())

@@ -134,10 +134,7 @@ private Q_SLOTS:
         SettingsFixture f(&stored);
         const DialogDriver d(f.open());
         d.enter(edit, typed);
-        if (told)
-            d.expectBox("NotWholeError", QStringLiteral("'%1' は整数ではありません").arg(typed));
-        else
-            QVERIFY(!d.shownBox("NotWholeError"));
+        expectNotWholeTold(d, typed, told);
         QCOMPARE(d.text("WR1"), hours);
         QCOMPARE(d.text("WR2"), minutes);
         QCOMPARE(f.state.pending.elapsedSetHours.toText(), hours);

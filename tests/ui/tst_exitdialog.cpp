@@ -34,26 +34,29 @@ class TestExitDialog : public QObject
 {
     Q_OBJECT
 
-    ClockRuntime m_runtime;
     test::FakeSessionEnder m_session;
     std::unique_ptr<QWidget> m_clock;
+    std::unique_ptr<OneDialogGuard> m_dialogs;
 
     ExitDialog *open()
     {
-        return openOneDialog(m_runtime,
-                             [this] { return new ExitDialog(m_runtime, m_session, m_clock.get()); });
+        return m_dialogs->open([this] { return new ExitDialog(m_session, m_clock.get()); });
     }
 
 private Q_SLOTS:
     void init()
     {
-        m_runtime = {};
         m_session.requests.clear();
         m_clock = std::make_unique<QWidget>();
+        m_dialogs = std::make_unique<OneDialogGuard>();
         m_clock->show();
     }
 
-    void cleanup() { m_clock.reset(); }
+    void cleanup()
+    {
+        m_dialogs.reset();
+        m_clock.reset();
+    }
 
     void ok_data()
     {
@@ -82,15 +85,15 @@ private Q_SLOTS:
         QVERIFY(d.control("EXMESS")->isVisible());
         QCOMPARE(d.text("EXMESS"), u"処理中です。　しばらくお待ちください。"_qs);
         QVERIFY(dialog->isVisible());
-        QCOMPARE(m_runtime.dialogOpen, 1);
+        QCOMPARE(m_dialogs->openDialog(), dialog);
 
         // A refusal leaves the message until the close box: Escape, like Cancel, is gone.
         QVERIFY(QTest::qWaitForWindowActive(dialog));
         QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(dialog->isVisible());
-        QCOMPARE(m_runtime.dialogOpen, 1);
+        QCOMPARE(m_dialogs->openDialog(), dialog);
         dialog->close();
-        QCOMPARE(m_runtime.dialogOpen, 0);
+        QVERIFY(!m_dialogs->isOpen());
         QCOMPARE(m_session.requests.size(), 1);
     }
 
@@ -130,9 +133,9 @@ private Q_SLOTS:
         QPointer<ExitDialog> first = open();
         const DialogDriver d(first);
         d.click(kRestart);
-        QCOMPARE(m_runtime.exitChoice, 1);
+        QVERIFY(d.isChecked(kRestart));
         how(d);
-        QCOMPARE(m_runtime.dialogOpen, 0);
+        QVERIFY(!m_dialogs->isOpen());
         QVERIFY(m_session.requests.isEmpty());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(first);
@@ -141,7 +144,6 @@ private Q_SLOTS:
         ExitDialog *second = open();
         const DialogDriver again(second);
         QVERIFY(second != first);
-        QCOMPARE(m_runtime.exitChoice, 0);
         QVERIFY(again.isChecked(kPowerOff));
         QVERIFY(!again.isChecked(kRestart));
         again.click(kOk);

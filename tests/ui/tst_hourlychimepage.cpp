@@ -85,10 +85,7 @@ private Q_SLOTS:
         SettingsFixture f;
         const DialogDriver d(f.open());
         d.enter(edit, typed);
-        if (typed == u"x5")
-            d.expectBox("NotWholeError", u"'x5' は整数ではありません"_qs);
-        else
-            QVERIFY(!d.shownBox("NotWholeError"));
+        expectNotWholeTold(d, typed, typed == u"x5");
         QCOMPARE(d.text(edit), left);
         const PendingSettings &p = f.state.pending;
         QCOMPARE(edit == u"ARh" ? p.setTimeHour : edit == u"ARm" ? p.setTimeMinute : p.setTimeSecond, left);

@@ -4,54 +4,26 @@
 #include "menucommands.h"
 #include "onedialog.h"
 #include "registrationdialog.h"
+#include "storefixture.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
 #include <memory>
 
 using namespace ravix;
 
-namespace {
-
-// The settings dialog as far as the one-dialog rule sees it.
-class SettingsDialogStandIn : public QWidget
-{
-public:
-    SettingsDialogStandIn(ClockRuntime &runtime, QWidget *owner)
-        : QWidget(owner, Qt::Dialog), m_runtime(runtime)
-    {
-    }
-
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        dialogClosed(m_runtime);
-        event->accept();
-    }
-
-private:
-    ClockRuntime &m_runtime;
-};
-
-} // namespace
-
 class TestMenuCommands : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<SharedState> m_state;
-    std::unique_ptr<StoreSaver> m_saver;
+    std::unique_ptr<test::StoreFixture> m_saved;
     std::unique_ptr<test::FakeServices> m_fakes;
     std::unique_ptr<QWidget> m_clock;
     ClockMenu *m_menu = nullptr;        // the clock's menu, a child of the clock
@@ -97,26 +69,24 @@ class TestMenuCommands : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_store = std::make_unique<SettingsStore>(m_dir->path() + u"/ravix.reg"_qs);
-        m_state = std::make_unique<SharedState>();
-        m_saver = std::make_unique<StoreSaver>(*m_store, *m_state);
+        m_saved = std::make_unique<test::StoreFixture>();
         m_fakes = std::make_unique<test::FakeServices>();
         m_clock = std::make_unique<QWidget>();
         m_menu = new ClockMenu(m_clock.get());
         m_programs.clear();
         m_commands =
-            new MenuCommands(*m_state, *m_saver, m_fakes->services(), m_clock.get(), *m_menu,
+            new MenuCommands(m_saved->state, m_saved->saver, m_fakes->services(), m_clock.get(), *m_menu,
                              [this](const QString &candidate) { return m_programs.contains(candidate); });
         m_commands->setSettingsDialogMaker(
-            [this](QWidget *owner) { return new SettingsDialogStandIn(m_state->runtime, owner); });
+            // The settings dialog as far as the one-dialog rule sees it: any dialog.
+            [](QWidget *owner) { return new QWidget(owner, Qt::Dialog); });
         m_clock->show();
     }
 
     void cleanup()
     {
         m_clock.reset();
-        m_saver.reset();
+        m_saved.reset();
     }
 
     void oneDialogAtATime_data()
@@ -149,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(open->parentWidget(), m_clock.get());
         // Its title bar has the close box alone, asked for before it was shown.
         QCOMPARE(m_fakes->windowSystem.closeBoxOnly, QList<QWidget *>{open.data()});
-        QCOMPARE(m_state->runtime.dialogOpen, 1);
+        QVERIFY(m_commands->dialogs().isOpen());
         const int windowsBefore = int(m_clock->findChildren<QWidget *>().size());
 
         // The clock had the focus in between; asked from outside, the open dialog takes it.
@@ -164,13 +134,13 @@ private Q_SLOTS:
             QCOMPARE(QApplication::activeWindow(), m_clock.get());
 
         open->close();
-        QCOMPARE(m_state->runtime.dialogOpen, 0);
+        QVERIFY(!m_commands->dialogs().isOpen());
         run(second);
         QWidget *next = dialogOf(secondKind);
         QVERIFY(next);
         QVERIFY(next != open);
         QVERIFY(next->isVisible());
-        QCOMPARE(m_state->runtime.dialogOpen, 1);
+        QVERIFY(m_commands->dialogs().isOpen());
     }
 
     void doubleClickByExitSwitch_data()
@@ -186,10 +156,10 @@ private Q_SLOTS:
     {
         QFETCH(int, exitCommandEnabled);
         QFETCH(bool, opens);
-        m_state->settings.exitCommandEnabled = exitCommandEnabled;
+        m_saved->state.settings.exitCommandEnabled = exitCommandEnabled;
         m_commands->faceDoubleClicked();
         QCOMPARE(m_commands->exitDialog() != nullptr, opens);
-        QCOMPARE(m_state->runtime.dialogOpen, opens ? 1 : 0);
+        QCOMPARE(m_commands->dialogs().isOpen(), opens);
     }
 
     void registeredProgram_data()
@@ -216,9 +186,9 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QStringList, programs);
         QFETCH(QStringList, started);
-        for (AppEntry &entry : m_state->apps)
+        for (AppEntry &entry : m_saved->state.apps)
             entry = AppEntry{u"/other/slot"_qs, u"x"_qs};
-        m_state->apps[size_t(slot - 1)] = AppEntry{path, u"T"_qs};
+        m_saved->state.apps[size_t(slot - 1)] = AppEntry{path, u"T"_qs};
         m_programs = programs << u"/other/slot"_qs;
 
         QSignalSpy notStarted(m_commands, &MenuCommands::programNotStarted);
@@ -236,7 +206,7 @@ private Q_SLOTS:
     // A program that is found but fails to start is told with the start's own word.
     void failedStartIsTold()
     {
-        m_state->apps[0] = AppEntry{u"/opt/broken.sh"_qs, u"T"_qs};
+        m_saved->state.apps[0] = AppEntry{u"/opt/broken.sh"_qs, u"T"_qs};
         m_programs = {u"/opt/broken.sh"_qs};
         m_fakes->processes.error = u"execv: Exec format error"_qs;
         QSignalSpy notStarted(m_commands, &MenuCommands::programNotStarted);
@@ -249,8 +219,8 @@ private Q_SLOTS:
     // with its title, a deleted one gone.
     void registrationUpdatesTheMenu()
     {
-        m_state->apps[0] = AppEntry{u"/bin/ed"_qs, u"Ed"_qs};
-        m_menu->applyPrograms(m_state->apps);
+        m_saved->state.apps[0] = AppEntry{u"/bin/ed"_qs, u"Ed"_qs};
+        m_menu->applyPrograms(m_saved->state.apps);
         QVERIFY(item(u"AP01"_qs)->isVisible());
 
         trigger(u"AddApp"_qs);
@@ -270,10 +240,10 @@ private Q_SLOTS:
     // stored: the list merged with the store is the one shown.
     void registrationShowsWhatAnotherClockRegistered()
     {
-        QVERIFY(m_store->SaveAppList(m_state->apps));
+        QVERIFY(m_saved->store.SaveAppList(m_saved->state.apps));
         AppList theirs;
         theirs[4] = AppEntry{u"/usr/bin/other"_qs, u"他の時計"_qs};
-        QVERIFY(SettingsStore(m_store->fileName()).SaveAppList(theirs));
+        QVERIFY(SettingsStore(m_saved->store.fileName()).SaveAppList(theirs));
 
         trigger(u"AddApp"_qs);
         QWidget *dialog = m_commands->registrationDialog();
@@ -310,7 +280,7 @@ private Q_SLOTS:
         const QList<QStringList> expected =
             started.isEmpty() ? QList<QStringList>{} : QList<QStringList>{started};
         QCOMPARE(m_fakes->processes.started, expected);
-        QCOMPARE(m_state->runtime.dialogOpen, 0);
+        QVERIFY(!m_commands->dialogs().isOpen());
     }
 };
 

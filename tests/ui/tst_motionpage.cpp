@@ -30,6 +30,18 @@ QTimer *moveTimer(const DialogDriver &d)
 // The preview takes a step of its own only after this long: none comes during a test.
 constexpr qint32 kNoTickOfItsOwn = 60000;
 
+// The clock travels rightward, whatever its horizontal motion is now: it drifted a step
+// rightward before its live motion became the one it has, as a commit would leave it.
+void clockTravelsRightward(SettingsFixture &f)
+{
+    const qint32 motion = f.state.settings.horizontalMotion;
+    f.state.settings.horizontalMotion = storedValue(HorizontalMotion::Rightward);
+    QVERIFY(f.tick()); // the drift follows the settings
+    QVERIFY(f.driftStep());
+    f.state.settings.horizontalMotion = motion;
+    QCOMPARE(f.window->motion().directions(), (BounceDirections{1, 0}));
+}
+
 } // namespace
 
 class TestMotionPage : public QObject
@@ -110,7 +122,8 @@ private Q_SLOTS:
         stored.verticalStep = verticalStep;
         stored.motionPeriodMs = kNoTickOfItsOwn;
         SettingsFixture f(&stored);
-        f.state.runtime.bounceRightward = bounceRightward;
+        if (bounceRightward == 1)
+            clockTravelsRightward(f);
         const DialogDriver d(f.open());
         moveLabel(d)->move(start);
         motionPage(d)->previewStep();
@@ -128,7 +141,7 @@ private Q_SLOTS:
         stored.horizontalStep = 5;
         stored.motionPeriodMs = kNoTickOfItsOwn;
         SettingsFixture f(&stored);
-        f.state.runtime.bounceRightward = 1;
+        clockTravelsRightward(f);
         const DialogDriver d(f.open());
         motionPage(d)->previewStep();
         QCOMPARE(moveLabel(d)->pos(), QPoint(160, 62));

@@ -138,7 +138,7 @@ private Q_SLOTS:
         QCOMPARE(box->text(), u"'ログイン時に起動する' の設定に失敗しました"_qs);
         QVERIFY(box->informativeText().contains(folder));
         QVERIFY(d.window()->isVisible());
-        QCOMPARE(f.state.runtime.dialogOpen, 1);
+        QVERIFY(f.parts.commands->dialogs().isOpen());
         box->accept();
         QVERIFY(QFile::remove(folder));
     }

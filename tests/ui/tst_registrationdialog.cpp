@@ -5,6 +5,7 @@
 #include "qttexts.h"
 #include "registrationdialog.h"
 #include "settingsstore.h"
+#include "storefixture.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -16,7 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstring>
@@ -42,20 +42,19 @@ class TestRegistrationDialog : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<SharedState> m_state;
-    std::unique_ptr<StoreSaver> m_saver;
+    std::unique_ptr<test::StoreFixture> m_saved;
     std::unique_ptr<QWidget> m_clock; // stands in for the clock window that owns the dialogs
-    QList<AppList> m_applied;         // the list each time the menu was brought up to date
+    std::unique_ptr<OneDialogGuard> m_dialogs;
+    QList<AppList> m_applied; // the list each time the menu was brought up to date
 
     RegistrationDialog *open()
     {
-        RegistrationDialog *dialog = openOneDialog(
-            m_state->runtime, [this] { return new RegistrationDialog(*m_state, *m_saver, m_clock.get()); });
+        RegistrationDialog *dialog = m_dialogs->open(
+            [this] { return new RegistrationDialog(m_saved->state, m_saved->saver, m_clock.get()); });
         if (!dialog)
             return nullptr;
-        connect(dialog, &RegistrationDialog::appListChanged, this, [this] { m_applied << m_state->apps; });
+        connect(dialog, &RegistrationDialog::appListChanged, this,
+                [this] { m_applied << m_saved->state.apps; });
         DialogDriver::activate(dialog);
         return dialog;
     }
@@ -92,7 +91,7 @@ class TestRegistrationDialog : public QObject
         ClockSettings settings;
         WindowPos pos;
         AppList apps;
-        SettingsStore(m_store->fileName()).LoadSettings(settings, pos, apps);
+        SettingsStore(m_saved->store.fileName()).LoadSettings(settings, pos, apps);
         return apps;
     }
 
@@ -102,14 +101,12 @@ private Q_SLOTS:
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_store = std::make_unique<SettingsStore>(m_dir->path() + u"/ravix.reg"_qs);
-        m_state = std::make_unique<SharedState>();
-        m_saver = std::make_unique<StoreSaver>(*m_store, *m_state);
+        m_saved = std::make_unique<test::StoreFixture>();
+        QVERIFY(m_saved->dir.isValid());
         m_clock = std::make_unique<QWidget>();
         m_clock->setObjectName(u"TForm1"_qs);
         m_clock->resize(106, 49);
+        m_dialogs = std::make_unique<OneDialogGuard>();
         m_clock->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_clock.get()));
         m_applied.clear();
@@ -118,7 +115,8 @@ private Q_SLOTS:
     void cleanup()
     {
         m_clock.reset(); // takes the dialogs with it
-        m_saver.reset();
+        m_dialogs.reset();
+        m_saved.reset();
     }
 
     // One row edited as a user would, then OK: what is registered, stored and shown again.
@@ -190,8 +188,8 @@ private Q_SLOTS:
 
         const AppEntry other{u"/usr/bin/other"_qs, u"Other"_qs};
         const int otherSlot = n == 1 ? 2 : 1;
-        m_state->apps[size_t(otherSlot - 1)] = other;
-        m_state->apps[size_t(n - 1)] = AppEntry{before.at(0), before.at(1)};
+        m_saved->state.apps[size_t(otherSlot - 1)] = other;
+        m_saved->state.apps[size_t(n - 1)] = AppEntry{before.at(0), before.at(1)};
 
         QPointer<RegistrationDialog> dialog = open();
         const DialogDriver d(dialog);
@@ -199,14 +197,14 @@ private Q_SLOTS:
         d.click(kOk);
 
         const AppEntry expected{after.at(0), after.at(1)};
-        QCOMPARE(m_state->apps[size_t(n - 1)], expected);
-        QCOMPARE(m_state->apps[size_t(otherSlot - 1)], other);
+        QCOMPARE(m_saved->state.apps[size_t(n - 1)], expected);
+        QCOMPARE(m_saved->state.apps[size_t(otherSlot - 1)], other);
         QCOMPARE(m_applied.size(), 1);
-        QCOMPARE(m_applied.first(), m_state->apps);
+        QCOMPARE(m_applied.first(), m_saved->state.apps);
         // The dialog closes once the list is stored.
         QTRY_VERIFY(!dialog);
-        QCOMPARE(m_state->runtime.dialogOpen, 0);
-        QCOMPARE(loadStored(), m_state->apps);
+        QVERIFY(!m_dialogs->isOpen());
+        QCOMPARE(loadStored(), m_saved->state.apps);
 
         const DialogDriver again(open());
         QVERIFY(again);
@@ -234,7 +232,7 @@ private Q_SLOTS:
         const DialogDriver d(dialog);
         d.click(kOk);
         QTRY_VERIFY(!dialog);
-        const QByteArray stored = readFile(m_store->filePath());
+        const QByteArray stored = readFile(m_saved->store.filePath());
         const QStringList names = SettingsStore::appListValueNames();
         QCOMPARE(names.size(), 20);
         for (const QString &name : names)
@@ -252,10 +250,10 @@ private Q_SLOTS:
     void closingWithoutOk()
     {
         QFETCH(Step, how);
-        m_state->apps[0] = AppEntry{u"/bin/ed"_qs, u"Ed"_qs};
-        QVERIFY(m_store->SaveAppList(m_state->apps));
-        const QByteArray storedBefore = readFile(m_store->filePath());
-        const AppList appsBefore = m_state->apps;
+        m_saved->state.apps[0] = AppEntry{u"/bin/ed"_qs, u"Ed"_qs};
+        QVERIFY(m_saved->store.SaveAppList(m_saved->state.apps));
+        const QByteArray storedBefore = readFile(m_saved->store.filePath());
+        const AppList appsBefore = m_saved->state.apps;
 
         QPointer<RegistrationDialog> dialog = open();
         const DialogDriver d(dialog);
@@ -263,11 +261,11 @@ private Q_SLOTS:
         d.typeMore(pathOf(2), u"/bin/new"_qs);
         how(d);
 
-        QCOMPARE(m_state->runtime.dialogOpen, 0);
+        QVERIFY(!m_dialogs->isOpen());
         QTRY_VERIFY(!dialog);
-        QCOMPARE(m_state->apps, appsBefore);
+        QCOMPARE(m_saved->state.apps, appsBefore);
         QVERIFY(m_applied.isEmpty());
-        QCOMPARE(readFile(m_store->filePath()), storedBefore);
+        QCOMPARE(readFile(m_saved->store.filePath()), storedBefore);
     }
 
     void browse_data()
@@ -281,7 +279,7 @@ private Q_SLOTS:
     void browse()
     {
         QFETCH(bool, pick);
-        const QString program = m_dir->path() + u"/my prog;$(x) run.sh"_qs;
+        const QString program = m_saved->dir.path() + u"/my prog;$(x) run.sh"_qs;
         QFile f(program);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
@@ -297,7 +295,7 @@ private Q_SLOTS:
             QTRY_VERIFY(files->isVisible());
             filterShown = files->selectedNameFilter();
             if (pick) {
-                files->setDirectory(m_dir->path());
+                files->setDirectory(m_saved->dir.path());
                 files->selectFile(program);
                 static_cast<QDialog *>(files)->accept(); // the dialog's own Open
             } else {
@@ -311,7 +309,7 @@ private Q_SLOTS:
         const QString path = pick ? program : QString();
         QCOMPARE(shown(d, 3), (QStringList{path, u"Mine"_qs}));
         d.click(kOk);
-        QCOMPARE(m_state->apps[2], (AppEntry{pick ? program : kNone, u"Mine"_qs}));
+        QCOMPARE(m_saved->state.apps[2], (AppEntry{pick ? program : kNone, u"Mine"_qs}));
     }
 
     void failedSaveIsToldAndKeepsTheDialog()
@@ -329,18 +327,18 @@ private Q_SLOTS:
         }
 
         // The list and the menu took the change; the dialog is still open.
-        QCOMPARE(m_state->apps[0].path, u"/bin/ed"_qs);
+        QCOMPARE(m_saved->state.apps[0].path, u"/bin/ed"_qs);
         QCOMPARE(m_applied.size(), 1);
         QVERIFY(box->isVisible());
         QCOMPARE(box->text(), u"'APPATH1' の設定に失敗しました"_qs);
         QCOMPARE(box->detailedText(),
-                 m_store->filePath() + u": "_qs + QString::fromLocal8Bit(::strerror(EFBIG)));
+                 m_saved->store.filePath() + u": "_qs + QString::fromLocal8Bit(::strerror(EFBIG)));
         QVERIFY(dialog->isVisible());
-        QCOMPARE(m_state->runtime.dialogOpen, 1);
+        QVERIFY(m_dialogs->isOpen());
 
         box->accept();
         d.click(kCancel);
-        QCOMPARE(m_state->runtime.dialogOpen, 0);
+        QVERIFY(!m_dialogs->isOpen());
         QTRY_VERIFY(!dialog);
     }
 
@@ -349,7 +347,7 @@ private Q_SLOTS:
     // the dialog stays, as for any failed save.
     void readOnlyFolderIsTold()
     {
-        const QString folder = m_dir->path();
+        const QString folder = m_saved->dir.path();
         QPointer<RegistrationDialog> dialog = open();
         const DialogDriver d(dialog);
         d.typeMore(pathOf(1), u"/usr/bin/xterm"_qs);
@@ -371,8 +369,8 @@ private Q_SLOTS:
             captions << b->text();
         QVERIFY2(captions.contains(u"詳細を表示..."_qs), qPrintable(captions.join(u'|')));
         QVERIFY(dialog->isVisible());
-        QCOMPARE(m_state->runtime.dialogOpen, 1);
-        QVERIFY(!QFileInfo::exists(m_store->filePath()));
+        QVERIFY(m_dialogs->isOpen());
+        QVERIFY(!QFileInfo::exists(m_saved->store.filePath()));
         box->accept();
     }
 
@@ -380,19 +378,19 @@ private Q_SLOTS:
     // list shows both.
     void okKeepsWhatAnotherProgramRegistered()
     {
-        QVERIFY(m_store->SaveAppList(m_state->apps));
+        QVERIFY(m_saved->store.SaveAppList(m_saved->state.apps));
         AppList theirs;
         theirs[4] = AppEntry{u"/usr/bin/other"_qs, u"他"_qs};
-        QVERIFY(SettingsStore(m_store->fileName()).SaveAppList(theirs));
+        QVERIFY(SettingsStore(m_saved->store.fileName()).SaveAppList(theirs));
 
         QPointer<RegistrationDialog> dialog = open();
         const DialogDriver d(dialog);
         d.typeMore(pathOf(1), u"/bin/ed"_qs);
         d.click(kOk);
         QTRY_VERIFY(!dialog);
-        QCOMPARE(m_state->apps[0].path, u"/bin/ed"_qs);
-        QCOMPARE(m_state->apps[4], theirs[4]);
-        QCOMPARE(loadStored(), m_state->apps);
+        QCOMPARE(m_saved->state.apps[0].path, u"/bin/ed"_qs);
+        QCOMPARE(m_saved->state.apps[4], theirs[4]);
+        QCOMPARE(loadStored(), m_saved->state.apps);
     }
 };
 

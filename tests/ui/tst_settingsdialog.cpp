@@ -84,7 +84,7 @@ void commitButtonRows(bool withUpdate)
 void expectStillOpen(const SettingsFixture &f, const DialogDriver &d, const QSignalSpy &closed)
 {
     QVERIFY(d.window()->isVisible());
-    QCOMPARE(f.state.runtime.dialogOpen, 1);
+    QVERIFY(f.parts.commands->dialogs().isOpen());
     QCOMPARE(closed.count(), 0);
 }
 
@@ -119,7 +119,7 @@ private Q_SLOTS:
         SettingsDialog *dialog = f.open();
         const DialogDriver d(dialog);
         QVERIFY(dialog);
-        QCOMPARE(f.state.runtime.dialogOpen, 1);
+        QVERIFY(f.parts.commands->dialogs().isOpen());
         QCOMPARE(dialog->windowTitle(), u"ポラベル - 設定"_qs);
         QCOMPARE(dialog->size(), QSize(527, 462));
         QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
@@ -421,7 +421,7 @@ private Q_SLOTS:
         QCOMPARE(f.storedBytes().isEmpty(), !committed);
         if (committed)
             QCOMPARE(f.storedSettings().horizontalMotion, leftward);
-        QCOMPARE(f.state.runtime.dialogOpen, closed ? 0 : 1);
+        QCOMPARE(f.parts.commands->dialogs().isOpen(), !closed);
         if (!closed) {
             QVERIFY(dialog->isVisible());
             return;

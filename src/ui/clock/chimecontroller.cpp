@@ -1,7 +1,5 @@
 #include "chimecontroller.h"
 
-#include "chime.h"
-#include "countdown.h"
 #include "settingmeanings.h"
 
 #include <QTimer>
@@ -19,17 +17,17 @@ ChimeController::ChimeController(SharedState &state, SoundPlayer &sound, QObject
     // next second's trigger.
     m_holdOffTimer->setTimerType(Qt::PreciseTimer);
     connect(m_holdOffTimer, &QTimer::timeout, this, &ChimeController::endHoldOff);
+    // The countdown's end second is a chime the tick wakes for: a start or a stop moves it.
+    connect(&m_state.countdown, &Countdown::started, this, &ChimeController::nextChimeMoved);
+    connect(&m_state.countdown, &Countdown::stopped, this, &ChimeController::nextChimeMoved);
 }
 
 void ChimeController::step(const QDateTime &now, qint64 uptimeMs)
 {
-    const int runningBefore = m_state.runtime.countdownRunning;
     const ChimeStepResult r =
-        chimeStep(m_state.settings, m_state.runtime, now.time(), uptimeMs, m_fullScreen);
+        m_triggers.step(m_state.settings, m_state.countdown, now.time(), uptimeMs, m_fullScreen);
     if (r.sound)
         playChime(r.sound->selector, r.sound->path);
-    if (r.countdownEnded)
-        tellCountdown(runningBefore);
     if (r.startHoldOff)
         m_holdOffTimer->start();
 }
@@ -37,37 +35,6 @@ void ChimeController::step(const QDateTime &now, qint64 uptimeMs)
 void ChimeController::stop()
 {
     m_holdOffTimer->stop();
-}
-
-void ChimeController::toggleCountdown(qint64 uptimeMs)
-{
-    const int runningBefore = m_state.runtime.countdownRunning;
-    (void)countdownMenuCommand(m_state.settings, m_state.runtime, uptimeMs);
-    tellCountdown(runningBefore);
-}
-
-void ChimeController::startCountdown(qint64 uptimeMs)
-{
-    const int runningBefore = m_state.runtime.countdownRunning;
-    const ClockSettings &s = m_state.settings;
-    armCountdown(m_state.runtime, uptimeMs, s.countdownHours, s.countdownMinutes, s.countdownSeconds);
-    m_state.runtime.countdownRunning = 1;
-    tellCountdown(runningBefore);
-}
-
-void ChimeController::stopCountdown()
-{
-    const int runningBefore = m_state.runtime.countdownRunning;
-    m_state.runtime.countdownRunning = 0;
-    tellCountdown(runningBefore);
-}
-
-void ChimeController::tellCountdown(int runningBefore)
-{
-    Q_EMIT countdownCaptionChanged(countdownCaption(m_state.runtime));
-    // A start while running re-arms it: the end moment has moved all the same.
-    if (runningBefore != m_state.runtime.countdownRunning || m_state.runtime.countdownRunning == 1)
-        Q_EMIT countdownRunningChanged(m_state.runtime.countdownRunning == 1);
 }
 
 void ChimeController::playChime(qint32 selector, const QString &path)
@@ -94,9 +61,9 @@ void ChimeController::tryChime(qint32 selector, const QString &path)
 
 void ChimeController::endHoldOff()
 {
-    endChimeHoldOff(m_state.runtime);
+    m_triggers.endHoldOff();
     m_holdOffTimer->stop();
-    Q_EMIT holdOffEnded();
+    Q_EMIT nextChimeMoved();
 }
 
 } // namespace ravix

@@ -1,11 +1,11 @@
-// The clock's chimes: on each of the clock window's ticks it asks the chime rules
+// The clock's chimes: on each of the clock window's ticks it asks the chime triggers
 // whether a chime is due and starts its sound; its Timer2 then holds further chimes off
-// for two seconds. It also runs the pop-up menu's countdown command and tells the
-// caption that the menu item shows.
+// for two seconds. It listens to the countdown, whose end second is a chime of its own,
+// and tells the window whenever the next chime has moved.
 #pragma once
 
 #include "chime.h"
-#include "settings.h"
+#include "sharedstate.h"
 #include "sound.h"
 
 #include <QDateTime>
@@ -31,13 +31,6 @@ public:
     // silent then); without one, it never is.
     void setFullScreenTest(FullScreenTest test) { m_fullScreen = std::move(test); }
 
-    // The menu item STimer: starts the countdown with the stored length, or stops it.
-    void toggleCountdown(qint64 uptimeMs);
-    // The settings dialog's Start and Stop: the countdown with the length in the live
-    // settings (which must not be all zero), and its stop.
-    void startCountdown(qint64 uptimeMs);
-    void stopCountdown();
-
     // A chime's sound: the warning beep, or the WAVE file, which is dropped while a
     // sound of the clock is still playing; an unknown source sounds nothing.
     void playChime(qint32 selector, const QString &path);
@@ -46,21 +39,18 @@ public:
     void tryChime(qint32 selector, const QString &path);
 
 Q_SIGNALS:
-    // The caption that the menu item STimer shows now.
-    void countdownCaptionChanged(const QString &caption);
-    // The countdown has started or stopped, whoever started or stopped it (the menu, the
-    // settings dialog, its end).
-    void countdownRunningChanged(bool running);
-    // Chimes are looked for again: the tick should look at once, not at its next second.
-    void holdOffEnded();
+    // The next chime has moved: a hold-off has ended, so chimes are looked for again, or
+    // the countdown has started or stopped. The tick should look at once, not at the
+    // moment it expected.
+    void nextChimeMoved();
 
 private:
-    void tellCountdown(int runningBefore);
     // The end of the hold-off.
     void endHoldOff();
 
     SharedState &m_state;
     SoundPlayer &m_sound;
+    ChimeTriggers m_triggers;
     QTimer *m_holdOffTimer;
     FullScreenTest m_fullScreen;
 };

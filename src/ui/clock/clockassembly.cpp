@@ -24,14 +24,13 @@ ClockAssembly assembleClock(ClockWindow &window, SharedState &state, const Servi
     // Directly, so that the chimes run inside the tick, before the window is kept on the screen.
     QObject::connect(&window, &ClockWindow::ticked, chimes, &ChimeController::step, Qt::DirectConnection);
     QObject::connect(&window, &ClockWindow::timersStopped, chimes, &ChimeController::stop);
-    QObject::connect(chimes, &ChimeController::holdOffEnded, &window, &ClockWindow::tickNow);
-    QObject::connect(menu.countdownAction(), &QAction::triggered, chimes,
-                     [chimes, &clock = services.clock()] { chimes->toggleCountdown(clock.uptimeMs()); });
-    // A countdown started or stopped, from the menu or the settings dialog, moves the
-    // tick's next chime.
-    QObject::connect(chimes, &ChimeController::countdownRunningChanged, &window, &ClockWindow::tickNow);
-    QObject::connect(chimes, &ChimeController::countdownCaptionChanged, &menu,
-                     &ClockMenu::setCountdownCaption);
+    QObject::connect(chimes, &ChimeController::nextChimeMoved, &window, &ClockWindow::tickNow);
+    Countdown &countdown = state.countdown;
+    QObject::connect(menu.countdownAction(), &QAction::triggered, &countdown,
+                     [&countdown, &settings = state.settings, &clock = services.clock()] {
+                         countdown.toggle(settings, clock.uptimeMs());
+                     });
+    QObject::connect(&countdown, &Countdown::runningChanged, &menu, &ClockMenu::showCountdown);
 
     auto *commands =
         new MenuCommands(state, window.storeSaver(), services, &window, menu, std::move(isProgram));

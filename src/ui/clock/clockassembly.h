@@ -1,15 +1,16 @@
 // The running clock beside its window: the chimes and the menu's commands, made as
 // children of the clock window and wired to it. The chimes follow the window's tick and
 // stop with its close step; the countdown item starts and stops the countdown and shows
-// its state; the end of a chime's hold-off makes the window look for chimes at once; a
-// double-click on the face is the exit-Windows command; the settings command opens the
-// settings dialog; where RAVIX_TRACE_FACE asks for it, the faces the tick shows are traced.
+// its state; whatever moves the next chime (a hold-off's end, the countdown started or
+// stopped) makes the window look for chimes at once; a double-click on the face is the
+// exit-Windows command; the settings command opens the settings dialog; where
+// RAVIX_TRACE_FACE asks for it, the faces the tick shows are traced.
 #pragma once
 
 #include "launcher.h"
 #include "services.h"
-#include "settings.h"
 #include "settingsstore.h"
+#include "sharedstate.h"
 
 namespace ravix {
 

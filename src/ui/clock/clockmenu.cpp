@@ -1,6 +1,5 @@
 #include "clockmenu.h"
 
-#include "countdown.h"
 #include "menuplacement.h"
 #include "settingmeanings.h"
 
@@ -236,9 +235,9 @@ void ClockMenu::applyPrograms(const AppList &apps)
     }
 }
 
-void ClockMenu::setCountdownCaption(const QString &caption)
+void ClockMenu::showCountdown(bool running)
 {
-    countdownAction()->setText(caption);
+    countdownAction()->setText(running ? kTimerStopCaption : kTimerStartCaption);
 }
 
 } // namespace ravix

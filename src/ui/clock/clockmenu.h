@@ -19,6 +19,12 @@ class QWidget;
 
 namespace ravix {
 
+// The captions of the menu item STimer while the countdown is stopped and running.
+inline constexpr char16_t kTimerStartText[] = u"タイマー　スタート";
+inline constexpr char16_t kTimerStopText[] = u"タイマー　ストップ";
+inline const QString kTimerStartCaption = QString::fromUtf16(kTimerStartText);
+inline const QString kTimerStopCaption = QString::fromUtf16(kTimerStopText);
+
 class ClockMenu : public QObject
 {
     Q_OBJECT
@@ -52,8 +58,8 @@ public:
     void applyPrograms(const AppList &apps);
 
 public Q_SLOTS:
-    // The caption of STimer, which starts and stops the countdown.
-    void setCountdownCaption(const QString &caption);
+    // STimer's caption says what it does next: stop a running countdown, or start one.
+    void showCountdown(bool running);
 
 private:
     QMenu *m_menu;

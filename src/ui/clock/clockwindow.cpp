@@ -116,7 +116,7 @@ ClockWindow::ClockWindow(SharedState &state, SettingsStore &store, const Service
     // The menu takes the mouse, so the release that would end a drag never reaches the
     // face: opening the menu (from the face or the tray icon) ends the drag instead.
     connect(m_menu->popupMenu(), &QMenu::aboutToShow, this, [this] {
-        if (m_state.runtime.dragging == 1)
+        if (isDragged())
             endDrag();
     });
     connect(m_menu->endClockAction(), &QAction::triggered, this, &ClockWindow::endClock);
@@ -174,8 +174,6 @@ void ClockWindow::loadAndApply()
     // The clock never takes the focus, so it is never the active window: its hint shows all
     // the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
-    m_state.runtime.countdownRunning = 0;
-    m_state.runtime.dialogOpen = 0;
     WindowPos pos;
     m_store.LoadSettings(s, pos, m_state.apps);
     m_closingSave->keepSettings(s);
@@ -200,7 +198,6 @@ void ClockWindow::loadAndApply()
     m_mover->start(QPoint(limitedPlace(pos.left), limitedPlace(pos.top)));
     m_menu->applyExitItem(s);
     applyDeskLook();
-    m_state.runtime.exitChoice = 0;
     setHintSwitch(hintOnClock(dateHintPlace(s)));
     m_tickTimer->start(0);
 }
@@ -243,8 +240,7 @@ void ClockWindow::keepMotionTimer(bool restart)
         m_driftTimer->stop();
         return;
     }
-    const bool start =
-        m_drift.follow(m_state.settings, m_state.runtime, m_services.clock().uptimeMs(), restart);
+    const bool start = m_drift.follow(m_state.settings, isDragged(), m_services.clock().uptimeMs(), restart);
     if (start) {
         m_driftTimer->start(m_drift.timerIntervalMs());
     } else if (!m_drift.running()) {
@@ -486,10 +482,10 @@ void ClockWindow::tick()
         setDateHint(now.date());
     Q_EMIT ticked(now, uptimeMs);
 
-    if (m_closeStepDone || m_state.runtime.dragging != 0)
+    if (m_closeStepDone || isDragged())
         return;
     keepMotionTimer(false);
-    m_tickTimer->start(msUntilNextTick(s, m_state.runtime, now.time(), uptimeMs));
+    m_tickTimer->start(msUntilNextTick(s, m_state.countdown, now.time(), uptimeMs));
 }
 
 void ClockWindow::applyFrameColour()
@@ -667,14 +663,7 @@ void ClockWindow::driftStep()
     const qint64 steps = m_drift.stepsDue(m_services.clock().uptimeMs());
     if (steps <= 0)
         return;
-    ClockRuntime &rt = m_state.runtime;
-    const QPoint origin = at.area.topLeft();
-    const MotionResult r =
-        MotionSteps(at.from.x() - origin.x(), at.from.y() - origin.y(), width(), height(), at.area.width(),
-                    at.area.height(), m_state.settings, rt.bounceRightward, rt.bounceUpward, steps);
-    rt.bounceRightward = r.bounceRightward;
-    rt.bounceUpward = r.bounceUpward;
-    const QPoint target = QPoint(r.x, r.y) + origin;
+    const QPoint target = m_motion.step(at.from, size(), at.area, m_state.settings, steps);
     m_mover->moveTo(target,
                     windowMotion(m_state.settings) == WindowMotion::Drift ? WindowMover::Move::Drift
                                                                           : WindowMover::Move::Once,
@@ -693,13 +682,9 @@ void ClockWindow::endClock()
 
 void ClockWindow::facePressed(Qt::MouseButton button, QPoint onFace)
 {
-    ClockRuntime &rt = m_state.runtime;
-    if (button != Qt::LeftButton || rt.dragging != 0)
+    if (button != Qt::LeftButton || isDragged())
         return;
     m_tickTimer->stop();
-    rt.dragStartX = onFace.x();
-    rt.dragStartY = onFace.y();
-    rt.dragging = 1;
     m_grab = m_faceLabel->pos() + onFace;
     keepMotionTimer(false);
 }
@@ -708,14 +693,14 @@ void ClockWindow::faceDragged(QPoint onScreen)
 {
     // The window follows the pointer: wherever the window manager put it meanwhile, the
     // point that was grabbed goes under the pointer.
-    if (m_state.runtime.dragging != 1)
+    if (!isDragged())
         return;
-    m_mover->moveTo(onScreen - m_grab, WindowMover::Move::Once, WindowMover::Whose::Users);
+    m_mover->moveTo(onScreen - *m_grab, WindowMover::Move::Once, WindowMover::Whose::Users);
 }
 
 void ClockWindow::faceReleased(QPoint onScreen)
 {
-    if (m_state.runtime.dragging != 1)
+    if (!isDragged())
         return;
     faceDragged(onScreen);
     endDrag();
@@ -723,7 +708,7 @@ void ClockWindow::faceReleased(QPoint onScreen)
 
 void ClockWindow::endDrag()
 {
-    m_state.runtime.dragging = 0;
+    m_grab.reset();
     // Dropped, on another monitor or none, the clock belongs to the one nearest the drop.
     m_home.dropped(QRect(m_mover->ownPlace(), size()), m_services.screen().monitors());
     m_away = false;

@@ -8,9 +8,10 @@
 #include "driftschedule.h"
 #include "facelabel.h"
 #include "monitors.h"
+#include "motion.h"
 #include "services.h"
-#include "settings.h"
 #include "settingsstore.h"
+#include "sharedstate.h"
 #include "storesaver.h"
 #include "windowmover.h"
 
@@ -60,6 +61,11 @@ public:
 
     // What saves the live settings and the program list.
     StoreSaver &storeSaver() const { return *m_saver; }
+
+    // The clock's motion: the settings dialog's preview goes on in its directions.
+    const ClockMotion &motion() const { return m_motion; }
+    // Whether the user is dragging the clock by its face: its tick and drift wait meanwhile.
+    bool isDragged() const { return m_grab.has_value(); }
 
     void setHintSwitch(bool on); // whether the window shows its date hint
     bool hintSwitch() const { return m_hintSwitch; }
@@ -209,7 +215,9 @@ private:
     bool m_away = false;             // standing in while the user's place lies on no monitor
     bool m_cameHome = false;         // back on its own monitor, not yet moved from the user's place
     std::optional<QRect> m_heldArea; // where the window manager held the window, until the screen changes
-    QPoint m_grab;                   // the pointer's place in the window while a drag lasts
+    // While a drag of the face lasts: where the pointer grabbed the window, in its pixels.
+    std::optional<QPoint> m_grab;
+    ClockMotion m_motion; // the drift's steps and the directions it travels in
     TIconTray *m_iconTray = nullptr;
     bool m_closeStepDone = false;
     bool m_ticked = false;      // the first tick has run

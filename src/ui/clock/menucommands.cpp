@@ -3,7 +3,6 @@
 #include "clockmenu.h"
 #include "exitdialog.h"
 #include "launcher.h"
-#include "onedialog.h"
 #include "registrationdialog.h"
 #include "windowsystem.h"
 
@@ -14,7 +13,7 @@ namespace ravix {
 MenuCommands::MenuCommands(SharedState &state, StoreSaver &saver, const Services &services, QWidget *window,
                            ClockMenu &menu, ProgramTest isProgram)
     : QObject(window), m_state(state), m_saver(saver), m_services(services), m_window(window), m_menu(menu),
-      m_isProgram(std::move(isProgram))
+      m_isProgram(std::move(isProgram)), m_dialogs(new OneDialogGuard(this))
 {
     // A save of the list stores what another program registered meanwhile: the menu shows it.
     connect(&m_saver, &StoreSaver::appListStored, this, [this](const StoreResult &, bool liveChanged) {
@@ -44,16 +43,15 @@ void MenuCommands::openSettings()
 {
     if (!m_makeSettingsDialog)
         return;
-    if (QWidget *dialog = openOneDialog(m_state.runtime,
-                                        [this] { return withCloseBoxOnly(m_makeSettingsDialog(m_window)); }))
+    if (QWidget *dialog =
+            m_dialogs->open([this] { return withCloseBoxOnly(m_makeSettingsDialog(m_window)); }))
         m_settingsDialog = dialog;
 }
 
 void MenuCommands::openRegistration()
 {
-    RegistrationDialog *dialog = openOneDialog(m_state.runtime, [this] {
-        return withCloseBoxOnly(new RegistrationDialog(m_state, m_saver, m_window));
-    });
+    RegistrationDialog *dialog = m_dialogs->open(
+        [this] { return withCloseBoxOnly(new RegistrationDialog(m_state, m_saver, m_window)); });
     if (!dialog)
         return;
     m_registrationDialog = dialog;
@@ -64,9 +62,8 @@ void MenuCommands::openRegistration()
 
 void MenuCommands::openExitDialog()
 {
-    if (ExitDialog *dialog = openOneDialog(m_state.runtime, [this] {
-            return withCloseBoxOnly(new ExitDialog(m_state.runtime, m_services.session(), m_window));
-        }))
+    if (ExitDialog *dialog = m_dialogs->open(
+            [this] { return withCloseBoxOnly(new ExitDialog(m_services.session(), m_window)); }))
         m_exitDialog = dialog;
 }
 
@@ -78,23 +75,8 @@ void MenuCommands::faceDoubleClicked()
 
 void MenuCommands::settingsAsked()
 {
-    if (m_state.runtime.dialogOpen == 0) {
+    if (!m_dialogs->bringToFront())
         openSettings();
-        return;
-    }
-    if (QWidget *dialog = openDialog()) {
-        dialog->raise();
-        dialog->activateWindow();
-    }
-}
-
-QWidget *MenuCommands::openDialog() const
-{
-    // A closed exit dialog is kept, hidden, until the clock goes.
-    for (QWidget *dialog : {m_settingsDialog.data(), m_registrationDialog.data(), m_exitDialog.data()})
-        if (dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
 }
 
 void MenuCommands::runProgram(const QAction *item)

@@ -5,8 +5,9 @@
 #pragma once
 
 #include "launcher.h"
+#include "onedialog.h"
 #include "services.h"
-#include "settings.h"
+#include "sharedstate.h"
 #include "storesaver.h"
 
 #include <QObject>
@@ -49,6 +50,8 @@ Q_SIGNALS:
     void programNotStarted(const QString &commandLine, const QString &reason);
 
 public:
+    // Which dialog is open, if one is.
+    const OneDialogGuard &dialogs() const { return *m_dialogs; }
     // The dialogs last opened (nullptr once destroyed).
     QWidget *settingsDialog() const { return m_settingsDialog; }
     RegistrationDialog *registrationDialog() const;
@@ -58,8 +61,6 @@ private:
     void openSettings();
     void openRegistration();
     void openExitDialog();
-    // The dialog that is open, if one is.
-    QWidget *openDialog() const;
     void runProgram(const QAction *item);
     void toolClick(const BuiltInTool &tool);
     // Every dialog of the menu has the close box as its only title-bar button.
@@ -72,6 +73,7 @@ private:
     ClockMenu &m_menu;
     ProgramTest m_isProgram;
     DialogMaker m_makeSettingsDialog;
+    OneDialogGuard *m_dialogs;
     QPointer<QWidget> m_settingsDialog;
     QPointer<QWidget> m_registrationDialog;
     QPointer<QWidget> m_exitDialog;

@@ -17,6 +17,20 @@ const QString kRegistrationError = QStringLiteral("Registration Error");
 
 } // namespace
 
+// Each button's messages: a press, a release, the second press of a double click. The
+// left and right buttons' releases open their menus.
+const TIconTray::ButtonMessage TIconTray::kButtonMessages[] = {
+    {TrayMessage::LeftDown, Qt::LeftButton, Press::Down, nullptr},
+    {TrayMessage::LeftUp, Qt::LeftButton, Press::Up, &TIconTray::m_leftMenu},
+    {TrayMessage::LeftDouble, Qt::LeftButton, Press::Double, nullptr},
+    {TrayMessage::RightDown, Qt::RightButton, Press::Down, nullptr},
+    {TrayMessage::RightUp, Qt::RightButton, Press::Up, &TIconTray::m_rightMenu},
+    {TrayMessage::RightDouble, Qt::RightButton, Press::Double, nullptr},
+    {TrayMessage::MiddleDown, Qt::MiddleButton, Press::Down, nullptr},
+    {TrayMessage::MiddleUp, Qt::MiddleButton, Press::Up, nullptr},
+    {TrayMessage::MiddleDouble, Qt::MiddleButton, Press::Double, nullptr},
+};
+
 TIconTray::TIconTray(NotificationArea &area, QObject *owner)
     : QObject(owner), m_area(area), m_iconId(++s_iconTrayCount)
 {
@@ -107,51 +121,41 @@ void TIconTray::onMouseMessage(quint32 id, TrayMessage message, QPoint pos)
 {
     if (id != m_iconId)
         return;
-    TrayShift shift{QGuiApplication::queryKeyboardModifiers(), QGuiApplication::mouseButtons(), false};
-    TrayShift doubled = shift;
-    doubled.doubleClick = true;
+    const TrayShift shift{QGuiApplication::queryKeyboardModifiers(), QGuiApplication::mouseButtons(), false};
+    if (message == TrayMessage::MouseMove) {
+        Q_EMIT OnMouseMove(shift, pos);
+        return;
+    }
+    for (const ButtonMessage &row : kButtonMessages)
+        if (row.message == message)
+            buttonMessage(row, shift, pos);
+}
+
+void TIconTray::buttonMessage(const ButtonMessage &row, TrayShift shift, QPoint pos)
+{
     // A handler may close the clock and with it this component: stop as soon as it is gone.
     const QPointer<TIconTray> alive(this);
-    switch (message) {
-    case TrayMessage::MouseMove:
-        Q_EMIT OnMouseMove(shift, pos);
+    const bool left = row.button == Qt::LeftButton;
+    switch (row.press) {
+    case Press::Down:
+        Q_EMIT OnMouseDown(row.button, shift, pos);
         break;
-    case TrayMessage::LeftDown:
-        Q_EMIT OnMouseDown(Qt::LeftButton, shift, pos);
-        break;
-    case TrayMessage::LeftUp:
-        Q_EMIT OnClick();
+    case Press::Up:
+        // The left button's click comes before its release.
+        if (left)
+            Q_EMIT OnClick();
         if (alive)
-            Q_EMIT OnMouseUp(Qt::LeftButton, shift, pos);
+            Q_EMIT OnMouseUp(row.button, shift, pos);
+        if (alive && row.menu)
+            popUp(this->*row.menu, pos);
+        break;
+    case Press::Double:
+        // The left button's double click comes before its second press.
+        if (left)
+            Q_EMIT OnDblClick();
+        shift.doubleClick = true;
         if (alive)
-            popUp(m_leftMenu, pos);
-        break;
-    case TrayMessage::LeftDouble:
-        Q_EMIT OnDblClick();
-        if (alive)
-            Q_EMIT OnMouseDown(Qt::LeftButton, doubled, pos);
-        break;
-    case TrayMessage::RightDown:
-        Q_EMIT OnMouseDown(Qt::RightButton, shift, pos);
-        break;
-    case TrayMessage::RightUp:
-        Q_EMIT OnMouseUp(Qt::RightButton, shift, pos);
-        if (alive)
-            popUp(m_rightMenu, pos);
-        break;
-    case TrayMessage::RightDouble:
-        Q_EMIT OnMouseDown(Qt::RightButton, doubled, pos);
-        break;
-    case TrayMessage::MiddleDown:
-        Q_EMIT OnMouseDown(Qt::MiddleButton, shift, pos);
-        break;
-    case TrayMessage::MiddleUp:
-        Q_EMIT OnMouseUp(Qt::MiddleButton, shift, pos);
-        break;
-    case TrayMessage::MiddleDouble:
-        Q_EMIT OnMouseDown(Qt::MiddleButton, doubled, pos);
-        break;
-    default:
+            Q_EMIT OnMouseDown(row.button, shift, pos);
         break;
     }
 }

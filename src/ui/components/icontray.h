@@ -82,7 +82,24 @@ Q_SIGNALS:
     void registrationError(const QString &message);
 
 private:
+    enum class Press
+    {
+        Down,
+        Up,
+        Double // the second press of a double click
+    };
+    // What a button's message is, and the menu its release opens, if any.
+    struct ButtonMessage
+    {
+        TrayMessage message;
+        Qt::MouseButton button;
+        Press press;
+        QPointer<QMenu> TIconTray::*menu;
+    };
+    static const ButtonMessage kButtonMessages[];
+
     void onMouseMessage(quint32 id, TrayMessage message, QPoint pos);
+    void buttonMessage(const ButtonMessage &row, TrayShift shift, QPoint pos);
     void popUp(QMenu *menu, QPoint pos);
     void refresh();
 

@@ -2,7 +2,6 @@
 
 #include "onedialog.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,16 +9,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace ravix {
 
-ExitDialog::ExitDialog(ClockRuntime &runtime, SessionEnder &session, QWidget *owner)
+ExitDialog::ExitDialog(SessionEnder &session, QWidget *owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_runtime(runtime), m_session(session)
+      m_session(session)
 {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("Windows の終了"));
-    m_runtime.exitChoice = 0;
 
     m_choices = new QGroupBox(QStringLiteral("次の方法で終了"), this);
     m_choices->setObjectName(QStringLiteral("GroupEX"));
@@ -28,21 +27,20 @@ ExitDialog::ExitDialog(ClockRuntime &runtime, SessionEnder &session, QWidget *ow
     powerOff->setChecked(true);
     auto *restart = new QRadioButton(QStringLiteral("コンピュータを再起動する"), m_choices);
     restart->setObjectName(QStringLiteral("RadioButton2"));
-    connect(powerOff, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            m_runtime.exitChoice = 0;
-    });
-    connect(restart, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            m_runtime.exitChoice = 1;
-    });
+    for (const auto &[option, mode] : {std::pair{powerOff, SessionEnder::Mode::PowerOff},
+                                       std::pair{restart, SessionEnder::Mode::Reboot}}) {
+        connect(option, &QRadioButton::toggled, this, [this, mode = mode](bool on) {
+            if (on)
+                m_choice = mode;
+        });
+    }
 
     m_ok = new QPushButton(QStringLiteral("OK(&O)"), this);
     m_ok->setObjectName(QStringLiteral("OkEx"));
     connect(m_ok, &QPushButton::clicked, this, &ExitDialog::okClicked);
     m_cancel = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
     m_cancel->setObjectName(QStringLiteral("CNX"));
-    connect(m_cancel, &QPushButton::clicked, this, &ExitDialog::cancelClicked);
+    connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
     cancelOnEscape(m_cancel);
 
     m_waitMessage = new QLabel(QStringLiteral("処理中です。　しばらくお待ちください。"), this);
@@ -95,25 +93,11 @@ void ExitDialog::layOut(QRadioButton *powerOff, QRadioButton *restart)
 
 void ExitDialog::okClicked()
 {
-    const SessionEnder::Mode mode =
-        m_runtime.exitChoice == 1 ? SessionEnder::Mode::Reboot : SessionEnder::Mode::PowerOff;
     m_ok->hide();
     m_cancel->hide();
     m_choices->hide();
     m_waitMessage->show();
-    m_session.end(mode);
-}
-
-void ExitDialog::cancelClicked()
-{
-    dialogClosed(m_runtime);
-    close();
-}
-
-void ExitDialog::closeEvent(QCloseEvent *event)
-{
-    dialogClosed(m_runtime);
-    event->accept();
+    m_session.end(m_choice);
 }
 
 } // namespace ravix

@@ -1,10 +1,10 @@
-// The exit dialog: power the computer off or restart it. OK gives way to a waiting
-// message and asks the system, without forcing; should the system refuse, the message
-// stays until the user closes the dialog. A closed exit dialog is only hidden.
+// The exit dialog: power the computer off or restart it. Each dialog starts with power-off
+// chosen and keeps the user's choice itself. OK gives way to a waiting message and asks
+// the system, without forcing; should the system refuse, the message stays until the user
+// closes the dialog. A closed exit dialog is only hidden.
 #pragma once
 
 #include "sessionender.h"
-#include "settings.h"
 
 #include <QWidget>
 
@@ -19,19 +19,14 @@ class ExitDialog : public QWidget
 {
     Q_OBJECT
 public:
-    // Sets the runtime's exit mode back to power-off, which the dialog shows chosen.
-    ExitDialog(ClockRuntime &runtime, SessionEnder &session, QWidget *owner);
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
+    ExitDialog(SessionEnder &session, QWidget *owner);
 
 private:
     void layOut(QRadioButton *powerOff, QRadioButton *restart);
     void okClicked();
-    void cancelClicked();
 
-    ClockRuntime &m_runtime;
     SessionEnder &m_session;
+    SessionEnder::Mode m_choice = SessionEnder::Mode::PowerOff;
     QGroupBox *m_choices = nullptr;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;

@@ -1,11 +1,9 @@
 #include "registrationdialog.h"
 
 #include "activationwatch.h"
-#include "errorbox.h"
 #include "onedialog.h"
 #include "opendialog.h"
 
-#include <QCloseEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,7 +84,7 @@ RegistrationDialog::RegistrationDialog(SharedState &state, StoreSaver &saver, QW
     auto *cancel = new QPushButton(QStringLiteral("キャンセル"), this);
     cancel->setObjectName(QStringLiteral("Button22"));
     cancel->setGeometry(316, 276, 100, 27);
-    connect(cancel, &QPushButton::clicked, this, &RegistrationDialog::cancelClicked);
+    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     cancelOnEscape(cancel);
 
     // Programs here carry no extension: the classic filter comes first, then every file.
@@ -154,7 +152,7 @@ void RegistrationDialog::okClicked()
 {
     m_state.apps = m_state.pendingApps;
     Q_EMIT appListChanged();
-    m_awaitingStore = true;
+    m_ownSave.begin();
     m_saver.saveAppList();
 }
 
@@ -163,29 +161,10 @@ void RegistrationDialog::appListStored(const StoreResult &result, bool liveChang
     // The stored list holds what another program registered meanwhile: the rows show it.
     if (liveChanged)
         reload();
-    if (!m_awaitingStore)
-        return;
-    m_awaitingStore = false;
-    // A failed save is told, and the dialog stays open (the list and the menu are updated
-    // already) so that the user can try again or leave with Cancel.
-    if (!result && m_saver.shouldTell(result)) {
-        showSaveError(this, result);
-        return;
-    }
-    dialogClosed(m_state.runtime);
-    close();
-}
-
-void RegistrationDialog::cancelClicked()
-{
-    dialogClosed(m_state.runtime);
-    close();
-}
-
-void RegistrationDialog::closeEvent(QCloseEvent *event)
-{
-    dialogClosed(m_state.runtime);
-    event->accept();
+    // After a failure the dialog stays open (the list and the menu are updated already) so
+    // that the user can try again or leave with Cancel.
+    if (m_ownSave.ended(this, m_saver, result))
+        close();
 }
 
 } // namespace ravix

@@ -7,7 +7,8 @@
 // or from its own file dialog keeps them.
 #pragma once
 
-#include "settings.h"
+#include "awaitedsave.h"
+#include "sharedstate.h"
 #include "storesaver.h"
 
 #include <QWidget>
@@ -30,9 +31,6 @@ public:
     // `saver` stores the list; it must outlive the dialog.
     RegistrationDialog(SharedState &state, StoreSaver &saver, QWidget *owner);
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     struct Row
     {
@@ -50,12 +48,11 @@ private:
     void browse(int n);
     void okClicked();
     void appListStored(const StoreResult &result, bool liveChanged);
-    void cancelClicked();
     AppEntry &pending(int n) { return m_state.pendingApps[size_t(n - 1)]; }
 
     SharedState &m_state;
     StoreSaver &m_saver;
-    bool m_awaitingStore = false;          // OK's list is being stored
+    AwaitedSave m_ownSave;                 // OK's list, being stored
     std::array<Row, kAppSlotCount> m_rows; // row n is element n - 1
     QFileDialog *m_fileDialog = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "countdownpage.h"
 
-#include "chimecontroller.h"
 #include "clock.h"
 #include "pagecontrols.h"
 #include "soundchoice.h"
@@ -63,14 +62,6 @@ const SoundChoiceRow kEndSound = {
 constexpr int kBoxTop = 52;
 constexpr int kBoxWidth = 32;
 constexpr int kBoxHeight = 22;
-
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QRect &place)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    return button;
-}
 
 } // namespace
 
@@ -137,7 +128,7 @@ CountdownPage::CountdownPage(const SettingsPageContext &context, QWidget *parent
     m_endSound = new SoundChoice(kEndSound, context, groupBox6);
 
     // A start or stop from the menu, or the end of the countdown, shows here at once.
-    connect(&context.chimes, &ChimeController::countdownRunningChanged, this, [this](bool running) {
+    connect(&context.state.countdown, &Countdown::runningChanged, this, [this](bool running) {
         showRunning(running);
         Q_EMIT statusChanged();
     });
@@ -146,7 +137,7 @@ CountdownPage::CountdownPage(const SettingsPageContext &context, QWidget *parent
 void CountdownPage::loadControls(const ClockSettings &live)
 {
     m_endSound->loadControls(live);
-    showRunning(context().state.runtime.countdownRunning == 1);
+    showRunning(context().state.countdown.running());
 }
 
 void CountdownPage::loadShown(const ClockSettings &live)
@@ -158,11 +149,11 @@ void CountdownPage::loadShown(const ClockSettings &live)
 
 std::optional<int> CountdownPage::refreshStatus(const QDateTime &, qint64 uptimeMs)
 {
-    const ClockRuntime &runtime = context().state.runtime;
-    showRunning(runtime.countdownRunning == 1);
-    if (runtime.countdownRunning != 1)
+    const Countdown &countdown = context().state.countdown;
+    showRunning(countdown.running());
+    if (!countdown.running())
         return std::nullopt; // nothing changes until the countdown starts, which is told
-    const QString left = remainingText(countdownRemaining(runtime, uptimeMs));
+    const QString left = remainingText(countdown.remaining(uptimeMs));
     if (m_timeLeft->text() != left)
         m_timeLeft->setText(left);
     return msUntilNextUptimeSecond(uptimeMs);
@@ -229,12 +220,13 @@ void CountdownPage::startClicked()
         return;
     live.countdownUsesFile = pending().countdownUsesFile;
     live.countdownSoundPath = pending().countdownSoundPath;
-    context().chimes.startCountdown(context().services.clock().uptimeMs());
+    context().state.countdown.start(context().services.clock().uptimeMs(), live.countdownHours,
+                                    live.countdownMinutes, live.countdownSeconds);
 }
 
 void CountdownPage::stopClicked()
 {
-    context().chimes.stopCountdown();
+    context().state.countdown.stop();
 }
 
 void CountdownPage::showRunning(bool running)

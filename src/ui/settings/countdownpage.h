@@ -1,7 +1,7 @@
 // The page "タイマー": the countdown's length, its end sound, and Start and Stop. The
 // length is edited as text and checked when the user leaves a box; Start makes it live
-// and starts the countdown through the clock's chimes, so that the menu item and this
-// page always agree, and the page follows a start or stop made from the menu at once.
+// and starts the clock's one countdown, which the menu item follows as this page does, so
+// that the two always agree; a start or stop made from the menu shows here at once.
 #pragma once
 
 #include "settingspage.h"

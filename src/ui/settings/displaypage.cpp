@@ -28,16 +28,8 @@ enum class Holder
 
 // The option buttons of the display kind, the 12/24-hour form and the date hint: each
 // stores its value in its group's field.
-struct OptionRow
-{
-    const char *name;
-    const char16_t *caption;
-    Holder holder;
-    QPoint at;
-    BoundSetting setting;
-};
 // clang-format off
-constexpr OptionRow kOptionRows[] = {
+constexpr BoundControlRow<Holder> kOptionRows[] = {
     {"HyoujiType1", u"現在時刻を表示", Holder::Panel4, {8, 6}, {&ClockSettings::faceShows, &PendingSettings::faceShows, 0}},
     {"HyoujiType2", u"Windows起動後の経過時間を表示", Holder::Panel4, {8, 92}, {&ClockSettings::faceShows, &PendingSettings::faceShows, 1}},
     {"HyoujiType3", u"時計を表示しない", Holder::Panel4, {8, 112}, {&ClockSettings::faceShows, &PendingSettings::faceShows, 2}},
@@ -92,7 +84,7 @@ DisplayPage::DisplayPage(const SettingsPageContext &context, QColorDialog *colou
     QButtonGroup *const groups[] = {makeOptionGroup(this, "Panel4Options"),
                                     makeOptionGroup(this, "GroupBox9Options"),
                                     makeOptionGroup(this, "Panel5Options")};
-    for (const OptionRow &row : kOptionRows) {
+    for (const BoundControlRow<Holder> &row : kOptionRows) {
         QRadioButton *button = makeRadio(holders[int(row.holder)], row.name, QString::fromUtf16(row.caption),
                                          row.at, groups[int(row.holder)]);
         bindOption(button, row.setting, pending());
@@ -151,14 +143,10 @@ DisplayPage::DisplayPage(const SettingsPageContext &context, QColorDialog *colou
     m_colourPreview->setFont(preview);
     // The two colour buttons stand at the preview's left edge, over it but not in it, so
     // that they keep the dialog's own look.
-    auto *textColour = new QPushButton(QStringLiteral("文字色"), this);
-    textColour->setObjectName(QStringLiteral("Button6"));
-    textColour->setGeometry(17, 336, 60, 33);
-    connect(textColour, &QPushButton::clicked, this, [this] { pickColour(QPalette::WindowText); });
-    auto *backColour = new QPushButton(QStringLiteral("背景色"), this);
-    backColour->setObjectName(QStringLiteral("Button5"));
-    backColour->setGeometry(17, 373, 60, 33);
-    connect(backColour, &QPushButton::clicked, this, [this] { pickColour(QPalette::Window); });
+    connect(makeButton(this, "Button6", QStringLiteral("文字色"), QRect(17, 336, 60, 33)),
+            &QPushButton::clicked, this, [this] { pickColour(QPalette::WindowText); });
+    connect(makeButton(this, "Button5", QStringLiteral("背景色"), QRect(17, 373, 60, 33)),
+            &QPushButton::clicked, this, [this] { pickColour(QPalette::Window); });
 }
 
 void DisplayPage::loadControls(const ClockSettings &live)

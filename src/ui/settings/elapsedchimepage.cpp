@@ -14,28 +14,21 @@ namespace ravix {
 
 namespace {
 
-// The option buttons of the four chimes: each stores its value in its group's field.
-struct ChimeRow
-{
-    const char *name;
-    const char16_t *caption;
-    int group; // GroupBox1 .. GroupBox4 as 0 .. 3
-    int left;
-    BoundSetting setting;
-};
+// The option buttons of the four chimes, in GroupBox1 .. GroupBox4 (holders 0 .. 3): each
+// stores its value in its group's field.
 // clang-format off
-constexpr ChimeRow kChimeRows[] = {
-    {"WAR1", u"10分後", 0, 16, {&ClockSettings::elapsedChime10Min, &PendingSettings::elapsedChime10Min, 1}},
-    {"WAR2", u"10分ごと", 0, 136, {&ClockSettings::elapsedChime10Min, &PendingSettings::elapsedChime10Min, 2}},
-    {"NOT1", u"鳴らさない", 0, 272, {&ClockSettings::elapsedChime10Min, &PendingSettings::elapsedChime10Min, 0}},
-    {"WAR3", u"30分後", 1, 16, {&ClockSettings::elapsedChime30Min, &PendingSettings::elapsedChime30Min, 1}},
-    {"WAR4", u"30分ごと", 1, 136, {&ClockSettings::elapsedChime30Min, &PendingSettings::elapsedChime30Min, 2}},
-    {"NOT2", u"鳴らさない", 1, 272, {&ClockSettings::elapsedChime30Min, &PendingSettings::elapsedChime30Min, 0}},
-    {"WAR5", u"1時間後", 2, 16, {&ClockSettings::elapsedChimeHour, &PendingSettings::elapsedChimeHour, 1}},
-    {"WAR6", u"1時間ごと", 2, 136, {&ClockSettings::elapsedChimeHour, &PendingSettings::elapsedChimeHour, 2}},
-    {"NOT3", u"鳴らさない", 2, 272, {&ClockSettings::elapsedChimeHour, &PendingSettings::elapsedChimeHour, 0}},
-    {"WAR7", u"指定時間後", 3, 16, {&ClockSettings::elapsedChimeSet, &PendingSettings::elapsedChimeSet, 1}},
-    {"NOT4", u"鳴らさない", 3, 272, {&ClockSettings::elapsedChimeSet, &PendingSettings::elapsedChimeSet, 0}},
+constexpr BoundControlRow<int> kChimeRows[] = {
+    {"WAR1", u"10分後", 0, {16, 13}, {&ClockSettings::elapsedChime10Min, &PendingSettings::elapsedChime10Min, 1}},
+    {"WAR2", u"10分ごと", 0, {136, 13}, {&ClockSettings::elapsedChime10Min, &PendingSettings::elapsedChime10Min, 2}},
+    {"NOT1", u"鳴らさない", 0, {272, 13}, {&ClockSettings::elapsedChime10Min, &PendingSettings::elapsedChime10Min, 0}},
+    {"WAR3", u"30分後", 1, {16, 13}, {&ClockSettings::elapsedChime30Min, &PendingSettings::elapsedChime30Min, 1}},
+    {"WAR4", u"30分ごと", 1, {136, 13}, {&ClockSettings::elapsedChime30Min, &PendingSettings::elapsedChime30Min, 2}},
+    {"NOT2", u"鳴らさない", 1, {272, 13}, {&ClockSettings::elapsedChime30Min, &PendingSettings::elapsedChime30Min, 0}},
+    {"WAR5", u"1時間後", 2, {16, 13}, {&ClockSettings::elapsedChimeHour, &PendingSettings::elapsedChimeHour, 1}},
+    {"WAR6", u"1時間ごと", 2, {136, 13}, {&ClockSettings::elapsedChimeHour, &PendingSettings::elapsedChimeHour, 2}},
+    {"NOT3", u"鳴らさない", 2, {272, 13}, {&ClockSettings::elapsedChimeHour, &PendingSettings::elapsedChimeHour, 0}},
+    {"WAR7", u"指定時間後", 3, {16, 13}, {&ClockSettings::elapsedChimeSet, &PendingSettings::elapsedChimeSet, 1}},
+    {"NOT4", u"鳴らさない", 3, {272, 13}, {&ClockSettings::elapsedChimeSet, &PendingSettings::elapsedChimeSet, 0}},
 };
 // clang-format on
 
@@ -80,9 +73,9 @@ ElapsedChimePage::ElapsedChimePage(const SettingsPageContext &context, QWidget *
         options[g] =
             makeOptionGroup(this, QStringLiteral("GroupBox%1Options").arg(g + 1).toLatin1().constData());
     }
-    for (const ChimeRow &row : kChimeRows) {
-        QRadioButton *button = makeRadio(groups[row.group], row.name, QString::fromUtf16(row.caption),
-                                         QPoint(row.left, 13), options[row.group]);
+    for (const BoundControlRow<int> &row : kChimeRows) {
+        QRadioButton *button = makeRadio(groups[row.holder], row.name, QString::fromUtf16(row.caption),
+                                         row.at, options[row.holder]);
         bindOption(button, row.setting, pending());
         m_chimeOptions << button;
     }

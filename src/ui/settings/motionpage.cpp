@@ -134,8 +134,9 @@ void MotionPage::loadControls(const ClockSettings &live)
 void MotionPage::loadShown(const ClockSettings &)
 {
     // The preview goes on from where it stands, in the direction the clock now travels.
-    m_previewDirX = context().state.runtime.bounceRightward;
-    m_previewDirY = context().state.runtime.bounceUpward;
+    const BounceDirections clock = context().clockMotion.directions();
+    m_previewDirX = clock.rightward;
+    m_previewDirY = clock.upward;
     showOnBar(m_horizontalStepBar, pending().horizontalStep);
     showOnBar(m_verticalStepBar, pending().verticalStep);
     restartPreview();

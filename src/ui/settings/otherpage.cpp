@@ -11,47 +11,28 @@ namespace ravix {
 
 namespace {
 
+// Where a box stands: on the page, or among the tools in GroupBox5.
+enum class Holder
+{
+    Page,
+    Tools
+};
+
 // Each box switches one field between 0 and 1: the three window boxes on the page, the
 // six tools in GroupBox5, in two rows of three.
-struct BoxRow
-{
-    const char *name;
-    const char16_t *caption;
-    bool tool;
-    QPoint at;
-    BoundSetting setting;
+// clang-format off
+constexpr BoundControlRow<Holder> kBoxRows[] = {
+    {"AppTop", u"時計を常に手前に表示する", Holder::Page, {12, 10}, {&ClockSettings::stayOnTop, &PendingSettings::stayOnTop}},
+    {"IconBar", u"ﾀｽｸﾊﾞｰにｱｲｺﾝを表示する", Holder::Page, {12, 32}, {&ClockSettings::taskbarEntry, &PendingSettings::taskbarEntry}},
+    {"ExWin", u"Windows 終了メニューを有効にする", Holder::Page, {12, 54}, {&ClockSettings::exitCommandEnabled, &PendingSettings::exitCommandEnabled}},
+    {"GAP1", u"メモ帳", Holder::Tools, {14, 24}, {&ClockSettings::showNotepad, &PendingSettings::showNotepad}},
+    {"GAP2", u"ｴｸｽﾌﾟﾛｰﾗ", Holder::Tools, {134, 24}, {&ClockSettings::showExplorer, &PendingSettings::showExplorer}},
+    {"GAP3", u"ｺﾝﾄﾛｰﾙﾊﾟﾈﾙ", Holder::Tools, {254, 24}, {&ClockSettings::showControlPanel, &PendingSettings::showControlPanel}},
+    {"GAP4", u"ﾄﾞﾗｲﾌﾞｽﾍﾟｰｽ", Holder::Tools, {14, 48}, {&ClockSettings::showDriveSpace, &PendingSettings::showDriveSpace}},
+    {"GAP5", u"ｽｷｬﾝﾃﾞｨｽｸ", Holder::Tools, {134, 48}, {&ClockSettings::showScanDisk, &PendingSettings::showScanDisk}},
+    {"GAP6", u"デフラグ", Holder::Tools, {254, 48}, {&ClockSettings::showDefrag, &PendingSettings::showDefrag}},
 };
-constexpr BoxRow kBoxRows[] = {
-    {"AppTop",
-     u"時計を常に手前に表示する",
-     false,
-     {12, 10},
-     {&ClockSettings::stayOnTop, &PendingSettings::stayOnTop}},
-    {"IconBar",
-     u"ﾀｽｸﾊﾞｰにｱｲｺﾝを表示する",
-     false,
-     {12, 32},
-     {&ClockSettings::taskbarEntry, &PendingSettings::taskbarEntry}},
-    {"ExWin",
-     u"Windows 終了メニューを有効にする",
-     false,
-     {12, 54},
-     {&ClockSettings::exitCommandEnabled, &PendingSettings::exitCommandEnabled}},
-    {"GAP1", u"メモ帳", true, {14, 24}, {&ClockSettings::showNotepad, &PendingSettings::showNotepad}},
-    {"GAP2", u"ｴｸｽﾌﾟﾛｰﾗ", true, {134, 24}, {&ClockSettings::showExplorer, &PendingSettings::showExplorer}},
-    {"GAP3",
-     u"ｺﾝﾄﾛｰﾙﾊﾟﾈﾙ",
-     true,
-     {254, 24},
-     {&ClockSettings::showControlPanel, &PendingSettings::showControlPanel}},
-    {"GAP4",
-     u"ﾄﾞﾗｲﾌﾞｽﾍﾟｰｽ",
-     true,
-     {14, 48},
-     {&ClockSettings::showDriveSpace, &PendingSettings::showDriveSpace}},
-    {"GAP5", u"ｽｷｬﾝﾃﾞｨｽｸ", true, {134, 48}, {&ClockSettings::showScanDisk, &PendingSettings::showScanDisk}},
-    {"GAP6", u"デフラグ", true, {254, 48}, {&ClockSettings::showDefrag, &PendingSettings::showDefrag}},
-};
+// clang-format on
 
 } // namespace
 
@@ -60,9 +41,9 @@ OtherPage::OtherPage(const SettingsPageContext &context, QWidget *parent)
 {
     QGroupBox *groupBox5 =
         makeGroup(this, "GroupBox5", QStringLiteral("外部アプリケーション"), QRect(8, 112, 377, 100));
-    for (const BoxRow &row : kBoxRows) {
-        QCheckBox *box = makeCheck(row.tool ? static_cast<QWidget *>(groupBox5) : this, row.name,
-                                   QString::fromUtf16(row.caption), row.at);
+    for (const BoundControlRow<Holder> &row : kBoxRows) {
+        QWidget *holder = row.holder == Holder::Tools ? static_cast<QWidget *>(groupBox5) : this;
+        QCheckBox *box = makeCheck(holder, row.name, QString::fromUtf16(row.caption), row.at);
         bindCheck(box, row.setting, pending());
         m_boxes << box;
     }

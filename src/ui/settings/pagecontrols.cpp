@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -109,6 +110,14 @@ QGroupBox *makeGroup(QWidget *parent, const char *name, const QString &caption, 
     group->setObjectName(QString::fromLatin1(name));
     group->setGeometry(place);
     return group;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QRect &place)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(place);
+    return button;
 }
 
 QFrame *makePanel(QWidget *parent, const char *name, const QRect &place)

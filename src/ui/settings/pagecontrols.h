@@ -22,6 +22,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QObject;
+class QPushButton;
 class QRadioButton;
 class QSlider;
 class QWidget;
@@ -41,6 +42,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QPoint
 QLabel *makeStaticText(QWidget *parent, const char *name, const QString &text, const QRect &place,
                        bool centred);
 QGroupBox *makeGroup(QWidget *parent, const char *name, const QString &caption, const QRect &place);
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QRect &place);
 // A framed panel.
 QFrame *makePanel(QWidget *parent, const char *name, const QRect &place);
 // A horizontal track bar with tick marks under it.
@@ -67,6 +69,18 @@ struct BoundSetting
     qint32 ClockSettings::*live;
     qint32 PendingSettings::*pending;
     qint32 value = 1;
+};
+
+// An option button or a check box that stands for a setting, as a page lists them: its
+// name and caption, which of the page's holders (a panel, a group box) it stands in, its
+// place there, and the setting.
+template<typename Holder> struct BoundControlRow
+{
+    const char *name;
+    const char16_t *caption;
+    Holder holder;
+    QPoint at;
+    BoundSetting setting;
 };
 
 // The option button, once chosen, writes its value into the working copy.

@@ -8,7 +8,6 @@
 #include "dialogfont.h"
 #include "displaypage.h"
 #include "elapsedchimepage.h"
-#include "errorbox.h"
 #include "hourlychimepage.h"
 #include "motionpage.h"
 #include "onedialog.h"
@@ -82,7 +81,7 @@ SettingsDialog::SettingsDialog(SharedState &state, const Services &services, Clo
     m_tabSheet->setUsesScrollButtons(false);
     m_tabSheet->setElideMode(Qt::ElideNone);
 
-    const SettingsPageContext context{m_state, m_services, chimes, m_fileDialog};
+    const SettingsPageContext context{m_state, m_services, chimes, m_clock.motion(), m_fileDialog};
     const QList<std::pair<SettingsPage *, QString>> pages = {
         {new MotionPage(context), QStringLiteral("動き")},
         {new DisplayPage(context, m_colourDialog), QStringLiteral("表示")},
@@ -185,8 +184,8 @@ bool SettingsDialog::commit(AfterCommit then)
     if (askBeforeCommit(then))
         return false;
     (void)commitPending(m_state.pending, m_state.settings); // every number is whole: checked above
-    m_afterCommit = m_awaitingStore ? std::max(m_afterCommit, then) : then;
-    m_awaitingStore = true;
+    m_afterCommit = m_commitSave.awaited() ? std::max(m_afterCommit, then) : then;
+    m_commitSave.begin();
     m_clock.applyCommittedSettings();
     return true;
 }
@@ -196,13 +195,8 @@ void SettingsDialog::settingsStored(const StoreResult &result, bool liveChanged)
     // What the clock stored holds values that another program wrote: the pages show them.
     if (liveChanged)
         reload();
-    if (!m_awaitingStore)
+    if (!m_commitSave.ended(this, m_clock.storeSaver(), result))
         return;
-    m_awaitingStore = false;
-    if (!result && m_clock.storeSaver().shouldTell(result)) {
-        showSaveError(this, result);
-        return;
-    }
     for (SettingsPage *page : std::as_const(m_pages))
         if (!page->commitOutsideSettings())
             return;
@@ -210,7 +204,6 @@ void SettingsDialog::settingsStored(const StoreResult &result, bool liveChanged)
     case AfterCommit::Stay:
         break;
     case AfterCommit::CloseDialog:
-        dialogClosed(m_state.runtime);
         close();
         break;
     case AfterCommit::EndClock:
@@ -289,7 +282,6 @@ void SettingsDialog::updateClicked()
 
 void SettingsDialog::cancelClicked()
 {
-    dialogClosed(m_state.runtime);
     close();
 }
 
@@ -308,7 +300,6 @@ void SettingsDialog::stopTimers()
 
 void SettingsDialog::closeEvent(QCloseEvent *event)
 {
-    dialogClosed(m_state.runtime);
     stopTimers();
     event->accept();
 }

@@ -12,9 +12,10 @@
 // in one call.
 #pragma once
 
+#include "awaitedsave.h"
 #include "services.h"
-#include "settings.h"
 #include "settingsstore.h"
+#include "sharedstate.h"
 
 #include <QList>
 #include <QWidget>
@@ -84,7 +85,7 @@ private:
     QColorDialog *m_colourDialog = nullptr;
     QTimer *m_timeTimer = nullptr; // single-shot, set to the next change of the status shown
     bool m_statusRuns = false;
-    bool m_awaitingStore = false;    // a commit's settings are being stored
+    AwaitedSave m_commitSave;        // a commit's settings, being stored
     bool m_questionAnswered = false; // yes to the question before the commit that follows
     AfterCommit m_afterCommit = AfterCommit::Stay;
 };

@@ -19,8 +19,9 @@
 // it is shown and then again after the time the page returns.
 #pragma once
 
+#include "motion.h"
 #include "services.h"
-#include "settings.h"
+#include "sharedstate.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -35,11 +36,12 @@ class ChimeController;
 // What the dialog hands each page.
 struct SettingsPageContext
 {
-    SharedState &state;       // the live settings, the working copy and the runtime state
-    const Services &services; // sound, clock, link opening ...
-    ChimeController &chimes;  // the try buttons' sounds and the countdown
-    QFileDialog *fileDialog;  // the one open-file dialog (*.WAV) of every page, which
-                              // starts each time from the file chosen last
+    SharedState &state;             // the live settings, the working copy and the countdown
+    const Services &services;       // sound, clock, link opening ...
+    ChimeController &chimes;        // the try buttons' sounds
+    const ClockMotion &clockMotion; // where the clock travels, which the motion preview follows
+    QFileDialog *fileDialog;        // the one open-file dialog (*.WAV) of every page, which
+                                    // starts each time from the file chosen last
 };
 
 class SettingsPage : public QWidget

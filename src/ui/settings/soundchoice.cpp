@@ -55,14 +55,10 @@ SoundChoice::SoundChoice(const SoundChoiceRow &row, const SettingsPageContext &c
         if (on)
             fileChosen();
     });
-    auto *load = new QPushButton(QStringLiteral("読込"), this);
-    load->setObjectName(QString::fromLatin1(row.loadName));
-    load->setGeometry(row.load);
-    connect(load, &QPushButton::clicked, this, &SoundChoice::loadClick);
-    auto *hear = new QPushButton(QStringLiteral("試聴"), this);
-    hear->setObjectName(QString::fromLatin1(row.tryName));
-    hear->setGeometry(row.tryPlace);
-    connect(hear, &QPushButton::clicked, this, [this] { trySound(m_context, m_row.sound); });
+    connect(makeButton(this, row.loadName, QStringLiteral("読込"), row.load), &QPushButton::clicked, this,
+            &SoundChoice::loadClick);
+    connect(makeButton(this, row.tryName, QStringLiteral("試聴"), row.tryPlace), &QPushButton::clicked, this,
+            [this] { trySound(m_context, m_row.sound); });
     m_label = makeStaticText(this, row.labelName, QString(), row.label, false);
     m_label->setAccessibleName(QString::fromUtf16(row.labelReadAs));
 }
