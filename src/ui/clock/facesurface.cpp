@@ -130,7 +130,8 @@ void FaceSurface::showPieces(std::span<const Piece> pieces)
         const qsizetype bytes = before->depth() / 8;
         const auto length = size_t(keptRect.width() * bytes);
         for (int y = 0; y < keptRect.height(); ++y)
-            std::memcpy(m_kept.scanLine(y), before->constScanLine(keptRect.y() + y) + keptRect.x() * bytes, length);
+            std::memcpy(m_kept.scanLine(y), before->constScanLine(keptRect.y() + y) + keptRect.x() * bytes,
+                        length);
     }
     if (!begin(shown)) {
         m_holdsFace = false;
