@@ -131,8 +131,6 @@ below_mapped() { xwininfo -name "Event Tester" 2>/dev/null | grep -q 'Map State:
 wait_for "the window below" below_mapped || e2e_fail "xev's window did not appear"
 e2e_log "the clock at $(clock_geometry), the window below at $(xwininfo -name 'Event Tester' | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } /^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print x, y, w, h }')"
 presses() { grep -c '^ButtonPress' "$CLICKS" || true; }
-# The clock stays above it.
-wait_for "the clock to be above" test "$(clock_wm_state | grep -c _NET_WM_STATE_ABOVE)" = 1 || true
 pointer_to "$((cx + cw / 2))" "$((cy + ch / 2))"
 expect_soon "the faded clock under the pointer" "$(hint_of 0.2)" opacity_hint
 xdotool click 1
@@ -159,6 +157,7 @@ expect_soon "the click reaching the window below again" 3 presses
 ravix_stop
 
 e2e_log "case: a see-through background turned on at run time"
+# (xev's window of the case before stays, for the screenshot to show what lies below.)
 # The window is made anew for it: where it stood, on every workspace, above the others,
 # out of the taskbar, at its opacity, and still letting the mouse through (the frame too).
 store_write Wx=300 Wy=200 Opacity=60 ClickThrough=1
