@@ -131,6 +131,19 @@ below_mapped() { xwininfo -name "Event Tester" 2>/dev/null | grep -q 'Map State:
 wait_for "the window below" below_mapped || e2e_fail "xev's window did not appear"
 e2e_log "the clock at $(clock_geometry), the window below at $(xwininfo -name 'Event Tester' | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } /^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print x, y, w, h }')"
 presses() { grep -c '^ButtonPress' "$CLICKS" || true; }
+# The clock stands above the window below (so that a click there meets the clock first):
+# later in the window manager's stacking order, bottom to top.
+BELOW=$(xwininfo -name "Event Tester" | awk '/Window id:/ { print $4 }')
+clock_on_top() {
+    local id n=0 b=0 c=0
+    for id in $(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*'); do
+        n=$((n + 1))
+        [ "$((id))" = "$((BELOW))" ] && b=$n
+        [ "$((id))" = "$((CLOCK_WINDOW))" ] && c=$n
+    done
+    [ "$b" -gt 0 ] && [ "$c" -gt "$b" ]
+}
+wait_for "the clock above the window below" clock_on_top || e2e_fail "the clock is not above the window below"
 pointer_to "$((cx + cw / 2))" "$((cy + ch / 2))"
 expect_soon "the faded clock under the pointer" "$(hint_of 0.2)" opacity_hint
 xdotool click 1
