@@ -4,7 +4,9 @@
 # from the window's hint; the see-through background and the outlined digits in a
 # screenshot, and a click on a see-through pixel still reaching the clock; the fading under
 # the pointer timed from the hint's changes; click-through shown by a click at the
-# clock's place reaching the window below, and the tray menu's item taking it back.
+# clock's place reaching the window below, and the tray menu's item taking it back; a
+# see-through background turned on at run time; and (openbox) a clear background once the
+# compositor has gone.
 source "$(dirname "$0")/lib.sh" "$@"
 export DESKTOP_WM=${3:?usage: $0 RAVIX_BINARY STORE_TOOL xfwm4|openbox}
 export DESKTOP_COMPOSITING=1
@@ -223,4 +225,21 @@ under=$(under_pointer)
     e2e_fail "the remade clock (or its frame) takes the pointer"
 e2e_screenshot remade-see-through
 ravix_stop
+
+if [ "$DESKTOP_WM" = openbox ]; then
+    e2e_log "case: a clear background without a compositor"
+    # picom ends: the clock draws its background colour instead, without a frame.
+    for pid in "${DESKTOP_PIDS[@]}"; do
+        [ "$(ps -o comm= -p "$pid")" = picom ] && desktop_kill "$pid"
+    done
+    no_compositor() { ! desktop_composited; }
+    wait_for "the compositor to end" no_compositor || e2e_fail "picom still composites"
+    store_write Wx=300 Wy=200 CLBack=65280 ClearBackground=1
+    ravix_start
+    xwininfo -id "$CLOCK_WINDOW" | grep -q 'Depth: 24' || e2e_fail "an alpha channel without a compositor"
+    read -r cx cy cw ch < <(clock_geometry)
+    expect_soon "the frame in the background colour" "$BACK" pixel "$cx" "$cy"
+    e2e_screenshot clear-without-compositor
+    ravix_stop
+fi
 e2e_log "PASS"
