@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The menu's commands as a user reaches them from the tray icon: a registered program
 # whose path holds blanks and shell characters starts with its arguments taken
-# literally and with the environment the clock was started with; a program that cannot
+# literally and with the environment the clock was started with; a program registered
+# while the store's folder is read-only is told in a box over the registration dialog,
+# which stays open, and nothing is stored; a program that cannot
 # start is told beside the tray icon, or in a box that blocks nothing where there is no
 # tray; OK in the exit dialog asks the login manager on the system bus to power off or to
 # restart.
@@ -52,27 +54,74 @@ fi
 ravix_stop
 desktop_stop
 
-e2e_log "case: a program registered in the registration dialog, then chosen"
+e2e_log "case: a program registered while the store's folder is read-only"
 e2e_begin
+REGISTRATION_TITLE="ポラベル - ｱﾌﾟﾘｹｰｼｮﾝ登録"
+BOX_TITLE="ポラベル Ver 1.98"
+FOLDER=$(dirname "$STORE_FILE")
+# The clock's messages in Japanese (LC_MESSAGES, with a Japanese locale built for the test).
+LOCALES=$DESKTOP_DIR/locales
+mkdir -p "$LOCALES"
+localedef -i ja_JP -f UTF-8 "$LOCALES/ja_JP.UTF-8" || e2e_fail "localedef (package locales) made no Japanese locale"
+JAPANESE=(LOCPATH="$LOCALES" LC_ALL= LC_MESSAGES=ja_JP.UTF-8)
+# Root passes over a folder's mode: the clock then runs without that power.
+AS_USER=()
+[ "$(id -u)" = 0 ] && AS_USER=(setpriv --inh-caps=-all "--bounding-set=-dac_override,-dac_read_search")
+# registration_dialog: the registration dialog, the sixth item of the tray icon's menu
+# (ポラベルの設定, タイマー　スタート, ポラベルの終了, Windows の終了, 外部ｱﾌﾟﾘｹｰｼｮﾝ,
+# ｱﾌﾟﾘｹｰｼｮﾝ登録), in DIALOG.
+registration_dialog() {
+    open_menu_from_tray
+    dialog_from_menu "$REGISTRATION_TITLE" 6
+}
+dialog_closed() { ! xwininfo -id "$DIALOG" 2>/dev/null | grep -q IsViewable; }
+store_write "${NO_TOOLS[@]}"
+cp "$STORE_FILE" "$DESKTOP_DIR/store-before.reg"
+before=$(ls -A "$FOLDER")
+ravix_start "${JAPANESE[@]}" "${AS_USER[@]}"
+registration_dialog
+click_in "$DIALOG" 180 42 # the path of row 1
+xdotool type --delay 20 "$DESKTOP_DIR/lost"
+click_in "$DIALOG" 408 42 # the title of row 1
+xdotool type --delay 20 "Lost"
+chmod 0555 "$FOLDER"
+if "${AS_USER[@]}" touch "$FOLDER/probe" 2>/dev/null; then
+    e2e_fail "the clock's folder is not read-only for the clock"
+fi
+click_in "$DIALOG" 170 289 # Ｏ   Ｋ
+wait_for "the box telling the failed save" window_titled "$BOX_TITLE" || e2e_fail "Ｏ   Ｋ told nothing"
+BOX=$(window_titled "$BOX_TITLE")
+dialog_closed && e2e_fail "the registration dialog closed although nothing was stored"
+wait_for "the box to be active" window_active "$BOX" || e2e_fail "the box never became active"
+# Behind the details button: the folder that refused, and why.
+box_height() { window_geometry "$BOX" | cut -d' ' -f4; }
+height=$(box_height)
+xdotool key --delay 100 Tab space
+box_grown() { [ "$(box_height)" -gt "$height" ]; }
+wait_for "the details to show" box_grown || e2e_fail "the details button showed nothing"
+e2e_screenshot registration-save-error
+xdotool key Escape
+wait_for "the box to close" sh -c "! xwininfo -id $BOX 2>/dev/null | grep -q IsViewable" || e2e_fail "Escape did not close the box"
+dialog_closed && e2e_fail "the registration dialog closed with the box"
+click_in "$DIALOG" 366 289 # キャンセル
+wait_for "the dialog to close" dialog_closed || e2e_fail "キャンセル did not close the registration dialog"
+ravix_end "read-only folder"
+chmod 0700 "$FOLDER"
+cmp -s "$DESKTOP_DIR/store-before.reg" "$STORE_FILE" || e2e_fail "the store changed: $(diff "$DESKTOP_DIR/store-before.reg" "$STORE_FILE")"
+expect_eq "the store's folder" "$before" "$(ls -A "$FOLDER")"
+
+e2e_log "case: a program registered in the registration dialog, then chosen"
 program_dir="$DESKTOP_DIR/dir with blanks;\$(x)"
 mkdir -p "$program_dir"
 marker=$DESKTOP_DIR/started.txt
 printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s"\n' "$marker" >"$program_dir/prog"
 chmod +x "$program_dir/prog"
-store_write "${NO_TOOLS[@]}"
 ravix_start
-open_menu_from_tray
-# ポラベルの設定, タイマー　スタート, ポラベルの終了, Windows の終了, 外部ｱﾌﾟﾘｹｰｼｮﾝ, ｱﾌﾟﾘｹｰｼｮﾝ登録
-xdotool key --delay 100 Down Down Down Down Down Down Return
-wait_for "the registration dialog" window_titled "ポラベル - ｱﾌﾟﾘｹｰｼｮﾝ登録" ||
-    e2e_fail "the registration dialog did not open"
-dialog=$(window_titled "ポラベル - ｱﾌﾟﾘｹｰｼｮﾝ登録")
-wait_for "the registration dialog to be active" window_active "$dialog" || e2e_fail "the registration dialog never became active"
-click_in "$dialog" 180 42 # the path of row 1
+registration_dialog
+click_in "$DIALOG" 180 42 # the path of row 1, empty again: nothing was stored above
 xdotool type --delay 20 "$program_dir/prog x;y"
-click_in "$dialog" 170 289 # OK
-wait_for "the dialog to close" sh -c "! xwininfo -id $dialog | grep -q IsViewable" ||
-    e2e_fail "OK did not close the registration dialog"
+click_in "$DIALOG" 170 289 # Ｏ   Ｋ
+wait_for "the dialog to close" dialog_closed || e2e_fail "Ｏ   Ｋ did not close the registration dialog"
 grep -qF "\"APPATH1\"=\"$program_dir/prog x;y\"" "$STORE_FILE" || e2e_fail "the registered path was not stored"
 choose_first_registered_program
 wait_for "the registered program to start" test -s "$marker" ||
