@@ -314,6 +314,17 @@ inline bool clickThrough(const ClockSettings &settings)
     return switchedOn(settings.clickThrough);
 }
 
+// How opaque a faded clock is, in percent of its own opacity.
+constexpr qint32 kFadedPercent = 20;
+
+// The clock window's opacity, 0.2 to 1: its own, and a fifth of it while the pointer is
+// over a clock that fades under the pointer.
+inline qreal clockOpacity(const ClockSettings &settings, bool pointerOver)
+{
+    const qreal own = opacityPercent(settings) / 100.0;
+    return pointerOver && fadeUnderPointer(settings) ? own * kFadedPercent / 100.0 : own;
+}
+
 inline bool quietWhileFullScreen(const ClockSettings &settings)
 {
     return switchedOn(settings.quietWhileFullScreen);

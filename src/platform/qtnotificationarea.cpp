@@ -119,6 +119,11 @@ bool QtNotificationArea::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
+bool QtNotificationArea::present() const
+{
+    return StatusNotifierItem::hostRunning() || QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 bool QtNotificationArea::add(quint32 id, const QIcon &icon, const QString &tip)
 {
     if (m_icons.contains(id) || m_items.contains(id) || m_noted.contains(id) || icon.isNull())

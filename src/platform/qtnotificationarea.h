@@ -38,6 +38,8 @@ public:
     // In an XEmbed tray Qt shows a balloon of its own beside the icon; beside an icon of a
     // status-notifier host, the desktop's notification service shows it, where one runs.
     bool showMessage(quint32 id, const QString &title, const QString &text) override;
+    // A status-notifier host on the session bus, or an XEmbed tray.
+    bool present() const override;
 
     // Until the release, icons are only noted, and each is shown at the release with the
     // picture and the tip it has by then. Showing one asks the session bus for a

@@ -3,6 +3,7 @@
 #include "deskhints.h"
 #include "deskwatch.h"
 #include "devicepixels.h"
+#include "frameinputshape.h"
 #include "moveanswerfilter.h"
 #include "screenpixels.h"
 #include "swayipc.h"
@@ -88,6 +89,8 @@ X11WindowSystem::~X11WindowSystem()
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance()) {
         if (m_sway)
             dispatcher->removeNativeEventFilter(m_sway.get());
+        if (m_frameShape)
+            dispatcher->removeNativeEventFilter(m_frameShape.get());
         if (m_deskWatch)
             dispatcher->removeNativeEventFilter(m_deskWatch.get());
     }
@@ -349,6 +352,54 @@ bool X11WindowSystem::activeWindowIsFullScreen()
     return std::find(states.begin(), states.end(), internAtom(c, "_NET_WM_STATE_FULLSCREEN")) != states.end();
 }
 
+bool X11WindowSystem::compositorRuns(QWidget *window)
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = window ? connectionOf(window) : (x11 ? x11->connection() : nullptr);
+    if (!c)
+        return false;
+    // Qt's windows stand on the display's default screen, the one DISPLAY names.
+    char *host = nullptr;
+    int display = 0;
+    int screen = 0;
+    if (!xcb_parse_display(nullptr, &host, &display, &screen))
+        screen = 0;
+    std::free(host);
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
+    const xcb_atom_t selection = internAtom(c, name.constData());
+    if (selection == XCB_ATOM_NONE)
+        return false;
+    xcb_get_selection_owner_reply_t *reply =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+    const bool owned = reply && reply->owner != XCB_WINDOW_NONE;
+    std::free(reply);
+    return owned;
+}
+
+void X11WindowSystem::setClickThrough(QWidget *window, bool through)
+{
+    if (!window)
+        return;
+    const Qt::WindowFlags flags = window->windowFlags().setFlag(Qt::WindowTransparentForInput, through);
+    window->overrideWindowFlags(flags);
+    if (QWindow *handle = window->windowHandle())
+        handle->setFlags(flags);
+    xcb_connection_t *c = connectionOf(window);
+    if (!c)
+        return;
+    if (!m_frameShape) {
+        QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+        if (!dispatcher)
+            return;
+        m_frameShape = std::make_unique<FrameInputShape>(c);
+        dispatcher->installNativeEventFilter(m_frameShape.get());
+    }
+    m_through = window;
+    m_throughOn = through;
+    window->installEventFilter(this);
+    m_frameShape->follow(xWindowOf(window), through);
+}
+
 void X11WindowSystem::bringBack(QWidget *window)
 {
     xcb_connection_t *c = connectionOf(window);
@@ -374,6 +425,9 @@ bool X11WindowSystem::eventFilter(QObject *watched, QEvent *event)
         if (xcb_connection_t *c = connectionOf(m_desk))
             prepareDeskWindow(c);
     }
+    // Made anew, the window is framed anew: the new one is followed.
+    if (event->type() == QEvent::Show && watched == m_through && m_frameShape)
+        m_frameShape->follow(xWindowOf(m_through), m_throughOn);
     return WindowSystem::eventFilter(watched, event);
 }
 

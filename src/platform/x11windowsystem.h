@@ -18,6 +18,7 @@ struct xcb_connection_t;
 namespace ravix {
 
 class DeskWatch;
+class FrameInputShape;
 class MoveAnswerFilter;
 class SwayIpc;
 class SwayPlacer;
@@ -76,6 +77,14 @@ public:
     // _NET_WM_STATE_FULLSCREEN; asked of the server at each call (a few round trips), nothing kept in
     // between. False without an X11 connection, an active window, or a window manager that names it.
     bool activeWindowIsFullScreen() override;
+    // EWMH: whether the selection _NET_WM_CM_Sn of the window's screen (the first without a
+    // window) has an owner; a round trip. False without an X11 connection.
+    bool compositorRuns(QWidget *window) override;
+    // Qt's X11 backend gives a window with Qt::WindowTransparentForInput an empty input
+    // shape (XShape), which lets the pointer through to the windows below; the flag is
+    // changed in place, as setKeepAbove does, and kept should Qt make the window anew. The
+    // window manager's frame around it is shaped alike (FrameInputShape).
+    void setClickThrough(QWidget *window, bool through) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -99,6 +108,9 @@ private:
 
     std::unique_ptr<MoveAnswerFilter> m_answers;
     std::unique_ptr<DeskWatch> m_deskWatch;
+    std::unique_ptr<FrameInputShape> m_frameShape;
+    QPointer<QWidget> m_through; // the window whose frame follows its click-through
+    bool m_throughOn = false;
     QPointer<QWidget> m_desk;
     bool m_deskTaskbarEntry = true; // as the window is made: listed
     uint32_t m_deskPrepared = 0;    // the X window the hints were written to

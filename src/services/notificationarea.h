@@ -45,6 +45,9 @@ public:
     // notification), a warning of `title` and `text`. False where the area cannot show
     // one for the icon now (no tray, the icon not shown yet, nobody to show notifications).
     virtual bool showMessage(quint32 id, const QString &title, const QString &text) = 0;
+    // Whether the desktop has a notification area to show an icon in now, asked at each
+    // call: where it has none, the icon and its menu are no way back to the clock.
+    virtual bool present() const = 0;
 
 Q_SIGNALS:
     void mouseMessage(quint32 id, ravix::TrayMessage message, QPoint screenPos);

@@ -67,6 +67,7 @@ public:
     bool remove(quint32) override { return true; }
     void setMenu(quint32, QMenu *) override {}
     bool showMessage(quint32, const QString &, const QString &) override { return false; }
+    bool present() const override { return false; }
 };
 
 class NoWindowSystem final : public WindowSystem
@@ -84,6 +85,8 @@ public:
     Placement placement(QWidget *) override { return Placement::ByRequest; }
     void resizeWindow(QWidget *, const QRect &) override {}
     bool activeWindowIsFullScreen() override { return false; }
+    bool compositorRuns(QWidget *) override { return false; }
+    void setClickThrough(QWidget *, bool) override {}
 };
 
 } // namespace ravix

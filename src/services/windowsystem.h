@@ -86,6 +86,14 @@ public:
     // is due, so that watching for it costs nothing in between.
     virtual bool activeWindowIsFullScreen() = 0;
 
+    // Whether a compositor draws the screen of `window` (or the first screen), so that a
+    // window's opacity and its see-through pixels show; asked at each call.
+    virtual bool compositorRuns(QWidget *window) = 0;
+    // Lets every click, drag and wheel of the pointer pass through the window to what lies
+    // below it, or takes them again; in place, as setKeepAbove: a shown window is neither
+    // hidden nor made anew nor moved, and its own flags follow.
+    virtual void setClickThrough(QWidget *window, bool through) = 0;
+
 Q_SIGNALS:
     // The window system has put `window`, moved by moveWindow before, at `at` (logical
     // pixels): the answer to one of its moves, or a place of the window manager's own.

@@ -301,6 +301,35 @@ private Q_SLOTS:
         QCOMPARE(quietHours(s).has_value(), on);
     }
 
+    // The clock window's opacity: its own, and a fifth of it while the pointer is over a
+    // clock that fades; a fading switch other than 1 fades nothing.
+    void clockOpacity_data()
+    {
+        QTest::addColumn<qint32>("percent");
+        QTest::addColumn<qint32>("fade");
+        QTest::addColumn<bool>("over");
+        QTest::addColumn<qreal>("opacity");
+        QTest::newRow("opaque") << 100 << 0 << false << 1.0;
+        QTest::newRow("opaque, the pointer over it") << 100 << 0 << true << 1.0;
+        QTest::newRow("fading, the pointer away") << 100 << 1 << false << 1.0;
+        QTest::newRow("fading, the pointer over it") << 100 << 1 << true << 0.2;
+        QTest::newRow("half, faded") << 50 << 1 << true << 0.1;
+        QTest::newRow("the least, faded") << 20 << 1 << true << 0.04;
+        QTest::newRow("below the least, faded") << 3 << 1 << true << 0.04;
+        QTest::newRow("fading switch 2") << 60 << 2 << true << 0.6;
+    }
+    void clockOpacity()
+    {
+        QFETCH(qint32, percent);
+        QFETCH(qint32, fade);
+        QFETCH(bool, over);
+        QFETCH(qreal, opacity);
+        ClockSettings s;
+        s.opacityPercent = percent;
+        s.fadeUnderPointer = fade;
+        QCOMPARE(ravix::clockOpacity(s, over), opacity);
+    }
+
     // The quiet hours: from the first end up to the second, across midnight when the second
     // comes first, the whole day when they are the same; stored ends outside the day are
     // taken as its nearest minute.

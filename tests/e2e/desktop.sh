@@ -26,6 +26,9 @@
 #                              session's environment for the programs on it), or marco
 #                              with mate-panel (MATE's top and bottom panels, which reserve
 #                              their strips of the screen and hold the notification area)
+#   DESKTOP_COMPOSITING=0      1: a compositor draws the screen (window opacity and
+#                              see-through pixels show): xfwm4's own, or picom with its
+#                              xrender backend under the other window managers of x11
 #   DESKTOP_TRAY=1             start the tray (0: a desktop without a notification area);
 #                              trayer under mutter and weston
 #   DESKTOP_STRUT=0            1: the panel reserves its strip of the screen, so that the
@@ -192,12 +195,44 @@ XML
     }
 }
 
+# Whether a compositor owns the screen's _NET_WM_CM_S0 selection.
+desktop_composited() {
+    python3 - <<'PY'
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.restype = ctypes.c_ulong
+x.XGetSelectionOwner.restype = ctypes.c_ulong
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit(2)
+atom = x.XInternAtom(ctypes.c_void_p(d), b"_NET_WM_CM_S0", 0)
+owner = x.XGetSelectionOwner(ctypes.c_void_p(d), ctypes.c_ulong(atom))
+x.XCloseDisplay(ctypes.c_void_p(d))
+sys.exit(0 if owner else 1)
+PY
+}
+
+# A compositor for the window manager (xfwm4 brings its own).
+_desktop_start_compositing() {
+    if [ "${DESKTOP_WM:-openbox}" != xfwm4 ]; then
+        desktop_guard picom --backend xrender --no-fading-openclose >"$DESKTOP_DIR/log/picom.log" 2>&1 &
+        DESKTOP_PIDS+=($!)
+    fi
+    desktop_wait "$DESKTOP_DEADLINE" "a compositor on the screen" desktop_composited || {
+        cat "$DESKTOP_DIR/log/picom.log" >&2 2>/dev/null
+        return 1
+    }
+}
+
 _desktop_start_window_manager() {
     case ${DESKTOP_WM:=openbox} in
     openbox) _desktop_start_wm openbox Openbox openbox --sm-disable ;;
     xfwm4)
         _desktop_start_xfconf || return 1
-        _desktop_start_wm xfwm4 Xfwm4 xfwm4 --compositor=off --sm-client-disable
+        local compositor=off
+        [ "${DESKTOP_COMPOSITING:-0}" = 1 ] && compositor=on
+        _desktop_start_wm xfwm4 Xfwm4 xfwm4 --compositor=$compositor --sm-client-disable
         ;;
     kwin)
         # KWin's keys (Alt+F4 among them) are held by KDE's shortcut daemon, which KWin
@@ -529,6 +564,9 @@ desktop_start() {
         _desktop_start_bus session || { desktop_stop; return 1; }
         export DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS
         _desktop_start_window_manager || { desktop_stop; return 1; }
+        if [ "${DESKTOP_COMPOSITING:-0}" = 1 ]; then
+            _desktop_start_compositing || { desktop_stop; return 1; }
+        fi
     fi
     if [ "${DESKTOP_TRAY:-1}" = 1 ]; then
         case ${DESKTOP_WM:-openbox} in

@@ -1,6 +1,7 @@
 #include "fakes.h"
 
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace ravix::test {
@@ -9,6 +10,15 @@ void FakeWindowSystem::setKeepAbove(QWidget *window, bool above)
 {
     keepAboveCalls << above;
     window->overrideWindowFlags(window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, above));
+}
+
+void FakeWindowSystem::setClickThrough(QWidget *window, bool through)
+{
+    clickThroughCalls << through;
+    const Qt::WindowFlags flags = window->windowFlags().setFlag(Qt::WindowTransparentForInput, through);
+    window->overrideWindowFlags(flags);
+    if (QWindow *handle = window->windowHandle())
+        handle->setFlags(flags);
 }
 
 void FakeWindowSystem::moveWindow(QWidget *window, const QPoint &to)

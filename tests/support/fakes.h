@@ -166,6 +166,8 @@ public:
     QList<Message> messages;               // shown
     bool succeed = true;
     bool showsMessages = true; // false: a desktop without a tray to show them
+    bool present() const override { return isPresent; }
+    bool isPresent = true; // false: a desktop without a notification area
 
 private:
     bool record(const Call &call)
@@ -204,6 +206,11 @@ public:
         ++fullScreenQuestions;
         return activeFullScreen;
     }
+    bool compositorRuns(QWidget *) override { return compositor; }
+    // Records the choice and keeps the window's flags in step, as the desktop's does.
+    void setClickThrough(QWidget *window, bool through) override;
+    bool compositor = true; // false: a desktop that composites nothing
+    QList<bool> clickThroughCalls;
     bool activeFullScreen = false;
     int fullScreenQuestions = 0;
     std::optional<QPoint> place;

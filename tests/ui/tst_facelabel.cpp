@@ -7,12 +7,35 @@
 #include <QImage>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QRegion>
 #include <QScreen>
 #include <QTest>
 
 using namespace ravix;
+
+// Where two pictures first differ, for a failure's message.
+QString difference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.format() != b.format())
+        return QStringLiteral(": %1x%2 (%3) against %4x%5 (%6)")
+            .arg(a.width())
+            .arg(a.height())
+            .arg(a.format())
+            .arg(b.width())
+            .arg(b.height())
+            .arg(b.format());
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QStringLiteral(": at (%1, %2) %3 against %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(a.pixel(x, y), 8, 16)
+                    .arg(b.pixel(x, y), 8, 16);
+    return {};
+}
 
 // The region of every paint event the watched widget receives.
 class PaintWatch : public QObject
@@ -297,6 +320,127 @@ private Q_SLOTS:
         compare(faces.first());
         compare(faces.last());
         QVERIFY(!face.keepsLayout());
+    }
+
+    // With the desk's look (an outline round the digits, a see-through background, or
+    // both) the face, as the label paints it and as its surface shows it, is what a plain
+    // painter draws: the background (or nothing), the text in the outline's colour one
+    // pixel off to every side and corner, and the text over it, pixel for pixel at every
+    // scale; a new look takes effect at once, and digits still go as pictures where they
+    // did.
+    void paintsWithTheDeskLook_data()
+    {
+        QTest::addColumn<QStringList>("faces");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<bool>("seeThrough");
+        QTest::addColumn<bool>("outline");
+        QTest::addColumn<bool>("digitImages");
+        const QStringList seconds{QStringLiteral("15:04:05"), QStringLiteral("15:04:06"),
+                                  QStringLiteral("15:04:59"), QStringLiteral("15:05:00"),
+                                  QStringLiteral("23:59:59")};
+        const QStringList milliseconds{QStringLiteral("09:05:07:040"), QStringLiteral("09:05:07:057"),
+                                       QStringLiteral("09:05:08:001"), QStringLiteral("19:48:26:394")};
+        QTest::newRow("outlined") << seconds << 20 << false << true << true;
+        QTest::newRow("see-through") << seconds << 20 << true << false << true;
+        QTest::newRow("see-through and outlined") << seconds << 20 << true << true << true;
+        QTest::newRow("milliseconds, outlined") << milliseconds << 20 << false << true << true;
+        QTest::newRow("12 h, see-through and outlined")
+            << QStringList{QStringLiteral("am 11:59:59"), QStringLiteral("pm 12:00:00")} << 20 << true << true
+            << true;
+        // The outline makes neighbouring digits reach one column three at a time: no pictures.
+        QTest::newRow("so small that the outlines touch") << milliseconds << 6 << true << true << false;
+    }
+    void paintsWithTheDeskLook()
+    {
+        QFETCH(QStringList, faces);
+        QFETCH(int, pixelSize);
+        QFETCH(bool, seeThrough);
+        QFETCH(bool, outline);
+        QFETCH(bool, digitImages);
+        const QColor back(0, 0, 128);
+        const QColor text(255, 255, 0);
+        const QColor rim(200, 0, 40);
+        QWidget window;
+        FaceLabel face(&window);
+        QPalette colours = face.palette();
+        colours.setColor(QPalette::Window, back);
+        colours.setColor(QPalette::WindowText, text);
+        face.setPalette(colours);
+        QFont font(QStringLiteral("IPAPGothic"));
+        font.setBold(true);
+        font.setPixelSize(pixelSize);
+        face.setFont(font);
+        face.fitToText();
+        FaceLabel::Look look;
+        look.seeThrough = seeThrough;
+        if (outline)
+            look.outline = rim;
+        face.setLook(look);
+        QCOMPARE(face.look(), look);
+        // As a plain painter draws the look, at the face's scale; composed over black, as a
+        // window without an alpha channel would show it.
+        const auto expected = [&](const QString &shownText) {
+            const qreal ratio = face.devicePixelRatioF();
+            QImage image((QSizeF(face.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(seeThrough ? QColor(Qt::transparent) : back);
+            QPainter painter(&image);
+            painter.setFont(face.font());
+            const QRect all(QPoint(), face.size());
+            const int flags = Qt::AlignCenter | Qt::TextExpandTabs | Qt::TextForceLeftToRight;
+            if (outline) {
+                painter.setPen(rim);
+                for (const QPoint off : {QPoint(-1, -1), QPoint(0, -1), QPoint(1, -1), QPoint(-1, 0),
+                                         QPoint(1, 0), QPoint(-1, 1), QPoint(0, 1), QPoint(1, 1)})
+                    painter.drawText(all.translated(off), flags | Qt::TextDontClip, shownText);
+            }
+            painter.setPen(text);
+            painter.drawText(all, flags, shownText);
+            painter.end();
+            return image;
+        };
+        const auto opaque = [](const QImage &image) {
+            QImage over(image.size(), QImage::Format_RGB32);
+            over.setDevicePixelRatio(image.devicePixelRatio());
+            over.fill(Qt::black);
+            QPainter painter(&over);
+            painter.drawImage(QPoint(), image);
+            return over;
+        };
+        // What reached the screen: the pixels as the window holds them, alpha and all where it
+        // has an alpha channel (an X server), or as shown over black (offscreen).
+        const auto compare = [&](const QString &shownText) {
+            face.showFace(shownText);
+            const QImage wanted = expected(shownText);
+            const QImage painted = face.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QVERIFY2(painted == wanted, qPrintable(shownText + difference(painted, wanted)));
+            QImage onScreen = face.screen()
+                                  ->grabWindow(face.surface()->winId(), 0, 0, face.width(), face.height())
+                                  .toImage();
+            const QImage shownWanted = onScreen.hasAlphaChannel() ? wanted : opaque(wanted);
+            onScreen = onScreen.convertToFormat(shownWanted.format());
+            onScreen.setDevicePixelRatio(shownWanted.devicePixelRatio());
+            QVERIFY2(onScreen == shownWanted, qPrintable(shownText + difference(onScreen, shownWanted)));
+        };
+        window.resize(900, 300);
+        face.move(7, 11);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(face.surface());
+        QTRY_VERIFY(face.surface()->isExposed());
+        for (const QString &t : faces)
+            compare(t);
+        QCOMPARE(face.showsDigitImages(), digitImages && face.keepsLayout());
+        // Back to the plain look and to this one again, at once.
+        face.setLook({});
+        QTRY_VERIFY(face.surface() && face.surface()->isExposed());
+        face.showFace(faces.first());
+        QVERIFY(face.grab().toImage().convertToFormat(QImage::Format_RGB32) !=
+                opaque(expected(faces.first())));
+        face.setLook(look);
+        QTRY_VERIFY(face.surface() && face.surface()->isExposed());
+        for (const QString &t : faces)
+            compare(t);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "clockmenu.h"
 
 #include "menuplacement.h"
+#include "settingmeanings.h"
 
 #include <QAction>
 #include <QMenu>
@@ -29,6 +30,7 @@ enum class Role
     EndClock,
     ExitSystem,
     Registration,
+    ClickThrough,
     Tool,   // the built-in tool of the row
     Program // the next registered program's slot
 };
@@ -81,6 +83,7 @@ constexpr MenuRow kMenuRows[] = {
     {"N2", nullptr, RowKind::Separator, Place::Main, true},
     {"AddApp", u"ｱﾌﾟﾘｹｰｼｮﾝ登録", RowKind::Command, Place::Main, true, Role::Registration},
     {"N12", nullptr, RowKind::Separator, Place::Main, true},
+    {"ClickThroughItem", u"マウス操作を透過する", RowKind::Command, Place::Main, true, Role::ClickThrough},
     {"N16", u"メニューを閉じる", RowKind::Command, Place::Main, true},
 };
 
@@ -98,7 +101,8 @@ constexpr qsizetype rowOf(Role role, int n = 0, Tool tool = {})
 
 constexpr bool everyRoleHasItsRow()
 {
-    for (Role role : {Role::Settings, Role::Countdown, Role::EndClock, Role::ExitSystem, Role::Registration})
+    for (Role role : {Role::Settings, Role::Countdown, Role::EndClock, Role::ExitSystem, Role::Registration,
+                      Role::ClickThrough})
         if (rowOf(role) < 0 || rowOf(role, 1) >= 0)
             return false;
     for (int tool = 0; tool < kToolCount; ++tool)
@@ -141,6 +145,7 @@ ClockMenu::ClockMenu(QWidget *window) : QObject(window), m_menu(new QMenu(window
     }
     for (int slot = 1; slot <= kAppSlotCount; ++slot)
         programAction(slot)->setData(slot);
+    clickThroughAction()->setCheckable(true);
     keepInsideWorkArea(m_menu);
 }
 
@@ -167,6 +172,16 @@ QAction *ClockMenu::exitSystemAction() const
 QAction *ClockMenu::registrationAction() const
 {
     return m_rows[rowOf(Role::Registration)];
+}
+
+QAction *ClockMenu::clickThroughAction() const
+{
+    return m_rows[rowOf(Role::ClickThrough)];
+}
+
+void ClockMenu::applyClickThrough(const ClockSettings &settings)
+{
+    clickThroughAction()->setChecked(clickThrough(settings));
 }
 
 QAction *ClockMenu::toolAction(Tool tool) const

@@ -1,7 +1,8 @@
 // The clock's pop-up menu, which its tray icon opens too: the items in their order with
 // their names and captions, the built-in tools shown by their switches, the exit item
 // enabled by its switch, an item for each registered program that carries the program's
-// slot, and the countdown item whose caption follows the countdown. The code reaches an
+// slot, the countdown item whose caption follows the countdown, and the checked item that
+// lets the mouse through the clock or not. The code reaches an
 // item by what it does; its name stays the item's objectName.
 #pragma once
 
@@ -34,11 +35,14 @@ public:
 
     QMenu *popupMenu() const { return m_menu; }
 
-    QAction *settingsAction() const;        // SetIni: opens the settings dialog
-    QAction *countdownAction() const;       // STimer: starts and stops the countdown
-    QAction *endClockAction() const;        // Exit1: ends the clock
-    QAction *exitSystemAction() const;      // QuitWindows: opens the exit dialog
-    QAction *registrationAction() const;    // AddApp: opens the program registration
+    QAction *settingsAction() const;     // SetIni: opens the settings dialog
+    QAction *countdownAction() const;    // STimer: starts and stops the countdown
+    QAction *endClockAction() const;     // Exit1: ends the clock
+    QAction *exitSystemAction() const;   // QuitWindows: opens the exit dialog
+    QAction *registrationAction() const; // AddApp: opens the program registration
+    // ClickThroughItem, checked while the clock lets the mouse through: the way back to a
+    // clock that no click reaches.
+    QAction *clickThroughAction() const;
     QAction *toolAction(Tool tool) const;   // N4, N5, N11, N6, N8, N9
     QAction *programAction(int slot) const; // AP01..AP10: registered program slot 1..10
     // The slot 1..10 that a program item carries, 0 for every other item.
@@ -46,6 +50,8 @@ public:
 
     // N4..N13 shown by the tool switches showNotepad .. showDefrag.
     void applyTools(const ClockSettings &settings);
+    // ClickThroughItem checked by clickThrough.
+    void applyClickThrough(const ClockSettings &settings);
     // QuitWindows enabled by exitCommandEnabled.
     void applyExitItem(const ClockSettings &settings);
     // AP01..AP10: shown with the title of a registered program, hidden for an empty slot.

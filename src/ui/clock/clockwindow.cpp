@@ -12,6 +12,7 @@
 #include "icontray.h"
 #include "monitors.h"
 #include "motion.h"
+#include "pointerwatch.h"
 #include "ravix_version.h"
 #include "screen.h"
 #include "settingmeanings.h"
@@ -86,6 +87,10 @@ ClockWindow::ClockWindow(SharedState &state, SettingsStore &store, const Service
     connect(m_mover, &WindowMover::usersPlaceChanged, this,
             [this](QPoint at) { m_closingSave->keepPlace(at); });
 
+    // The pointer over the clock fades it, where the settings ask for that.
+    m_pointerWatch = new PointerWatch(*this, [this] { return QRect(m_mover->ownPlace(), size()); });
+    connect(m_pointerWatch, &PointerWatch::overChanged, this, &ClockWindow::applyOpacity);
+
     m_faceLabel = new FaceLabel(this);
     m_faceLabel->setObjectName(QStringLiteral("Label1"));
     m_faceLabel->move(kLabelMargin, kLabelMargin);
@@ -115,6 +120,7 @@ ClockWindow::ClockWindow(SharedState &state, SettingsStore &store, const Service
             endDrag();
     });
     connect(m_menu->endClockAction(), &QAction::triggered, this, &ClockWindow::endClock);
+    connect(m_menu->clickThroughAction(), &QAction::triggered, this, &ClockWindow::setClickThrough);
 
     m_saver = new StoreSaver(m_store, m_state, this);
     // A save stores what another program wrote meanwhile too: the clock shows what it stored.
@@ -191,6 +197,7 @@ void ClockWindow::loadAndApply()
     }
     m_mover->start(QPoint(limitedPlace(pos.left), limitedPlace(pos.top)));
     m_menu->applyExitItem(s);
+    applyDeskLook();
     setHintSwitch(hintOnClock(dateHintPlace(s)));
     m_tickTimer->start(0);
 }
@@ -277,6 +284,90 @@ void ClockWindow::applySettings()
     applyWindowStyle();
     m_menu->applyTools(s);
     m_menu->applyExitItem(s);
+    applyDeskLook();
+}
+
+void ClockWindow::applyDeskLook()
+{
+    const ClockSettings &s = m_state.settings;
+    WindowSystem &windows = m_services.windowSystem();
+    // Transparent pixels only where a compositor shows them; elsewhere they would be black.
+    const bool seeThrough = clearBackground(s) && windows.compositorRuns(this);
+    FaceLabel::Look look;
+    look.seeThrough = seeThrough;
+    if (outline(s))
+        look.outline = fromStoredColour(s.outlineColour);
+    if (seeThrough != testAttribute(Qt::WA_TranslucentBackground))
+        remakeWindow(look);
+    else
+        m_faceLabel->setLook(look);
+    // The frame is not drawn on a clear background: it takes the face's colour, or none.
+    m_frameColour.reset();
+    applyFrameColour();
+
+    const bool through = clickThrough(s);
+    if (windowFlags().testFlag(Qt::WindowTransparentForInput) != through)
+        windows.setClickThrough(this, through);
+    m_menu->applyClickThrough(s);
+    // A clock that no click reaches has no enter and leave events: the pointer is asked for.
+    m_pointerWatch->watch(fadeUnderPointer(s), through);
+    applyOpacity();
+}
+
+void ClockWindow::remakeWindow(const FaceLabel::Look &look)
+{
+    const bool seeThrough = look.seeThrough;
+    if (!testAttribute(Qt::WA_WState_Created)) {
+        // Made so at the first show.
+        setAttribute(Qt::WA_TranslucentBackground, seeThrough);
+        setAutoFillBackground(!seeThrough);
+        m_faceLabel->setLook(look);
+        return;
+    }
+    // The window system takes a window's kind of pixels (with an alpha channel or without)
+    // when the window is made: the clock's window is made anew, where it stood, with its
+    // hints, its flags and its opacity (Qt's window keeps them, and writes them to the new
+    // one), and the face's surface with it.
+    const QPoint at = m_mover->ownPlace();
+    const bool shown = isVisible();
+    const bool minimised = m_hiddenInTaskbar;
+    if (shown)
+        hide();
+    m_faceLabel->setLook(look);
+    // The windows it owns (its settings dialog, say) are made anew with it, shown as they were.
+    destroy(true, true);
+    setAttribute(Qt::WA_TranslucentBackground, seeThrough);
+    setAutoFillBackground(!seeThrough);
+    m_taskbarShown.reset();
+    // The new native window is told the opacity anew.
+    if (m_opacity)
+        setWindowOpacity(*m_opacity);
+    if (shown) {
+        move(at);
+        if (minimised)
+            showMinimized();
+        else
+            show();
+        m_mover->moveTo(at, WindowMover::Move::Once, whose());
+    }
+}
+
+void ClockWindow::applyOpacity()
+{
+    const qreal level = clockOpacity(m_state.settings, m_pointerWatch->over());
+    // Told only when it changes: an untouched clock never writes the hint. (The window
+    // keeps it in steps of 1/255.)
+    if (m_opacity.value_or(1.0) == level)
+        return;
+    m_opacity = level;
+    setWindowOpacity(level);
+}
+
+void ClockWindow::setClickThrough(bool through)
+{
+    // As a commit of the settings dialog would: live, applied and stored.
+    m_state.settings.clickThrough = through ? 1 : 0;
+    applyCommittedSettings();
 }
 
 void ClockWindow::setHintSwitch(bool on)
@@ -405,6 +496,8 @@ void ClockWindow::applyFrameColour()
         const QColor inactive = system.color(QPalette::Inactive, QPalette::Highlight);
         colour = inactive == colour ? kInactiveFallback : inactive;
     }
+    if (clearBackground(m_state.settings))
+        colour = fromStoredColour(m_state.settings.backgroundColour);
     if (m_frameColour == colour)
         return;
     m_frameColour = colour;

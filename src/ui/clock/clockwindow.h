@@ -6,6 +6,7 @@
 #pragma once
 
 #include "driftschedule.h"
+#include "facelabel.h"
 #include "monitors.h"
 #include "motion.h"
 #include "services.h"
@@ -29,7 +30,7 @@ namespace ravix {
 
 class ClockMenu;
 class ClosingSave;
-class FaceLabel;
+class PointerWatch;
 class TIconTray;
 
 class ClockWindow : public QWidget
@@ -142,8 +143,16 @@ private:
     bool saveAtTheEnd(bool watched);
     void tellFailedSave(bool watched, const StoreResult &failed);
     void createIconTray();
-    void applyLabelLook();    // the face's colours and font size
-    void applyWindowStyle();  // kept above others by stayOnTop
+    void applyLabelLook();   // the face's colours and font size
+    void applyWindowStyle(); // kept above others by stayOnTop
+    // The desk's look: opacity, a clear background, the outline, click-through, fading.
+    void applyDeskLook();
+    // The window made anew with or without an alpha channel, with the face's new look.
+    void remakeWindow(const FaceLabel::Look &look);
+    // The opacity by the settings and the pointer over the clock.
+    void applyOpacity();
+    // The menu's ClickThroughItem: the mouse let through or taken again, stored.
+    void setClickThrough(bool through);
     void applyMotionPeriod(); // the drift timer every motionPeriodMs
     void restoreTrayHint();   // the tray icon's own hint instead of the date
     // The face's mouse events: the pointer in the face's pixels and on the screen.
@@ -199,6 +208,8 @@ private:
     QTimer *m_tickTimer = nullptr;    // the tick: single-shot, rescheduled after every run
     QTimer *m_driftTimer = nullptr;   // the drift step every motionPeriodMs, asleep while it cannot move
     WindowMover *m_mover = nullptr;   // where the window stands, and how it is moved
+    PointerWatch *m_pointerWatch = nullptr; // whether the pointer is over the clock
+    std::optional<qreal> m_opacity;         // as last given to the window
     DriftSchedule m_drift;
     HomeMonitor m_home;              // the monitor the user's place belongs to
     bool m_away = false;             // standing in while the user's place lies on no monitor

@@ -44,6 +44,15 @@ bool digitsAlike(const QFont &font)
     return true;
 }
 
+// Where the outline is drawn, around the text: every side and corner, one pixel of the
+// face away.
+constexpr std::array<QPoint, 8> outlineOffsets()
+{
+    constexpr int w = FaceLabel::kOutlineWidth;
+    return {QPoint(-w, -w), QPoint(0, -w), QPoint(w, -w), QPoint(-w, 0),
+            QPoint(w, 0),   QPoint(-w, w), QPoint(0, w),  QPoint(w, w)};
+}
+
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
@@ -197,6 +206,29 @@ void FaceLabel::showFace(const QString &face)
         makeDigitImages();
 }
 
+void FaceLabel::setLook(const Look &look)
+{
+    if (look == m_look)
+        return;
+    const bool surfaceChanges = look.seeThrough != m_look.seeThrough;
+    m_look = look;
+    // The glyphs reach farther with an outline: the layout and the pictures are made anew.
+    m_layout.reset();
+    m_refusedForm.clear();
+    dropDigitImages();
+    setAttribute(Qt::WA_OpaquePaintEvent, !m_look.seeThrough);
+    if (surfaceChanges && m_surface) {
+        // Pixels with an alpha channel, or without: a window of another kind.
+        delete m_surface.data();
+        if (isVisible()) {
+            takeSurface();
+            if (m_surface)
+                m_surface->show();
+        }
+    }
+    showWhole();
+}
+
 void FaceLabel::setTextShown(const QString &face)
 {
     m_text = face;
@@ -308,6 +340,12 @@ void FaceLabel::takeSurface()
             paintFace(painter, rect);
         },
         host);
+    if (m_look.seeThrough) {
+        // Made before the surface's native window: its pixels take an alpha channel.
+        QSurfaceFormat format = m_surface->format();
+        format.setAlphaBufferSize(8);
+        m_surface->setFormat(format);
+    }
     connect(m_surface, &FaceSurface::pixelsChanged, this, &FaceLabel::dropDigitImages);
     placeSurface();
 }
@@ -399,7 +437,10 @@ void FaceLabel::paintFace(QPainter &painter, const QRect &rect) const
     // Scaled (more than one device pixel to a pixel of the face), glyphs drawn from the kept
     // line do not land on the very pixels a plain label's do: there the text is painted as
     // the label paints it.
-    if (keepsLayout() && painter.device()->devicePixelRatio() == 1) {
+    // An outline drawn from the kept glyphs lands a fraction of a pixel off the plain
+    // paint's in places: outlined, the text is painted (the digits' pictures are cut from
+    // the plain paint all the same).
+    if (keepsLayout() && !m_look.outline && painter.device()->devicePixelRatio() == 1) {
         paintGlyphs(painter, rect, m_layout->runs);
         return;
     }
@@ -411,20 +452,40 @@ void FaceLabel::paintText(QPainter &painter, const QRect &rect, const QString &t
     // A painter of the surface has not been set up for the label as a widget's has.
     painter.setFont(font());
     painter.setLayoutDirection(layoutDirection());
-    painter.fillRect(rect, palette().brush(backgroundRole()));
+    paintBackground(painter, rect);
     // As a plain label with its text centred draws it.
     QStyleOption option;
     option.initFrom(this);
     const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     const int flags = int(QStyle::visualAlignment(direction, Qt::AlignCenter)) | Qt::TextExpandTabs |
                       (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    if (m_look.outline) {
+        QPalette outline = option.palette;
+        outline.setColor(foregroundRole(), *m_look.outline);
+        // The outline is cut by the face's edges alone, not by the rectangle it is drawn in.
+        for (const QPoint off : outlineOffsets())
+            style()->drawItemText(&painter, contentsRect().translated(off), flags | Qt::TextDontClip, outline,
+                                  isEnabled(), text, foregroundRole());
+    }
     style()->drawItemText(&painter, contentsRect(), flags, option.palette, isEnabled(), text,
                           foregroundRole());
 }
 
+void FaceLabel::paintBackground(QPainter &painter, const QRect &rect) const
+{
+    if (!m_look.seeThrough) {
+        painter.fillRect(rect, palette().brush(backgroundRole()));
+        return;
+    }
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect, Qt::transparent);
+    painter.setCompositionMode(mode);
+}
+
 void FaceLabel::paintGlyphs(QPainter &painter, const QRect &rect, const QList<QGlyphRun> &runs) const
 {
-    painter.fillRect(rect, palette().brush(backgroundRole()));
+    paintBackground(painter, rect);
     // In the pen the style gives an enabled label's text.
     painter.setPen(QPen(palette().brush(foregroundRole()), 1));
     const QPointF origin = lineOrigin();
@@ -521,9 +582,11 @@ std::optional<FaceLabel::FaceLayout> FaceLabel::layOut(const QString &face) cons
         if (line->runs[places[i].run].glyphIndexes()[places[i].glyph] != places[i].glyphs[digit])
             return std::nullopt;
     }
-    // Antialiasing touches the pixels that a glyph's outline crosses.
-    const auto bounds = [](const QGlyphRun &run, quint32 glyph, QPointF at) {
-        return run.rawFont().boundingRect(glyph).translated(at).adjusted(-1, -1, 1, 1);
+    // Antialiasing touches the pixels that a glyph's outline crosses; the digits' outline
+    // reaches farther.
+    const qreal past = 1 + (m_look.outline ? kOutlineWidth : 0);
+    const auto bounds = [past](const QGlyphRun &run, quint32 glyph, QPointF at) {
+        return run.rawFont().boundingRect(glyph).translated(at).adjusted(-past, -past, past, past);
     };
     QList<QList<QRectF>> reach;
     for (const QGlyphRun &run : line->runs) {

@@ -19,7 +19,11 @@
 // itself paints the same face wherever a widget is painted (a grab, the window before the
 // surface is shown) and keeps the face's events, size and hint.
 //
-// The face is opaque: it fills itself with its palette's background.
+// The face fills itself with its palette's background, or, see-through, with nothing at
+// all (transparent pixels, for a window whose pixels have an alpha channel). Its digits may
+// have an outline: the text drawn in the outline's colour one pixel (of the face, so two
+// device pixels at twice the scale) off to each side and corner, and then over it as
+// always.
 //
 // Screen readers read the face as static text named by the text it shows.
 #pragma once
@@ -27,6 +31,7 @@
 #include "digitimages.h"
 #include "facesurface.h"
 
+#include <QColor>
 #include <QGlyphRun>
 #include <QList>
 #include <QPointer>
@@ -59,6 +64,18 @@ public:
     bool showsDigitImages() const;
     // The surface that shows the face on the screen, once the face's window is there.
     FaceSurface *surface() const { return m_surface; }
+
+    // How the face is drawn beside its palette and font.
+    struct Look
+    {
+        bool seeThrough = false;       // no background: transparent pixels
+        std::optional<QColor> outline; // the digits' outline, none without
+        bool operator==(const Look &) const = default;
+    };
+    void setLook(const Look &look);
+    const Look &look() const { return m_look; }
+    // How far the outline reaches past the text, in the face's pixels.
+    static constexpr int kOutlineWidth = 1;
 
     // As large as a plain label with the same font and text wants to be.
     QSize sizeHint() const override;
@@ -120,6 +137,8 @@ private:
     void paintFace(QPainter &painter, const QRect &rect) const;
     // Paints a rectangle of the face with a text as a plain label paints it.
     void paintText(QPainter &painter, const QRect &rect, const QString &text) const;
+    // Fills a rectangle of the face with its background (or with nothing, see-through).
+    void paintBackground(QPainter &painter, const QRect &rect) const;
     // Paints the kept line with these glyphs: only those that reach into the rectangle.
     void paintGlyphs(QPainter &painter, const QRect &rect, const QList<QGlyphRun> &runs) const;
     // Shows a new text of the kept form on the screen, from the text shown before: the
@@ -142,6 +161,7 @@ private:
     QString m_lastPlainForm;
     QString m_refusedForm;
 
+    Look m_look;
     QPointer<FaceSurface> m_surface;
     // The digits' pictures for the kept layout and the surface's pixels; tried once for each.
     std::optional<DigitImages> m_digitImages;

@@ -112,8 +112,27 @@ void FaceSurface::showPieces(std::span<const Piece> pieces)
         return;
     const qreal ratio = m_pixels.ratio;
     // At a fractional ratio the face's last device pixel reaches past its last pixel.
-    const QRegion shown(
-        QRectF(QPointF(changed.topLeft()) / ratio, QSizeF(changed.size()) / ratio).toAlignedRect() & all);
+    const QRect shownRect =
+        QRectF(QPointF(changed.topLeft()) / ratio, QSizeF(changed.size()) / ratio).toAlignedRect() & all;
+    const QRegion shown(shownRect);
+    // Pixels with an alpha channel are cleared where the backing store is to be painted:
+    // what the pieces do not cover is kept aside and put back.
+    const auto *before = dynamic_cast<const QImage *>(m_store.paintDevice());
+    QRect keptRect;
+    if (before && before->hasAlphaChannel()) {
+        keptRect =
+            QRectF(QPointF(shownRect.topLeft()) * ratio, QSizeF(shownRect.size()) * ratio).toAlignedRect() &
+            before->rect();
+        // Into a buffer kept from frame to frame, row by row: no picture is made for it.
+        if (m_kept.format() != before->format() || m_kept.width() < keptRect.width() ||
+            m_kept.height() < keptRect.height())
+            m_kept = QImage(before->size(), before->format());
+        const qsizetype bytes = before->depth() / 8;
+        const auto length = size_t(keptRect.width() * bytes);
+        for (int y = 0; y < keptRect.height(); ++y)
+            std::memcpy(m_kept.scanLine(y), before->constScanLine(keptRect.y() + y) + keptRect.x() * bytes,
+                        length);
+    }
     if (!begin(shown)) {
         m_holdsFace = false;
         return;
@@ -131,6 +150,12 @@ void FaceSurface::showPieces(std::span<const Piece> pieces)
     const qsizetype bytes = face->depth() / 8;
     const qsizetype faceLine = face->bytesPerLine();
     uchar *facePixels = face->bits();
+    if (!keptRect.isEmpty() && m_kept.format() == face->format()) {
+        const auto length = size_t(keptRect.width() * bytes);
+        uchar *to = facePixels + keptRect.y() * faceLine + keptRect.x() * bytes;
+        for (int y = 0; y < keptRect.height(); ++y, to += faceLine)
+            std::memcpy(to, m_kept.constScanLine(y), length);
+    }
     for (const Piece &piece : pieces) {
         const auto length = size_t(piece.source.width() * bytes);
         const qsizetype pieceLine = piece.image->bytesPerLine();

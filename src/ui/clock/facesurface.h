@@ -85,6 +85,7 @@ private:
     // while the surface was not on the screen makes the whole picture anew at the next show.
     bool m_holdsFace = false;
     bool m_pixelsChanged = false; // at the last begin()
+    QImage m_kept;                // what a change by pieces leaves as it was, with an alpha channel
 };
 
 } // namespace ravix

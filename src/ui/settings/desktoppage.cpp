@@ -1,9 +1,11 @@
 #include "desktoppage.h"
 
+#include "notificationarea.h"
 #include "pagecontrols.h"
 #include "settingmeanings.h"
 #include "storedcolour.h"
 #include "timeedits.h"
+#include "windowsystem.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -147,12 +149,30 @@ void DesktopPage::loadControls(const ClockSettings &live)
 void DesktopPage::loadShown(const ClockSettings &live)
 {
     m_opacityValue->setText(QStringLiteral("%1 %").arg(m_opacityBar->value()));
+    // Asked at each activation: a compositor may have started or stopped meanwhile.
+    m_opacityNote->setText(
+        context().services.windowSystem().compositorRuns(window())
+            ? QString()
+            : QStringLiteral("ウィンドウを合成する環境でないため、不透明度は変わりません"));
     showOutlineColour(live.outlineColour);
     for (qsizetype i = 0; i < m_quietEdits.size(); ++i) {
         const QuietEditRow &row = kQuietEditRows[i];
         const qint32 value = live.*row.live;
         m_quietEdits[i]->setText(row.hour ? quietHourText(value) : quietMinuteText(value));
     }
+}
+
+QString DesktopPage::commitQuestion() const
+{
+    const SharedState &state = context().state;
+    if (state.pending.clickThrough != 1 || clickThrough(state.settings) ||
+        context().services.notificationArea().present())
+        return {};
+    return QStringLiteral("マウス操作を透過すると、時計はクリックもドラッグもホイールも受け付けなくなり、"
+                          "メニューも開けなくなります。\n"
+                          "この環境には通知領域がないため、アイコンのメニューから元に戻すこともできません。"
+                          "元に戻すには、端末で ravix --settings を実行して設定を開いてください。\n\n"
+                          "マウス操作を透過しますか？");
 }
 
 QWidget *DesktopPage::editFor(const QString &field) const

@@ -27,6 +27,9 @@ public:
     void loadControls(const ClockSettings &live) override;
     void loadShown(const ClockSettings &live) override;
     QWidget *editFor(const QString &field) const override;
+    // Turning click-through on where the desktop has no notification area, whose icon's
+    // menu would turn it off again: the user is asked first, and told the way back.
+    QString commitQuestion() const override;
 
     // Where the page tells that the window system cannot make the clock see-through (no
     // compositor runs): beside the opacity bar, empty until something is told there.

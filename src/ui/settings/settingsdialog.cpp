@@ -13,11 +13,13 @@
 #include "onedialog.h"
 #include "opendialog.h"
 #include "otherpage.h"
+#include "ravix_version.h"
 #include "versionpage.h"
 
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QShortcut>
@@ -179,6 +181,8 @@ bool SettingsDialog::commit(AfterCommit then)
 {
     if (refuseNotWhole())
         return false;
+    if (askBeforeCommit(then))
+        return false;
     (void)commitPending(m_state.pending, m_state.settings); // every number is whole: checked above
     m_afterCommit = m_commitSave.awaited() ? std::max(m_afterCommit, then) : then;
     m_commitSave.begin();
@@ -207,6 +211,41 @@ void SettingsDialog::settingsStored(const StoreResult &result, bool liveChanged)
         m_clock.close();
         break;
     }
+}
+
+bool SettingsDialog::askBeforeCommit(AfterCommit then)
+{
+    if (m_questionAnswered) {
+        m_questionAnswered = false;
+        return false;
+    }
+    QString question;
+    for (SettingsPage *page : std::as_const(m_pages)) {
+        question = page->commitQuestion();
+        if (!question.isEmpty())
+            break;
+    }
+    if (question.isEmpty())
+        return false;
+    // The box blocks nothing but the dialog; the commit goes ahead on a yes alone.
+    auto *box =
+        new QMessageBox(QMessageBox::Question, kApplicationTitle, question, QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("CommitQuestion"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton *yes = box->addButton(QStringLiteral("はい"), QMessageBox::YesRole);
+    yes->setObjectName(QStringLiteral("CommitQuestionYes"));
+    QPushButton *no = box->addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
+    no->setObjectName(QStringLiteral("CommitQuestionNo"));
+    box->setDefaultButton(no);
+    box->setEscapeButton(no);
+    connect(box, &QMessageBox::finished, this, [this, box, yes, then] {
+        if (box->clickedButton() != yes)
+            return;
+        m_questionAnswered = true;
+        commit(then);
+    });
+    box->open();
+    return true;
 }
 
 bool SettingsDialog::refuseNotWhole()

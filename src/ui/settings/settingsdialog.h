@@ -72,6 +72,9 @@ private:
     void refreshShownStatus();
     void stopTimers();
     bool refuseNotWhole();
+    // Asks the pages' question before the commit, if one has one: true while the user is
+    // asked (the commit follows a yes), false when the commit may go ahead now.
+    bool askBeforeCommit(AfterCommit then);
 
     SharedState &m_state;
     Services m_services;
@@ -82,7 +85,8 @@ private:
     QColorDialog *m_colourDialog = nullptr;
     QTimer *m_timeTimer = nullptr; // single-shot, set to the next change of the status shown
     bool m_statusRuns = false;
-    AwaitedSave m_commitSave; // a commit's settings, being stored
+    AwaitedSave m_commitSave;        // a commit's settings, being stored
+    bool m_questionAnswered = false; // yes to the question before the commit that follows
     AfterCommit m_afterCommit = AfterCommit::Stay;
 };
 

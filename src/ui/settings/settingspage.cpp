@@ -26,6 +26,11 @@ bool SettingsPage::commitOutsideSettings()
 
 void SettingsPage::stop() {}
 
+QString SettingsPage::commitQuestion() const
+{
+    return {};
+}
+
 QWidget *SettingsPage::editFor(const QString &) const
 {
     return nullptr;

@@ -62,6 +62,9 @@ public:
     // Part of the commit, once the settings are live and stored: what the page keeps outside
     // the settings is made to agree with it. False when that failed; the user has been told.
     virtual bool commitOutsideSettings();
+    // Before the commit: a question that the user must answer yes to for the commit to go
+    // ahead (a choice that takes a way back away), asked over the dialog; empty for none.
+    virtual QString commitQuestion() const;
 
     // The dialog closes: whatever the page runs stops.
     virtual void stop();
