@@ -15,6 +15,7 @@
 #include "otherpage.h"
 #include "ravix_version.h"
 #include "versionpage.h"
+#include "windowsystem.h"
 
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -238,6 +239,7 @@ bool SettingsDialog::askBeforeCommit(AfterCommit then)
     no->setObjectName(QStringLiteral("CommitQuestionNo"));
     box->setDefaultButton(no);
     box->setEscapeButton(no);
+    m_services.windowSystem().keepCloseBoxOnly(box);
     connect(box, &QMessageBox::finished, this, [this, box, yes, then] {
         if (box->clickedButton() != yes)
             return;
