@@ -37,6 +37,18 @@ QString difference(const QImage &a, const QImage &b)
     return {};
 }
 
+// Shows the window with the face inside it, off its corner, and waits until the face's
+// own window is exposed.
+void showFace(QWidget &window, FaceLabel &face)
+{
+    window.resize(900, 300);
+    face.move(7, 11);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(face.surface());
+    QTRY_VERIFY(face.surface()->isExposed());
+}
+
 // The region of every paint event the watched widget receives.
 class PaintWatch : public QObject
 {
@@ -283,12 +295,9 @@ private Q_SLOTS:
             QVERIFY2(shown() == expected, qPrintable(text));
         };
         setLook(QColor(0, 0, 128), QColor(255, 255, 0), pointSize);
-        window.resize(900, 300);
-        face.move(7, 11);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(face.surface());
-        QTRY_VERIFY(face.surface()->isExposed());
+        showFace(window, face);
+        if (QTest::currentTestFailed())
+            return;
         for (const QString &text : faces)
             compare(text);
         QCOMPARE(face.keepsLayout(), keptGlyphs);
@@ -422,12 +431,9 @@ private Q_SLOTS:
             onScreen.setDevicePixelRatio(shownWanted.devicePixelRatio());
             QVERIFY2(onScreen == shownWanted, qPrintable(shownText + difference(onScreen, shownWanted)));
         };
-        window.resize(900, 300);
-        face.move(7, 11);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(face.surface());
-        QTRY_VERIFY(face.surface()->isExposed());
+        showFace(window, face);
+        if (QTest::currentTestFailed())
+            return;
         for (const QString &t : faces)
             compare(t);
         QCOMPARE(face.showsDigitImages(), digitImages && face.keepsLayout());
