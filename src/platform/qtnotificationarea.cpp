@@ -244,7 +244,7 @@ bool QtNotificationArea::showMessage(quint32 id, const QString &title, const QSt
 {
     if (m_items.contains(id)) {
         // A status-notifier host shows no messages of its own: the desktop's notification
-        // service does (the Desktop Notifications Specification), where one runs.
+        // service (org.freedesktop.Notifications) does, where one runs.
         const QString service = QStringLiteral("org.freedesktop.Notifications");
         if (!busNameThere(service))
             return false;
