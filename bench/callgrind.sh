@@ -18,18 +18,13 @@ WINDOW=${1:-20}
 BUILD=${2:-}
 SETTLE=8
 
-if [ -z "$BUILD" ]; then
-    BUILD=$ROOT/build/bench
-    (source "$ROOT/scripts/common.sh" &&
-        cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null &&
-        cmake --build "$BUILD" --target ravix ravix_store ravix_bench_label >/dev/null) || exit 1
-fi
+# shellcheck source=lib.sh
+source "$ROOT/bench/lib.sh"
+bench_build ravix ravix_store ravix_bench_label
 RAVIX=${RAVIX:-$BUILD/src/app/ravix}
 STORE_TOOL=$BUILD/tests/e2e/ravix_store
 LABEL=$BUILD/bench/ravix_bench_label
-for f in "$RAVIX" "$STORE_TOOL" "$LABEL"; do
-    [ -x "$f" ] || { echo "missing $f" >&2; exit 2; }
-done
+bench_need "$RAVIX" "$STORE_TOOL" "$LABEL"
 for tool in valgrind callgrind_control callgrind_annotate xclock; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (packages valgrind, x11-apps)" >&2; exit 2; }
 done

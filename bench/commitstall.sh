@@ -29,17 +29,13 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 COMMITS=${1:-20}
 BUILD=${2:-}
 
-if [ -z "$BUILD" ]; then
-    BUILD=$ROOT/build/bench
-    (cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null &&
-        cmake --build "$BUILD" --target ravix ravix_store bench_store >/dev/null) || exit 1
-fi
+# shellcheck source=lib.sh
+source "$ROOT/bench/lib.sh"
+bench_build ravix ravix_store bench_store
 RAVIX=${RAVIX:-$BUILD/src/app/ravix}
 STORE_TOOL=$BUILD/tests/e2e/ravix_store
 BENCH_STORE=$BUILD/bench/bench_store
-for f in "$RAVIX" "$STORE_TOOL" "$BENCH_STORE"; do
-    [ -x "$f" ] || { echo "missing $f" >&2; exit 2; }
-done
+bench_need "$RAVIX" "$STORE_TOOL" "$BENCH_STORE"
 
 echo "== frames around $COMMITS commits a store ($RAVIX)"
 COMMITS=$COMMITS E2E_ARTIFACTS=${TMPDIR:-/tmp}/ravix-bench-commitstall \

@@ -17,18 +17,12 @@ BUILD=${2:-}
 shift $(($# < 2 ? $# : 2))
 SETTLE=3
 
-if [ -z "$BUILD" ]; then
-    BUILD=$ROOT/build/bench
-    # shellcheck source=../scripts/common.sh
-    (source "$ROOT/scripts/common.sh" &&
-        cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null &&
-        cmake --build "$BUILD" --target ravix ravix_store >/dev/null) || exit 1
-fi
+# shellcheck source=lib.sh
+source "$ROOT/bench/lib.sh"
+bench_build ravix ravix_store
 RAVIX=$BUILD/src/app/ravix
 STORE_TOOL=$BUILD/tests/e2e/ravix_store
-for f in "$RAVIX" "$STORE_TOOL"; do
-    [ -x "$f" ] || { echo "missing $f" >&2; exit 2; }
-done
+bench_need "$RAVIX" "$STORE_TOOL"
 
 # shellcheck source=../tests/e2e/desktop.sh
 source "$ROOT/tests/e2e/desktop.sh"
